@@ -1,0 +1,147 @@
+// D88Image: read access to one D88 image file (layout in d88_format.h).
+//
+// A reader opens the file, builds a directory of the disks chained in it (at
+// most MaxDisks), makes one disk at a time the selected disk by loading its
+// header fields, and reads that disk's sectors by sector ID.
+//
+//   D88Image image;
+//   if (!image.Open(path)) { ... cannot open ... }
+//   for (std::int32_t k = 0; k < image.DiskCount(); ++k) {
+//     image.SelectDisk(k);
+//     image.SetSectorRange(1, 18);
+//     std::int32_t got = image.ReadSector(0, 0, 0, 1, 1, buffer);
+//   }
+//
+// Every operation reports through its result: nothing is printed or thrown,
+// and no error state is kept. A byte count of 0 means that nothing was
+// delivered, whatever the cause. Every read starts with an absolute seek, so no
+// operation depends on where another left the file position; no sector data is
+// cached between calls. One thread at a time.
+//
+// The supported range: every disk size, track offset and file position below
+// 2^31. Outside it the reader stays safe: a disk size with the top bit set, or
+// a next disk start that would reach 2^31, ends the directory after that disk;
+// a track entry with the top bit set counts as absent.
+#ifndef D88_D88_IMAGE_H
+#define D88_D88_IMAGE_H
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+
+#include "d88_format.h"
+
+namespace d88 {
+
+class D88Image {
+ public:
+  D88Image() = default;
+  ~D88Image();
+  D88Image(const D88Image&) = delete;
+  D88Image& operator=(const D88Image&) = delete;
+
+  // --- The file and its directory -------------------------------------------
+
+  // Opens the image at `path` for reading raw bytes and builds the directory
+  // of its disks. True when the file was opened, even if it holds no disk.
+  // False when it cannot be opened, names a directory, cannot seek (a pipe) or
+  // fails to read. With a null path it does exactly what Close does.
+  // Selects no disk; the sector range is kept. Call Close before opening a
+  // second image.
+  bool Open(const char* path);
+
+  // Closes the file if one is open and forgets the directory. Always true.
+  bool Close();
+
+  // Number of disks in the directory, 0..MaxDisks.
+  std::int32_t DiskCount() const { return diskCount; }
+
+  // File offset of each disk's header, for disks 0..DiskCount() - 1. When the
+  // directory ended on a short header read before MaxDisks, the slot after the
+  // last disk holds the offset that was tried.
+  std::span<const std::int32_t, MaxDisks> DiskOffsets() const { return diskOffsets; }
+
+  // --- The selected disk -----------------------------------------------------
+
+  // Makes disk `index` (0..DiskCount() - 1) the selected disk by loading its
+  // header. False with no file open (nothing changes) or for an index out of
+  // range (the selection is reset, so no sector can be read until a later
+  // selection succeeds).
+  bool SelectDisk(std::int32_t index);
+
+  // The sector numbers R of a track's first and last sector, which the run
+  // read steps through. Stored without any check; 1 and 16 until set.
+  void SetSectorRange(std::int32_t first, std::int32_t last);
+
+  // The selected disk's name: up to 16 bytes as stored, always zero-terminated;
+  // empty when no disk is selected. The pointer stays valid, and shows whatever
+  // a later selection puts there.
+  const char* DiskName() const { return diskName.data(); }
+
+  // The selected disk's media type byte, 0..255; -1 when no disk is selected.
+  std::int32_t MediaType() const { return mediaType; }
+
+  // The selected disk's size in bytes, header included; 0 when none is selected.
+  std::int32_t DiskSize() const { return diskSize; }
+
+  // The selected disk's track offset table, counted from its header.
+  std::span<const std::int32_t, TrackCount> TrackOffsets() const { return trackOffsets; }
+
+  // --- Sector reading on the selected disk ----------------------------------
+  //
+  // `track` is an index into the track offset table (0..TrackCount - 1); C, H,
+  // R and N are the sector ID, matched as stored, so a value outside 0..255
+  // matches nothing. A track is read only when its entry is above 0 and not
+  // above the disk size; its records are walked from the first, and the walk
+  // ends after the record at position i (from 0) whose own sectorCount is i + 1,
+  // or where the file ends within a header.
+
+  // Finds the first record of `track` whose ID is (c, h, r, n) and copies up to
+  // destination.size() bytes of its data to the start of `destination`.
+  // Returns the number of bytes the file delivered; 0 when the track is absent,
+  // no record matches before the walk ends, a record with sectorCount 0 comes
+  // first, or the match has no data.
+  std::int32_t ReadSector(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r,
+                          std::int32_t n, std::span<std::uint8_t> destination);
+
+  // Reads a run of sectors of size code `n` into `destination`, whose size is
+  // the total to deliver: sector k of the run lands at k * (128 << n). After
+  // the sector numbered lastSector the run goes on with R = firstSector on the
+  // next track (track + 1; H 0 becomes 1, any other H becomes 0 with C + 1).
+  // Returns the bytes of the whole chunks delivered before the run broke off,
+  // which equals the total when it did not. An `n` outside 0..MaxSizeCode
+  // reads nothing and gives 0.
+  std::int32_t ReadSectors(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r,
+                           std::int32_t n, std::span<std::uint8_t> destination);
+
+  // Writes the sector ID (C, H, R, N) of each record of `track`, in stored
+  // order, as 4 bytes each into `destination`, as many whole entries as fit.
+  // Returns the bytes written. Unlike ReadSector, a record with sectorCount 0
+  // is listed and does not end the listing.
+  std::int32_t ListSectorIds(std::int32_t track, std::span<std::uint8_t> destination);
+
+ private:
+  using SectorHeader = std::array<std::uint8_t, SectorHeaderSize>;
+
+  bool SeekTo(std::int64_t position);
+  bool SkipForward(std::int64_t count);
+  std::size_t ReadBytes(std::span<std::uint8_t> destination);
+  bool SeekToTrack(std::int32_t track);
+  bool ReadSectorHeader(SectorHeader& header);
+
+  std::FILE* file = nullptr;
+  std::int32_t diskCount = 0;
+  std::int32_t firstSector = 1;
+  std::int32_t lastSector = 16;
+  std::array<std::int32_t, MaxDisks> diskOffsets{};
+  std::int32_t diskSize = 0;
+  std::int32_t diskOffset = 0;
+  std::array<std::int32_t, TrackCount> trackOffsets{};
+  std::int32_t mediaType = -1;
+  std::array<char, DiskNameSize + 1> diskName{};  // the last byte is always 0
+};
+
+}  // namespace d88
+
+#endif  // D88_D88_IMAGE_H

@@ -1,0 +1,139 @@
+#include "d88_writer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace d88test {
+
+namespace {
+
+constexpr std::size_t DiskHeaderSize = 688;
+constexpr std::size_t TrackTableOffset = 32;
+constexpr std::size_t SectorHeaderSize = 16;
+constexpr int TrackCount = 164;
+
+void AppendLe16(Bytes& out, std::uint16_t value) {
+  out.push_back(static_cast<std::uint8_t>(value));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void AppendRecord(Bytes& out, const Record& record, std::size_t recordsInTrack) {
+  out.insert(out.end(), {record.c, record.h, record.r, record.n});
+  AppendLe16(out, record.sectorCount.value_or(static_cast<std::uint16_t>(recordsInTrack)));
+  out.insert(out.end(), 8, 0);
+  AppendLe16(out, record.dataSize.value_or(static_cast<std::uint16_t>(record.data.size())));
+  out.insert(out.end(), record.data.begin(), record.data.end());
+}
+
+}  // namespace
+
+Bytes BuildDisk(const Disk& disk) {
+  Bytes out(DiskHeaderSize, 0);
+  std::copy_n(disk.name.begin(), std::min<std::size_t>(disk.name.size(), 16), out.begin());
+  out[27] = disk.mediaType;
+  for (const auto& [index, track] : disk.tracks) {
+    if (index >= 0 && index < TrackCount) {
+      SetLe32(out, TrackTableOffset + 4 * static_cast<std::size_t>(index),
+              static_cast<std::uint32_t>(out.size()));
+    }
+    for (const Record& record : track) AppendRecord(out, record, track.size());
+  }
+  for (const auto& [index, entry] : disk.trackOffsetEntries) {
+    SetLe32(out, TrackTableOffset + 4 * static_cast<std::size_t>(index), entry);
+  }
+  SetLe32(out, 28, disk.size.value_or(static_cast<std::uint32_t>(out.size())));
+  return out;
+}
+
+Bytes BuildImage(std::span<const Disk> disks) {
+  Bytes out;
+  for (const Disk& disk : disks) {
+    const Bytes bytes = BuildDisk(disk);
+    out.insert(out.end(), bytes.begin(), bytes.end());
+  }
+  return out;
+}
+
+void SetByte(Bytes& image, std::size_t offset, std::uint8_t value) { image.at(offset) = value; }
+
+void SetLe16(Bytes& image, std::size_t offset, std::uint16_t value) {
+  SetByte(image, offset, static_cast<std::uint8_t>(value));
+  SetByte(image, offset + 1, static_cast<std::uint8_t>(value >> 8));
+}
+
+void SetLe32(Bytes& image, std::size_t offset, std::uint32_t value) {
+  SetLe16(image, offset, static_cast<std::uint16_t>(value));
+  SetLe16(image, offset + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+void Truncate(Bytes& image, std::size_t size) { image.resize(std::min(size, image.size())); }
+
+Bytes SectorData(std::uint8_t seed, int track, int r) {
+  Bytes data(StandardSectorSize);
+  for (std::size_t i = 0; i < data.size(); ++i) {
+    data[i] = static_cast<std::uint8_t>(seed * 151u + static_cast<unsigned>(track) * 37u +
+                                        static_cast<unsigned>(r) * 11u + i * 7u);
+  }
+  data[0] = seed;
+  data[1] = static_cast<std::uint8_t>(track);
+  data[2] = static_cast<std::uint8_t>(r);
+  return data;
+}
+
+Track StandardTrack(std::uint8_t seed, int track) {
+  Track out;
+  for (int r = 1; r <= StandardSectorsPerTrack; ++r) {
+    out.push_back({.c = static_cast<std::uint8_t>(track / 2),
+                   .h = static_cast<std::uint8_t>(track % 2),
+                   .r = static_cast<std::uint8_t>(r),
+                   .n = 1,
+                   .data = SectorData(seed, track, r)});
+  }
+  return out;
+}
+
+Bytes BootSector(std::uint8_t diskId) {
+  // "PSY-O-BLADE " with the half-width katakana middle dots of Shift-JIS.
+  static constexpr std::uint8_t Signature[12] = {0x50, 0x53, 0x59, 0xA5, 0x4F, 0xA5,
+                                                 0x42, 0x4C, 0x41, 0x44, 0x45, 0x20};
+  Bytes sector(StandardSectorSize, 0xE5);
+  std::copy(std::begin(Signature), std::end(Signature), sector.begin() + 240);
+  sector[252] = diskId;
+  return sector;
+}
+
+Disk CompleteDisk(std::uint8_t diskId, std::uint8_t seed) {
+  Disk disk{.name = "DISK " + std::string(1, static_cast<char>(diskId)), .mediaType = 0x00};
+  for (int t = 0; t < StandardTrackCount; ++t) disk.tracks[t] = StandardTrack(seed, t);
+  disk.tracks[0][0].data = BootSector(diskId);
+  return disk;
+}
+
+Bytes StandardRun(std::uint8_t seed, int track, int r, int count) {
+  Bytes out;
+  for (int i = 0; i < count; ++i) {
+    const Bytes data = SectorData(seed, track, r);
+    out.insert(out.end(), data.begin(), data.end());
+    if (++r > StandardSectorsPerTrack) {
+      r = 1;
+      ++track;
+    }
+  }
+  return out;
+}
+
+void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+Bytes ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace d88test
