@@ -104,6 +104,12 @@ Bytes BootSector(std::uint8_t diskId) {
   return sector;
 }
 
+Disk BootOnlyDisk(std::uint8_t diskId) {
+  Disk disk{.name = "BOOT " + std::string(1, static_cast<char>(diskId))};
+  disk.tracks[0] = {Record{.data = BootSector(diskId)}};
+  return disk;
+}
+
 Disk CompleteDisk(std::uint8_t diskId, std::uint8_t seed) {
   Disk disk{.name = "DISK " + std::string(1, static_cast<char>(diskId)), .mediaType = 0x00};
   for (int t = 0; t < StandardTrackCount; ++t) disk.tracks[t] = StandardTrack(seed, t);

@@ -65,6 +65,8 @@ Bytes SectorData(std::uint8_t seed, int track, int r);
 Track StandardTrack(std::uint8_t seed, int track);
 // A boot sector carrying the disk-set signature and `diskId` at byte 252.
 Bytes BootSector(std::uint8_t diskId);
+// A disk whose only track, 0, holds the boot sector for `diskId`.
+Disk BootOnlyDisk(std::uint8_t diskId);
 // A disk of StandardTrackCount standard tracks whose track 0 sector 1 is the
 // boot sector for `diskId`.
 Disk CompleteDisk(std::uint8_t diskId, std::uint8_t seed);

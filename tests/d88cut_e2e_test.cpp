@@ -1,0 +1,308 @@
+// d88cut as a user runs it: the built binary, in a fresh directory, on
+// generated images. Standard output, standard error and the exit status are
+// pinned byte for byte, and the directory must hold exactly the files named.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "d88_writer.h"
+#include "run_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using d88test::Bytes;
+using d88test::CompleteDisk;
+using d88test::Disk;
+using d88test::StandardRun;
+
+const std::string RecognisedTail = "\x82\xF0\x94\x46\x8E\xAF\x82\xB5\x82\xDC\x82\xB5\x82\xBD.\n";
+const std::string OpenFailure =
+    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49\x81\x5B\x83\x76\x83\x93\x82\xC5\x82\xAB"
+    "\x82\xDC\x82\xB9\x82\xF1.\n";
+
+std::string Found(const std::string& disk) { return disk + " " + RecognisedTail; }
+std::string Cutting(const std::string& file) { return "cutting ... " + file + "\n"; }
+
+std::string Numbered(const std::string& prefix, int first, int last) {
+  std::string lines;
+  for (int i = first; i <= last; ++i) {
+    lines += Cutting(prefix + (i < 10 ? "0" : "") + std::to_string(i));
+  }
+  return lines;
+}
+
+std::vector<std::string> Names(const std::string& prefix, int first, int last) {
+  std::vector<std::string> names;
+  for (int i = first; i <= last; ++i) names.push_back(prefix + (i < 10 ? "0" : "") + std::to_string(i));
+  return names;
+}
+
+Bytes Slice(const Bytes& bytes, std::size_t offset, std::size_t count) {
+  return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+               bytes.begin() + static_cast<std::ptrdiff_t>(offset + count));
+}
+
+// A disk of some other software: standard tracks, no signature.
+Disk ForeignDisk(std::uint8_t seed) {
+  Disk disk{.name = "OTHER"};
+  for (int t = 0; t < 8; ++t) disk.tracks[t] = d88test::StandardTrack(seed, t);
+  return disk;
+}
+
+class D88cutTest : public ::testing::Test {
+ protected:
+  d88test::ProcessResult Run(const std::vector<Disk>& disks) { return RunBytes(d88test::BuildImage(disks)); }
+  d88test::ProcessResult RunBytes(const Bytes& image) {
+    d88test::WriteFile(inputs / "image.d88", image);
+    return RunArgs({(inputs / "image.d88").string()});
+  }
+  d88test::ProcessResult RunArgs(const std::vector<std::string>& args, d88test::ProcessOptions options = {}) {
+    std::vector<std::string> argv{D88CUT_PATH};
+    argv.insert(argv.end(), args.begin(), args.end());
+    options.workingDirectory = work.path();
+    return d88test::RunProcess(argv, options);
+  }
+
+  // Every entry left in the working directory, by name.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(work.path())) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  Bytes File(const std::string& name) const { return d88test::ReadFile(work / name); }
+  Bytes Files(const std::vector<std::string>& names) const {
+    Bytes joined;
+    for (const std::string& name : names) {
+      const Bytes file = File(name);
+      joined.insert(joined.end(), file.begin(), file.end());
+    }
+    return joined;
+  }
+
+  d88test::TempDir inputs;
+  d88test::TempDir work;
+};
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> lists) {
+  std::vector<std::string> all;
+  for (const auto& list : lists) all.insert(all.end(), list.begin(), list.end());
+  return all;
+}
+
+// --- The command line -----------------------------------------------------------
+
+TEST_F(D88cutTest, WrongArgumentCountPrintsUsage) {
+  d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(CompleteDisk('2', 1)));
+  const std::string usage = std::string("Usage: ") + D88CUT_PATH + " [d88file]\n";
+  for (const auto& args : {std::vector<std::string>{},
+                           std::vector<std::string>{(inputs / "image.d88").string(), "extra"}}) {
+    const auto result = RunArgs(args);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, usage);
+    EXPECT_EQ(result.status, 1);
+  }
+  EXPECT_TRUE(Entries().empty()) << "the image is not read";
+
+  const auto nameless = RunArgs({}, {.withoutArguments = true});
+  EXPECT_EQ(nameless.err, "Usage: d88cut [d88file]\n");
+  EXPECT_EQ(nameless.status, 1);
+}
+
+TEST_F(D88cutTest, ImageThatCannotBeOpenedIsReportedInShiftJis) {
+  for (const fs::path& path : {inputs / "missing.d88", inputs.path()}) {
+    const auto result = RunArgs({path.string()});
+    EXPECT_EQ(result.out, "") << path;
+    EXPECT_EQ(result.err, OpenFailure) << path;
+    EXPECT_EQ(result.status, 1) << path;
+  }
+}
+
+TEST_F(D88cutTest, ImageWithoutAWholeDiskHeaderIsQuietlyEmpty) {
+  for (std::size_t size : {0, 687}) {
+    const auto result = RunBytes(Bytes(size, 0));
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+  }
+  EXPECT_TRUE(Entries().empty());
+}
+
+// --- A whole disk set -----------------------------------------------------------
+
+TEST_F(D88cutTest, CompleteSetAmongOtherDisksIsReportedAndCutInFileOrder) {
+  const auto result = Run({ForeignDisk(90), CompleteDisk('5', 5), CompleteDisk('1', 1),
+                           ForeignDisk(91), CompleteDisk('2', 2), CompleteDisk('U', 6),
+                           CompleteDisk('3', 3), ForeignDisk(92), CompleteDisk('4', 4)});
+  EXPECT_EQ(result.out, Found("Disk D") + Found("Program Disk") + Cutting("PROG") +
+                            Numbered("MUS0", 0, 2) + Found("Disk A") + Numbered("MUS1", 0, 13) +
+                            Found("Data Disk") + Found("Disk B") + Found("Disk C") +
+                            Numbered("MUS3", 0, 7));
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(Entries(), Sorted(Concat({{"PROG"}, Names("MUS0", 0, 2), Names("MUS1", 0, 13),
+                                      Names("MUS3", 0, 7)})));
+
+  // Program Disk: tracks 2 and 3 whole, then 4 sectors of track 4.
+  EXPECT_EQ(File("PROG"), StandardRun(1, 2, 1, 40));
+  EXPECT_EQ(Files({"MUS000", "MUS001"}), StandardRun(1, 6, 16, 18));
+  EXPECT_EQ(File("MUS000").size(), 768u);
+  EXPECT_EQ(File("MUS002"), StandardRun(1, 79, 1, 8));
+
+  // Disk A: fourteen files that tile tracks 26, 27 and the start of 28.
+  const std::vector<std::size_t> diskASizes = {768, 768, 1792, 768, 512, 512, 512,
+                                               512, 768, 1280, 768, 512, 512, 768};
+  for (std::size_t i = 0; i < diskASizes.size(); ++i) {
+    EXPECT_EQ(File(Names("MUS1", 0, 13)[i]).size(), diskASizes[i]) << i;
+  }
+  EXPECT_EQ(Files(Names("MUS1", 0, 13)), StandardRun(2, 26, 1, 42));
+  EXPECT_EQ(File("MUS111"), StandardRun(2, 27, 18, 2)) << "crosses from track 27 into 28";
+
+  // Disk C: two groups of four files, each tiling a track and one sector;
+  // neighbours meet in the middle of sectors 4 and 12.
+  EXPECT_EQ(Files(Names("MUS3", 0, 3)), StandardRun(4, 25, 1, 19));
+  EXPECT_EQ(Files(Names("MUS3", 4, 7)), StandardRun(4, 73, 1, 19));
+  const Bytes sector4 = StandardRun(4, 25, 4, 1);
+  EXPECT_EQ(Slice(File("MUS300"), 768, 128), Slice(sector4, 0, 128));
+  EXPECT_EQ(Slice(File("MUS301"), 0, 128), Slice(sector4, 128, 128));
+  EXPECT_EQ(File("MUS303").size(), 1920u);
+}
+
+// --- Recognition ----------------------------------------------------------------
+
+TEST_F(D88cutTest, EveryDiskIdOfTheSetAndNoOther) {
+  struct Case { std::uint8_t id; std::string out; };
+  for (const Case& c : {Case{'3', Found("Disk B")}, Case{'5', Found("Disk D")},
+                        Case{'U', Found("Data Disk")}, Case{'u', ""}, Case{'0', ""}, Case{'6', ""},
+                        Case{'A', ""}, Case{0x00, ""}, Case{0x80, ""}, Case{0xFF, ""}}) {
+    const auto result = Run({CompleteDisk(c.id, 1)});
+    EXPECT_EQ(result.out, c.out) << "id " << int{c.id};
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+  }
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(D88cutTest, OnlyAWholeBootSectorWithTheWholeSignatureCounts) {
+  const auto withBoot = [](auto change) {
+    Disk disk = d88test::BootOnlyDisk('3');
+    change(disk.tracks[0][0]);
+    return disk;
+  };
+  const std::vector<Disk> unrecognised = {
+      withBoot([](d88test::Record& boot) { boot.data[251] = 0x00; }),  // last signature byte
+      withBoot([](d88test::Record& boot) { boot.data[240] = 'p'; }),
+      withBoot([](d88test::Record& boot) { boot.data.resize(255); }),
+      withBoot([](d88test::Record& boot) { boot.r = 2; }),
+      withBoot([](d88test::Record& boot) { boot.n = 0; }),
+      withBoot([](d88test::Record& boot) { boot.n = 2; }),
+      withBoot([](d88test::Record& boot) { boot.h = 1; }),
+  };
+  for (const Disk& disk : unrecognised) {
+    // A recognised disk before it leaves a whole boot sector in the buffer.
+    const auto result = Run({d88test::BootOnlyDisk('5'), disk});
+    EXPECT_EQ(result.out, Found("Disk D"));
+    EXPECT_EQ(result.err, "");
+  }
+
+  Disk noise = d88test::BootOnlyDisk('3');
+  std::fill_n(noise.tracks[0][0].data.begin(), 240, 0x00);
+  std::fill_n(noise.tracks[0][0].data.begin() + 253, 3, 0xFF);
+  noise.name = "SOMETHING ELSE";
+  noise.mediaType = 0x40;
+  EXPECT_EQ(Run({noise}).out, Found("Disk B")) << "only bytes 240..252 count";
+}
+
+TEST_F(D88cutTest, OnlyTheFirstSixtyFourDisksAreWalked) {
+  const auto result = Run(std::vector<Disk>(65, d88test::BootOnlyDisk('U')));
+  std::string expected;
+  for (int i = 0; i < 64; ++i) expected += Found("Data Disk");
+  EXPECT_EQ(result.out, expected);
+}
+
+// --- Cuts that fail -------------------------------------------------------------
+
+TEST_F(D88cutTest, AbsentTrackSkipsItsRowsAndKeepsOlderFiles) {
+  Disk diskA = CompleteDisk('2', 2);
+  diskA.tracks.erase(26);
+  d88test::WriteFile(work / "MUS100", Bytes{'o', 'l', 'd'});
+  d88test::WriteFile(work / "MUS105", Bytes(5000, 'x'));
+
+  const auto result = Run({diskA});
+  EXPECT_EQ(result.out, Found("Disk A") + Numbered("MUS1", 5, 13));
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(Entries(), Sorted(Concat({{"MUS100"}, Names("MUS1", 5, 13)})));
+  EXPECT_EQ(File("MUS100"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(File("MUS105"), StandardRun(2, 27, 1, 2)) << "truncated and rewritten";
+}
+
+TEST_F(D88cutTest, FailedProgCutStillCutsTheCatalogue) {
+  Disk program = CompleteDisk('1', 1);
+  program.tracks.erase(2);
+  const auto result = Run({program});
+  EXPECT_EQ(result.out, Found("Program Disk") + Numbered("MUS0", 0, 2));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(Entries(), Names("MUS0", 0, 2));
+}
+
+TEST_F(D88cutTest, LaterDiskOfTheSameKindReplacesWhatItCanDeliver) {
+  Disk later = CompleteDisk('2', 7);
+  later.tracks.erase(27);  // rows 5..11 start on track 27
+  const auto result = Run({CompleteDisk('2', 2), later});
+  EXPECT_EQ(result.out, Found("Disk A") + Numbered("MUS1", 0, 13) + Found("Disk A") +
+                            Numbered("MUS1", 0, 4) + Numbered("MUS1", 12, 13));
+  EXPECT_EQ(Files(Names("MUS1", 0, 4)), StandardRun(7, 26, 1, 18));
+  EXPECT_EQ(Files(Names("MUS1", 5, 11)), StandardRun(2, 27, 1, 19));
+  EXPECT_EQ(Files(Names("MUS1", 12, 13)), StandardRun(7, 28, 2, 5));
+}
+
+TEST_F(D88cutTest, RunThatBreaksOffIsWarnedAboutAndNotWritten) {
+  Disk diskA = CompleteDisk('2', 2);
+  diskA.tracks[27][1].data.resize(100);  // R 2 of track 27: MUS105 gets one sector of two
+  diskA.tracks[26].front().n = 0;        // MUS100's first sector is not found: silent
+  d88test::WriteFile(work / "MUS105", Bytes{'o', 'l', 'd'});
+
+  const auto result = Run({diskA});
+  EXPECT_EQ(result.out, Found("Disk A") + Numbered("MUS1", 1, 4) + Numbered("MUS1", 6, 13));
+  EXPECT_EQ(result.err, "d88cut: MUS105 not written: its run broke off after 256 of 512 bytes\n");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(File("MUS105"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_FALSE(fs::exists(work / "MUS100"));
+}
+
+TEST_F(D88cutTest, OutputThatCannotBeWrittenIsReportedAndFailsTheRun) {
+  fs::create_directory(work / "MUS101");
+  fs::create_symlink("/dev/full", work / "MUS000");  // accepts the open, fails the write
+
+  const auto result = Run({CompleteDisk('1', 1), CompleteDisk('2', 2)});
+  EXPECT_EQ(result.out, Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2) +
+                            Found("Disk A") + Numbered("MUS1", 0, 13));
+  EXPECT_EQ(result.err,
+            "d88cut: cannot write MUS000: No space left on device\n"
+            "d88cut: cannot write MUS101: Is a directory\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_FALSE(fs::is_symlink(work / "MUS000")) << "the partial output is removed";
+  EXPECT_TRUE(fs::is_directory(work / "MUS101")) << "what stood there is left alone";
+  EXPECT_EQ(File("MUS001"), StandardRun(1, 7, 1, 15));
+  EXPECT_EQ(File("MUS113").size(), 768u);
+}
+
+TEST_F(D88cutTest, FailedWriteToStandardOutputFailsTheRun) {
+  d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(d88test::BootOnlyDisk('3')));
+  const auto result = RunArgs({(inputs / "image.d88").string()}, {.stdoutPath = "/dev/full"});
+  EXPECT_EQ(result.err, "d88cut: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(result.status, 1);
+}
+
+}  // namespace

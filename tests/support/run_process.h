@@ -1,0 +1,29 @@
+// Runs a program the way a shell would and keeps what it printed, byte for
+// byte, with its exit status.
+#ifndef D88CUT_TESTS_SUPPORT_RUN_PROCESS_H
+#define D88CUT_TESTS_SUPPORT_RUN_PROCESS_H
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace d88test {
+
+struct ProcessResult {
+  std::string out;  // standard output
+  std::string err;  // standard error
+  int status = -1;  // exit status; -1 when the program did not exit normally
+};
+
+struct ProcessOptions {
+  std::filesystem::path workingDirectory;  // empty: the caller's
+  std::filesystem::path stdoutPath;        // empty: captured into `out`
+  bool withoutArguments = false;           // argc 0: not even a program name
+};
+
+// argv[0] is the program to run and, unless withoutArguments, its name.
+ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+}  // namespace d88test
+
+#endif  // D88CUT_TESTS_SUPPORT_RUN_PROCESS_H

@@ -1,0 +1,133 @@
+// What d88cut cuts, and the cutting itself.
+//
+// A catalogue is a table of CutEntry rows closed by an end row (sector 0).
+// Each row names a run of sectors on the current disk and the stretch of it
+// that becomes one output file, named from the catalogue's pattern and the
+// row's index. Every cut reads size code 1 (256-byte) sectors with the sector
+// range 1..18, so a run goes on from R 18 into R 1 of the next track index.
+//
+//   disk kind      first                       then
+//   Program Disk   "PROG" from track 2 R 1     ProgramDiskCuts as MUS000..MUS002
+//   Disk A         -                           DiskACuts as MUS100..MUS113
+//   Disk C         -                           DiskCCuts as MUS300..MUS307
+//
+// Files land in the current directory, raw, without any header; a file of the
+// same name is replaced only when its cut succeeds.
+#ifndef D88CUT_TOOL_CUT_CATALOGUE_H
+#define D88CUT_TOOL_CUT_CATALOGUE_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "tool_state.h"
+
+namespace d88cut {
+
+struct CutEntry {
+  std::int32_t track;   // track index of the run's first sector; C = track >> 1, H = track & 1
+  std::int32_t sector;  // R of the run's first sector; 0 marks the end row
+  std::int32_t offset;  // first byte of the run written to the file
+  std::int32_t count;   // bytes written: the file's size
+};
+
+inline constexpr CutEntry EndRow{0, 0, 0, 0};
+
+// The size code of every sector the tool cuts from.
+inline constexpr std::int32_t CutSizeCode = 1;
+// The sector numbers of every track of the disk set.
+inline constexpr std::int32_t FirstSector = 1;
+inline constexpr std::int32_t LastSector = 18;
+
+inline constexpr CutEntry ProgramDiskCuts[] = {
+    {6, 16, 0, 0x300},
+    {7, 1, 0, 0xF00},
+    {79, 1, 0, 0x800},
+    EndRow,
+};
+
+inline constexpr CutEntry DiskACuts[] = {
+    {26, 1, 0, 0x300},  {26, 4, 0, 0x300},  {26, 7, 0, 0x700},  {26, 14, 0, 0x300},
+    {26, 17, 0, 0x200}, {27, 1, 0, 0x200},  {27, 3, 0, 0x200},  {27, 5, 0, 0x200},
+    {27, 7, 0, 0x300},  {27, 10, 0, 0x500}, {27, 15, 0, 0x300}, {27, 18, 0, 0x200},
+    {28, 2, 0, 0x200},  {28, 4, 0, 0x300},  EndRow,
+};
+
+inline constexpr CutEntry DiskCCuts[] = {
+    {25, 1, 0, 0x380},    {25, 4, 0x80, 0x180}, {25, 6, 0, 0x680},    {25, 12, 0x80, 0x780},
+    {73, 1, 0, 0x380},    {73, 4, 0x80, 0x180}, {73, 6, 0, 0x680},    {73, 12, 0x80, 0x780},
+    EndRow,
+};
+
+// A cut that is not a catalogue row: its own name, its own row.
+struct NamedCut {
+  const char* name;
+  CutEntry entry;
+};
+
+inline constexpr NamedCut ProgramCut{"PROG", {2, 1, 0, 0x2800}};
+
+// Everything cut from one kind of disk, in order: the named cut, if any, then
+// every row of the catalogue.
+struct CutPlan {
+  const NamedCut* first = nullptr;
+  std::span<const CutEntry> catalogue;
+  const char* pattern = nullptr;  // one "%02d", which takes the row's index
+};
+
+inline constexpr CutPlan ProgramDiskPlan{&ProgramCut, ProgramDiskCuts, "MUS0%02d"};
+inline constexpr CutPlan DiskAPlan{nullptr, DiskACuts, "MUS1%02d"};
+inline constexpr CutPlan DiskCPlan{nullptr, DiskCCuts, "MUS3%02d"};
+
+// The rows of a catalogue before its end row.
+constexpr std::span<const CutEntry> RowsBeforeEnd(std::span<const CutEntry> catalogue) {
+  std::size_t rows = 0;
+  while (rows < catalogue.size() && catalogue[rows].sector != 0) ++rows;
+  return catalogue.first(rows);
+}
+
+// Room for any name a pattern gives: four characters, the index and the zero.
+inline constexpr std::size_t CutNameCapacity = 16;
+using CutName = std::array<char, CutNameCapacity>;
+
+// The file name of row `index` of a catalogue with this pattern.
+CutName FormatCutName(const char* pattern, std::int32_t index);
+
+// Every stretch must fit the buffer its run is read into.
+constexpr bool FitsDataBuffer(std::int32_t offset, std::int32_t count) {
+  return offset >= 0 && count >= 1 &&
+         static_cast<std::int64_t>(offset) + count <= static_cast<std::int64_t>(DataBufferSize);
+}
+
+// --- Cutting ------------------------------------------------------------------
+
+enum class CutResult {
+  Written,      // announced on standard output and written in full
+  NothingRead,  // the run's first sector could not be read: silent, no file
+  ShortRun,     // the run broke off before offset + count: warned, no file
+  WriteFailed,  // announced, but the file could not be written: reported, removed
+};
+
+// Reads `offset + count` bytes of the run that starts with sector (c, h, r, n)
+// on `track` of the current disk into DataBuffer and, when the whole run
+// arrived, prints "cutting ... NAME" and writes bytes offset..offset + count - 1
+// of it to the file `name` in the current directory. A stretch that does not
+// fit DataBuffer reads nothing.
+CutResult CutFile(const char* name, std::int32_t track, std::int32_t c, std::int32_t h,
+                  std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count);
+
+// CutFile for one row, with the sector ID the row implies.
+CutResult CutRow(const char* name, const CutEntry& row);
+
+// Cuts every row of `catalogue` before its end row, in order, naming each file
+// from `pattern` and the row's index; a failed row still uses up its index.
+// False when any file could not be written.
+bool CutCatalogue(std::span<const CutEntry> catalogue, const char* pattern);
+
+// Runs a whole plan. False when any file could not be written.
+bool CutAll(const CutPlan& plan);
+
+}  // namespace d88cut
+
+#endif  // D88CUT_TOOL_CUT_CATALOGUE_H

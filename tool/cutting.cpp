@@ -1,0 +1,91 @@
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "cut_catalogue.h"
+
+namespace d88cut {
+
+namespace {
+
+constexpr bool AllRowsFit(std::span<const CutEntry> catalogue) {
+  const auto rows = RowsBeforeEnd(catalogue);
+  return rows.size() < catalogue.size() &&
+         std::all_of(rows.begin(), rows.end(), [](const CutEntry& row) { return FitsDataBuffer(row.offset, row.count); });
+}
+static_assert(AllRowsFit(ProgramDiskCuts) && AllRowsFit(DiskACuts) && AllRowsFit(DiskCCuts),
+              "every catalogue is closed by an end row and every run fits DataBuffer");
+static_assert(FitsDataBuffer(ProgramCut.entry.offset, ProgramCut.entry.count));
+
+void ReportWriteFailure(const char* name, int error) {
+  std::fprintf(stderr, "d88cut: cannot write %s: %s\n", name, std::strerror(error));
+}
+
+}  // namespace
+
+CutName FormatCutName(const char* pattern, std::int32_t index) {
+  CutName name{};
+  std::snprintf(name.data(), name.size(), pattern, index);
+  return name;
+}
+
+CutResult CutFile(const char* name, std::int32_t track, std::int32_t c, std::int32_t h,
+                  std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count) {
+  if (!FitsDataBuffer(offset, count)) return CutResult::NothingRead;
+  const auto wanted = static_cast<std::size_t>(offset) + static_cast<std::size_t>(count);
+
+  const std::int32_t delivered = Image.ReadSectors(track, c, h, r, n, std::span(DataBuffer).first(wanted));
+  if (delivered == 0) return CutResult::NothingRead;
+  if (static_cast<std::size_t>(delivered) < wanted) {
+    // The stretch past what arrived would be stale buffer bytes: write nothing.
+    std::fprintf(stderr, "d88cut: %s not written: its run broke off after %d of %zu bytes\n", name,
+                 delivered, wanted);
+    return CutResult::ShortRun;
+  }
+
+  std::printf("cutting ... %s\n", name);
+  std::FILE* outputFile = std::fopen(name, "wb");
+  if (outputFile == nullptr) {
+    // Whatever stands under that name (a directory, a read-only file) is not ours to remove.
+    ReportWriteFailure(name, errno);
+    return CutResult::WriteFailed;
+  }
+  const auto stretch = std::span(DataBuffer).subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
+  int error = 0;
+  if (std::fwrite(stretch.data(), 1, stretch.size(), outputFile) != stretch.size()) error = errno;
+  if (std::fclose(outputFile) != 0 && error == 0) error = errno;
+  if (error != 0) {
+    // A partial file must not pass for a complete one.
+    ReportWriteFailure(name, error);
+    std::remove(name);
+    return CutResult::WriteFailed;
+  }
+  return CutResult::Written;
+}
+
+CutResult CutRow(const char* name, const CutEntry& row) {
+  return CutFile(name, row.track, row.track >> 1, row.track & 1, row.sector, CutSizeCode,
+                 row.offset, row.count);
+}
+
+bool CutCatalogue(std::span<const CutEntry> catalogue, const char* pattern) {
+  bool allWritten = true;
+  const auto rows = RowsBeforeEnd(catalogue);
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const CutName name = FormatCutName(pattern, static_cast<std::int32_t>(index));
+    if (CutRow(name.data(), rows[index]) == CutResult::WriteFailed) allWritten = false;
+  }
+  return allWritten;
+}
+
+bool CutAll(const CutPlan& plan) {
+  bool allWritten = true;
+  // The catalogue is cut whatever the named cut gave.
+  if (plan.first != nullptr && CutRow(plan.first->name, plan.first->entry) == CutResult::WriteFailed) {
+    allWritten = false;
+  }
+  return CutCatalogue(plan.catalogue, plan.pattern) && allWritten;
+}
+
+}  // namespace d88cut

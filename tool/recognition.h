@@ -1,0 +1,68 @@
+// Recognising the disks of the set by their boot sector.
+//
+// The boot sector is sector C 0, H 0, R 1, N 1 of track index 0, 256 bytes.
+// Only 13 of its bytes count: the 12-byte DiskSignature at 240 and the DiskId,
+// the disk-kind byte, at 252. The disk's name and media type play no part.
+#ifndef D88CUT_TOOL_RECOGNITION_H
+#define D88CUT_TOOL_RECOGNITION_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "cut_catalogue.h"
+
+namespace d88cut {
+
+inline constexpr std::size_t BootSectorSize = 256;
+inline constexpr std::size_t DiskSignatureOffset = 240;
+inline constexpr std::size_t DiskIdOffset = 252;
+
+// "PSY･O･BLADE " in Shift-JIS: A5 is the half-width katakana middle dot and the
+// last byte a blank. Compared as raw bytes, all twelve.
+inline constexpr std::array<std::uint8_t, 12> DiskSignature = {
+    0x50, 0x53, 0x59, 0xA5, 0x4F, 0xA5, 0x42, 0x4C, 0x41, 0x44, 0x45, 0x20};
+
+struct DiskKind {
+  std::uint8_t diskId;
+  const char* name;  // ASCII; the message is the name, a blank and RecognisedText
+  const CutPlan* cuts;  // null for the disks that carry nothing to cut
+};
+
+inline constexpr DiskKind DiskKinds[] = {
+    {'1', "Program Disk", &ProgramDiskPlan},
+    {'2', "Disk A", &DiskAPlan},
+    {'3', "Disk B", nullptr},
+    {'4', "Disk C", &DiskCPlan},
+    {'5', "Disk D", nullptr},
+    {'U', "Data Disk", nullptr},
+};
+
+// "を認識しました." in Shift-JIS, the tail of every recognition message.
+inline constexpr char RecognisedText[] = "\x82\xF0\x94\x46\x8E\xAF\x82\xB5\x82\xDC\x82\xB5\x82\xBD.";
+
+enum class Verdict {
+  Recognised,
+  BootSectorShort,   // missing, or fewer than BootSectorSize bytes arrived
+  SignatureDiffers,
+  UnknownDiskId,
+};
+
+struct Recognition {
+  Verdict verdict;
+  std::uint8_t diskId;     // meaningful from UnknownDiskId on
+  const DiskKind* kind;    // set when Recognised
+};
+
+// Judges the bytes that a boot-sector read delivered.
+Recognition Recognise(std::span<const std::uint8_t> bootSector);
+
+// The per-disk step of the walk: reads the current disk's boot sector into
+// DataBuffer, prints which disk of the set it is and runs its cuts. Silent for
+// any other disk. False when an output file could not be written.
+bool RecogniseDisk();
+
+}  // namespace d88cut
+
+#endif  // D88CUT_TOOL_RECOGNITION_H

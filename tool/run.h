@@ -1,0 +1,24 @@
+// The d88cut command: the command line, the walk over every disk of the image
+// and the exit status.
+#ifndef D88CUT_TOOL_RUN_H
+#define D88CUT_TOOL_RUN_H
+
+namespace d88cut {
+
+inline constexpr int ExitSuccess = 0;
+inline constexpr int ExitFailure = 1;
+
+// "ファイルをオープンできません." in Shift-JIS.
+inline constexpr char OpenFailureText[] =
+    "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49\x81\x5B\x83\x76\x83\x93\x82\xC5\x82\xAB"
+    "\x82\xDC\x82\xB9\x82\xF1.";
+
+// Runs d88cut on the program-wide Image, which must have no file open, and
+// returns the exit status: 1 for a wrong command line, an image that cannot be
+// opened, an output file that could not be written or a failed write to
+// standard output; 0 otherwise, also when no disk was recognised.
+int Run(int argc, char** argv);
+
+}  // namespace d88cut
+
+#endif  // D88CUT_TOOL_RUN_H
