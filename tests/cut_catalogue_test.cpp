@@ -1,0 +1,95 @@
+// The catalogue helpers and the recognition verdicts, without an image.
+#include "cut_catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "recognition.h"
+
+namespace {
+
+using d88cut::CutEntry;
+
+TEST(RowsBeforeEnd, OnlySectorZeroEndsACatalogue) {
+  const CutEntry endFirst[] = {d88cut::EndRow, {26, 1, 0, 768}};
+  EXPECT_TRUE(d88cut::RowsBeforeEnd(endFirst).empty());
+
+  const CutEntry oddEnd[] = {{0, 5, 0, 256}, {26, 0, 128, 512}, {26, 1, 0, 768}};
+  const auto rows = d88cut::RowsBeforeEnd(oddEnd);
+  ASSERT_EQ(rows.size(), 1u) << "track 0 with a sector is an ordinary row";
+  EXPECT_EQ(rows[0].sector, 5);
+
+  EXPECT_EQ(d88cut::RowsBeforeEnd(d88cut::DiskACuts).size(), 14u);
+  EXPECT_EQ(d88cut::RowsBeforeEnd(d88cut::DiskCCuts).size(), 8u);
+  EXPECT_EQ(d88cut::RowsBeforeEnd(d88cut::ProgramDiskCuts).size(), 3u);
+}
+
+TEST(FormatCutName, IndexIsZeroFilledToTwoDigits) {
+  EXPECT_EQ(std::string(d88cut::FormatCutName("MUS1%02d", 0).data()), "MUS100");
+  EXPECT_EQ(std::string(d88cut::FormatCutName("MUS1%02d", 11).data()), "MUS111");
+  EXPECT_EQ(std::string(d88cut::FormatCutName("MUS3%02d", 7).data()), "MUS307");
+  EXPECT_EQ(std::string(d88cut::FormatCutName("MUS0%02d", 123).data()), "MUS0123");
+}
+
+TEST(FitsDataBuffer, RefusesStretchesOutsideTheBuffer) {
+  EXPECT_TRUE(d88cut::FitsDataBuffer(0, 1));
+  EXPECT_TRUE(d88cut::FitsDataBuffer(0, 368640));
+  EXPECT_FALSE(d88cut::FitsDataBuffer(1, 368640));
+  EXPECT_FALSE(d88cut::FitsDataBuffer(0, 0));
+  EXPECT_FALSE(d88cut::FitsDataBuffer(-1, 10));
+  EXPECT_FALSE(d88cut::FitsDataBuffer(INT32_MAX, INT32_MAX));
+}
+
+std::vector<std::uint8_t> Boot(std::uint8_t diskId) {
+  std::vector<std::uint8_t> sector(256, 0);
+  const char signature[] = "PSY\xA5O\xA5" "BLADE ";
+  std::copy(signature, signature + 12, sector.begin() + 240);
+  sector[252] = diskId;
+  return sector;
+}
+
+TEST(Recognise, JudgesTheThirteenBytesOfAWholeBootSector) {
+  using d88cut::Verdict;
+  struct Case {
+    std::vector<std::uint8_t> sector;
+    Verdict verdict;
+    const char* name;
+  };
+  auto changed = [](std::size_t at, std::uint8_t value) {
+    auto sector = Boot('1');
+    sector[at] = value;
+    return sector;
+  };
+  const Case cases[] = {
+      {Boot('1'), Verdict::Recognised, "Program Disk"},
+      {Boot('2'), Verdict::Recognised, "Disk A"},
+      {Boot('3'), Verdict::Recognised, "Disk B"},
+      {Boot('4'), Verdict::Recognised, "Disk C"},
+      {Boot('5'), Verdict::Recognised, "Disk D"},
+      {Boot('U'), Verdict::Recognised, "Data Disk"},
+      {Boot('u'), Verdict::UnknownDiskId, nullptr},
+      {Boot(0xFF), Verdict::UnknownDiskId, nullptr},
+      {changed(251, 0x00), Verdict::SignatureDiffers, nullptr},
+      {changed(243, '.'), Verdict::SignatureDiffers, nullptr},
+      {changed(239, 0x00), Verdict::Recognised, "Program Disk"},
+      {changed(253, 0xFF), Verdict::Recognised, "Program Disk"},
+      {changed(255, 0), Verdict::Recognised, "Program Disk"},
+      {{}, Verdict::BootSectorShort, nullptr},
+  };
+  for (const Case& c : cases) {
+    const auto recognition = d88cut::Recognise(c.sector);
+    EXPECT_EQ(recognition.verdict, c.verdict);
+    if (c.name != nullptr) {
+      ASSERT_NE(recognition.kind, nullptr);
+      EXPECT_STREQ(recognition.kind->name, c.name);
+    } else {
+      EXPECT_EQ(recognition.kind, nullptr);
+    }
+  }
+  EXPECT_EQ(d88cut::Recognise(Boot(0x80)).diskId, 0x80);
+  const auto whole = Boot('1');
+  EXPECT_EQ(d88cut::Recognise(std::span(whole).first(255)).verdict, Verdict::BootSectorShort);
+}
+
+}  // namespace
