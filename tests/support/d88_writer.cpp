@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t DiskHeaderSize = 688;
 constexpr std::size_t TrackTableOffset = 32;
-constexpr std::size_t SectorHeaderSize = 16;
 constexpr int TrackCount = 164;
 
 void AppendLe16(Bytes& out, std::uint16_t value) {

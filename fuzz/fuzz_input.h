@@ -1,0 +1,61 @@
+// What both fuzz targets share: an input is a control block that steers the
+// reads, followed by the D88 image itself.
+#ifndef D88CUT_FUZZ_FUZZ_INPUT_H
+#define D88CUT_FUZZ_FUZZ_INPUT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <span>
+#include <string>
+
+namespace d88fuzz {
+
+// Taken from the front of the input; missing bytes read as 0.
+class Control {
+ public:
+  explicit Control(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::uint8_t Byte() { return next_ < bytes_.size() ? bytes_[next_++] : 0; }
+  std::int32_t Signed16() {
+    const auto low = Byte();
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (Byte() << 8)));
+  }
+
+ private:
+  std::span<const std::uint8_t> bytes_;
+  std::size_t next_ = 0;
+};
+
+// The control block's size in every input; the image follows it.
+inline constexpr std::size_t ControlSize = 32;
+
+inline std::span<const std::uint8_t> ImageOf(std::span<const std::uint8_t> input) {
+  return input.size() > ControlSize ? input.subspan(ControlSize) : std::span<const std::uint8_t>{};
+}
+
+// A contract broken: stop with a report the fuzzer keeps.
+[[noreturn]] inline void Fail(const char* what) {
+  std::fprintf(stderr, "contract broken: %s\n", what);
+  std::abort();
+}
+
+// Writes `bytes` to `path`, replacing what was there.
+inline void WriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) Fail("cannot write the image file");
+  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) Fail("short write");
+  std::fclose(file);
+}
+
+// A folder of the process's own, made once.
+inline std::filesystem::path PrivateDirectory(const char* purpose) {
+  std::string pattern = (std::filesystem::temp_directory_path() / ("d88cut-fuzz-" + std::string(purpose) + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
+  return pattern;
+}
+
+}  // namespace d88fuzz
+
+#endif  // D88CUT_FUZZ_FUZZ_INPUT_H

@@ -1,0 +1,100 @@
+// Writes the seed corpora of both fuzz targets, made with the test image
+// writer: disks of every kind of the set with the tracks the tool reads, and
+// the damaged shapes the tests use, so the fuzzers start at the cutting paths
+// rather than at the header checks.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "d88_writer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using d88test::Bytes;
+using d88test::Disk;
+
+// Only the tracks a disk of this kind is read at, to keep the seeds small.
+Disk SlimDisk(std::uint8_t diskId, std::uint8_t seed, std::initializer_list<int> tracks) {
+  Disk disk = d88test::BootOnlyDisk(diskId);
+  for (int t : tracks) disk.tracks[t] = d88test::StandardTrack(seed, t);
+  return disk;
+}
+
+Disk ProgramDisk() { return SlimDisk('1', 1, {2, 3, 4, 6, 7, 79}); }
+Disk DiskA() { return SlimDisk('2', 2, {26, 27, 28}); }
+Disk DiskC() { return SlimDisk('4', 4, {25, 26, 73, 74}); }
+
+std::vector<std::pair<std::string, Bytes>> Images() {
+  std::vector<std::pair<std::string, Bytes>> images;
+  const auto add = [&](std::string name, const std::vector<Disk>& disks) {
+    images.emplace_back(std::move(name), d88test::BuildImage(disks));
+  };
+  add("program", {ProgramDisk()});
+  add("disk-a", {DiskA()});
+  add("disk-c", {DiskC()});
+  add("boot-only-set", {d88test::BootOnlyDisk('3'), d88test::BootOnlyDisk('5'), d88test::BootOnlyDisk('U')});
+  add("two-of-a-kind", {DiskA(), DiskA()});
+
+  Disk absent = DiskA();
+  absent.tracks.erase(26);
+  add("absent-track", {absent});
+  Disk shortRun = DiskA();
+  shortRun.tracks[27][1].data.resize(100);
+  add("short-run", {shortRun});
+  Disk shortBoot = d88test::BootOnlyDisk('1');
+  shortBoot.tracks[0][0].data.resize(200);
+  add("short-boot", {shortBoot});
+  Disk lying = DiskC();
+  for (auto& record : lying.tracks[25]) record.sectorCount = 1;
+  lying.tracks[25][0].sectorCount = 0;
+  add("lying-counts", {lying});
+  Disk sizeZero = d88test::BootOnlyDisk('2');
+  sizeZero.size = 0;
+  add("size-zero", {d88test::BootOnlyDisk('1'), sizeZero});
+
+  Bytes truncated = d88test::BuildDisk(ProgramDisk());
+  d88test::Truncate(truncated, truncated.size() / 2);
+  images.emplace_back("truncated", truncated);
+  return images;
+}
+
+// The reader target's control block: the sector range, then four probes of
+// track (16 bits), C, H, R, N and a size (16 bits).
+Bytes Control(std::int16_t track, std::uint8_t c, std::uint8_t h, std::uint8_t r, std::uint16_t size) {
+  Bytes control = {1, 18};
+  const auto probe = [&](std::int16_t t, std::uint8_t pc, std::uint8_t ph, std::uint8_t pr, std::uint16_t s) {
+    control.insert(control.end(), {static_cast<std::uint8_t>(t), static_cast<std::uint8_t>(t >> 8), pc, ph, pr, 1,
+                                   static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(s >> 8)});
+  };
+  probe(0, 0, 0, 1, 256);
+  probe(track, c, h, r, size);
+  probe(static_cast<std::int16_t>(track + 1), c, static_cast<std::uint8_t>(h ^ 1), 1, 0x1000);
+  probe(track, c, h, 17, 64);
+  control.resize(32, 0);
+  return control;
+}
+
+void Write(const fs::path& path, const Bytes& bytes) { d88test::WriteFile(path, bytes); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "Usage: %s OUTPUT-FOLDER\n", argc > 0 ? argv[0] : "make_fuzz_seeds");
+    return 1;
+  }
+  const fs::path out = argv[1];
+  fs::create_directories(out / "tool");
+  fs::create_directories(out / "reader");
+  const Bytes steer[] = {Control(2, 1, 0, 1, 0x2800), Control(26, 13, 0, 1, 0x0F00), Control(25, 12, 1, 12, 0x800)};
+  std::size_t i = 0;
+  for (const auto& [name, image] : Images()) {
+    Write(out / "tool" / name, image);
+    Bytes input = steer[i++ % std::size(steer)];
+    input.insert(input.end(), image.begin(), image.end());
+    Write(out / "reader" / name, input);
+  }
+  return 0;
+}

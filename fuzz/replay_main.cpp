@@ -1,0 +1,53 @@
+// Replays inputs through a fuzz target without libFuzzer, as an ordinary
+// test: every file in the folders named on the command line, once each. A file
+// ending in .hex holds its bytes as hexadecimal text ('#' starts a comment).
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+
+namespace {
+
+std::vector<std::uint8_t> FromHex(const std::string& text) {
+  std::vector<std::uint8_t> bytes;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream words(line);
+    for (std::string word; words >> word;) bytes.push_back(static_cast<std::uint8_t>(std::stoul(word, nullptr, 16)));
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> Load(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (path.extension() == ".hex") return FromHex(content);
+  return std::vector<std::uint8_t>(content.begin(), content.end());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
+  std::set<std::filesystem::path> inputs;  // a fixed order, run after run
+  for (int i = 1; i < argc; ++i) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[i])) {
+      if (entry.is_regular_file() && entry.path().filename() != "README.md") inputs.insert(entry.path());
+    }
+  }
+  for (const auto& path : inputs) {
+    const std::vector<std::uint8_t> bytes = Load(path);
+    LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+  }
+  std::fprintf(stderr, "replayed %zu inputs\n", inputs.size());
+  return inputs.empty() ? 1 : 0;
+}
