@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "file_window.h"
+
 namespace d88 {
 
 namespace {
@@ -31,17 +33,21 @@ bool D88Image::Open(const char* path) {
   if (file != nullptr) std::fclose(file);
   file = std::fopen(path, "rb");
   if (file == nullptr) return false;
+  // Every read goes through a FileWindow, which does its own buffering.
+  std::setvbuf(file, nullptr, _IONBF, 0);
 
   // Every read starts with an absolute seek, so a stream that cannot seek
   // (a pipe) would be read as garbage.
-  bool usable = SeekTo(0);
+  const bool usable = std::fseek(file, 0, SEEK_SET) == 0;
 
+  FileWindow window(file);
   std::int64_t start = 0;
   diskCount = 0;
   while (usable && diskCount < MaxDisks) {
     diskOffsets[diskCount] = static_cast<std::int32_t>(start);
     DiskHeader header;
-    if (!SeekTo(start) || ReadBytes(header) != header.size()) break;
+    window.MoveTo(start);
+    if (window.Read(header) != header.size()) break;
     ++diskCount;
     const std::int32_t size = DiskSizeOf(header);
     // The disk itself is listed; a chain that cannot go on ends here.
@@ -78,9 +84,11 @@ bool D88Image::SelectDisk(std::int32_t index) {
   if (index < 0 || index >= diskCount) return false;
 
   DiskHeader header;
+  FileWindow window(file);
+  window.MoveTo(diskOffsets[index]);
   // Open read this header in full; coming back short means the file has
   // changed since, and the selection stays reset.
-  if (!SeekTo(diskOffsets[index]) || ReadBytes(header) != header.size()) return false;
+  if (window.Read(header) != header.size()) return false;
 
   diskOffset = diskOffsets[index];
   const std::span<const std::uint8_t> table = std::span(header).subspan(TrackTableOffset);
@@ -100,21 +108,6 @@ bool D88Image::SelectDisk(std::int32_t index) {
 void D88Image::SetSectorRange(std::int32_t first, std::int32_t last) {
   firstSector = first;
   lastSector = last;
-}
-
-bool D88Image::SeekTo(std::int64_t position) {
-  if (position < 0 || position > LONG_MAX) return false;
-  return std::fseek(file, static_cast<long>(position), SEEK_SET) == 0;
-}
-
-bool D88Image::SkipForward(std::int64_t count) {
-  if (count < 0 || count > LONG_MAX) return false;
-  return std::fseek(file, static_cast<long>(count), SEEK_CUR) == 0;
-}
-
-std::size_t D88Image::ReadBytes(std::span<std::uint8_t> destination) {
-  if (destination.empty()) return 0;
-  return std::fread(destination.data(), 1, destination.size(), file);
 }
 
 }  // namespace d88

@@ -122,13 +122,9 @@ class D88Image {
   std::int32_t ListSectorIds(std::int32_t track, std::span<std::uint8_t> destination);
 
  private:
-  using SectorHeader = std::array<std::uint8_t, SectorHeaderSize>;
-
-  bool SeekTo(std::int64_t position);
-  bool SkipForward(std::int64_t count);
-  std::size_t ReadBytes(std::span<std::uint8_t> destination);
-  bool SeekToTrack(std::int32_t track);
-  bool ReadSectorHeader(SectorHeader& header);
+  // The file position of the track's first record; -1 when the track cannot
+  // be read (no file, an index out of range, an absent entry).
+  std::int64_t TrackStart(std::int32_t track) const;
 
   std::FILE* file = nullptr;
   std::int32_t diskCount = 0;

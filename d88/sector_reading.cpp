@@ -4,10 +4,13 @@
 #include <climits>
 
 #include "d88_image.h"
+#include "file_window.h"
 
 namespace d88 {
 
 namespace {
+
+using SectorHeader = std::array<std::uint8_t, SectorHeaderSize>;
 
 // Byte counts are reported in signed 32 bits.
 constexpr std::size_t MaxByteCount = INT32_MAX;
@@ -35,28 +38,27 @@ bool IsLastRecord(std::int64_t position, std::uint16_t sectorCount) {
 
 }  // namespace
 
-bool D88Image::SeekToTrack(std::int32_t track) {
-  if (file == nullptr) return false;
-  if (track < 0 || track >= TrackCount) return false;
+std::int64_t D88Image::TrackStart(std::int32_t track) const {
+  if (file == nullptr) return -1;
+  if (track < 0 || track >= TrackCount) return -1;
   const std::int32_t entry = trackOffsets[track];
   // 0 marks an absent track; a negative entry lies outside the supported
   // range and would otherwise point before the disk.
-  if (entry <= 0) return false;
-  if (entry > diskSize) return false;
-  return SeekTo(static_cast<std::int64_t>(diskOffset) + entry);
-}
-
-bool D88Image::ReadSectorHeader(SectorHeader& header) {
-  return ReadBytes(header) == header.size();
+  if (entry <= 0) return -1;
+  if (entry > diskSize) return -1;
+  return static_cast<std::int64_t>(diskOffset) + entry;
 }
 
 std::int32_t D88Image::ReadSector(std::int32_t track, std::int32_t c, std::int32_t h,
                                   std::int32_t r, std::int32_t n,
                                   std::span<std::uint8_t> destination) {
-  if (!SeekToTrack(track)) return 0;
+  const std::int64_t start = TrackStart(track);
+  if (start < 0) return 0;
+  FileWindow window(file);
+  window.MoveTo(start);
   SectorHeader header;
   for (std::int64_t position = 0;; ++position) {
-    if (!ReadSectorHeader(header)) return 0;
+    if (window.Read(header) != header.size()) return 0;
     const std::uint16_t sectorCount = SectorCountOf(header);
     if (sectorCount == 0) return 0;
     const std::uint16_t dataSize = DataSizeOf(header);
@@ -64,9 +66,9 @@ std::int32_t D88Image::ReadSector(std::int32_t track, std::int32_t c, std::int32
       const std::size_t wanted = std::min<std::size_t>(dataSize, destination.size());
       // What the file actually supplied: a record cut short by the end of the
       // file must not pass off stale buffer bytes as its data.
-      return static_cast<std::int32_t>(ReadBytes(destination.first(wanted)));
+      return static_cast<std::int32_t>(window.Read(destination.first(wanted)));
     }
-    if (!SkipForward(dataSize)) return 0;
+    window.Skip(dataSize);
     if (IsLastRecord(position, sectorCount)) return 0;
   }
 }
@@ -106,15 +108,18 @@ std::int32_t D88Image::ReadSectors(std::int32_t track, std::int32_t c, std::int3
 std::int32_t D88Image::ListSectorIds(std::int32_t track, std::span<std::uint8_t> destination) {
   const std::size_t capacity = std::min(destination.size(), MaxByteCount);
   if (capacity < SectorIdSize) return 0;
-  if (!SeekToTrack(track)) return 0;
+  const std::int64_t start = TrackStart(track);
+  if (start < 0) return 0;
+  FileWindow window(file);
+  window.MoveTo(start);
 
   SectorHeader header;
   std::size_t written = 0;
   for (std::int64_t position = 0; written + SectorIdSize <= capacity; ++position) {
-    if (!ReadSectorHeader(header)) break;
+    if (window.Read(header) != header.size()) break;
     std::copy_n(header.begin(), SectorIdSize, destination.begin() + static_cast<std::ptrdiff_t>(written));
     written += SectorIdSize;
-    if (!SkipForward(DataSizeOf(header))) break;
+    window.Skip(DataSizeOf(header));
     if (IsLastRecord(position, SectorCountOf(header))) break;
   }
   return static_cast<std::int32_t>(written);

@@ -208,6 +208,27 @@ TEST_F(SectorReadingTest, TrackCutShortByTheEndOfTheFile) {
   EXPECT_EQ(image.ListSectorIds(0, Destination(64)), 8);
 }
 
+TEST_F(SectorReadingTest, LongTracksAreReadWholeWhereverTheirRecordsFall) {
+  // Odd sizes put headers and data across every boundary of the reader's
+  // buffered stretches; one record is larger than any such stretch.
+  Disk disk;
+  Track& track = disk.tracks[0];
+  for (std::uint8_t r = 1; r <= 90; ++r) {
+    Bytes data(r == 45 ? 30000 : 97u + 13u * r);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<std::uint8_t>(r * 31 + i);
+    track.push_back(Sector(r, data));
+  }
+  Load(disk);
+  for (const Record& record : track) {
+    ASSERT_EQ(image.ReadSector(0, 0, 0, record.r, 1, Destination(record.data.size())),
+              static_cast<std::int32_t>(record.data.size()));
+    EXPECT_EQ(Delivered(record.data.size()), record.data) << "R " << int{record.r};
+    EXPECT_TRUE(GuardsIntact(record.data.size()));
+  }
+  ASSERT_EQ(image.ListSectorIds(0, Destination(4 * 100)), 4 * 90);
+  EXPECT_EQ(buffer[4 * 89 + 2], 90);
+}
+
 // --- ReadSectors --------------------------------------------------------------
 
 TEST_F(SectorReadingTest, RunCrossesIntoTheNextTrackAfterTheLastSector) {
