@@ -88,6 +88,10 @@ class D88Image {
   // The selected disk's track offset table, counted from its header.
   std::span<const std::int32_t, TrackCount> TrackOffsets() const { return trackOffsets; }
 
+  // Whether `track` of the selected disk would be walked at all: its entry is
+  // above 0 and not above the disk size.
+  bool HasTrack(std::int32_t track) const { return TrackStart(track) >= 0; }
+
   // --- Sector reading on the selected disk ----------------------------------
   //
   // `track` is an index into the track offset table (0..TrackCount - 1); C, H,

@@ -1,5 +1,6 @@
 # Makes the demo image, runs d88cut on it in an empty folder and shows what it
-# printed and wrote. Called by the `demo` target with MAKE_IMAGE, D88CUT and DEMO_DIR.
+# printed and wrote, then writes d88info's report of the image beside it.
+# Called by the `demo` target with MAKE_IMAGE, D88CUT, D88INFO and DEMO_DIR.
 set(image "${DEMO_DIR}/demo.d88")
 set(files "${DEMO_DIR}/files")
 set(printed "${DEMO_DIR}/d88cut-stdout.txt")
@@ -26,3 +27,6 @@ message("${count} files in ${files}:\n${written}\n")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "d88cut failed")
 endif()
+
+execute_process(COMMAND "${D88INFO}" "${image}" OUTPUT_FILE "${DEMO_DIR}/d88info.txt" COMMAND_ERROR_IS_FATAL ANY)
+message("d88info's report of every disk and track: ${DEMO_DIR}/d88info.txt\n")

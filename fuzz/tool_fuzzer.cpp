@@ -19,14 +19,9 @@ std::map<std::string, std::uintmax_t> ExpectedFiles() {
   std::map<std::string, std::uintmax_t> files;
   for (const d88cut::DiskKind& kind : d88cut::DiskKinds) {
     if (kind.cuts == nullptr) continue;
-    if (kind.cuts->first != nullptr) {
-      files[kind.cuts->first->name] = static_cast<std::uintmax_t>(kind.cuts->first->entry.count);
-    }
-    const auto rows = d88cut::RowsBeforeEnd(kind.cuts->catalogue);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      files[d88cut::FormatCutName(kind.cuts->pattern, static_cast<std::int32_t>(i)).data()] =
-          static_cast<std::uintmax_t>(rows[i].count);
-    }
+    d88cut::ForEachCut(*kind.cuts, [&](const char* name, const d88cut::CutEntry& row) {
+      files[name] = static_cast<std::uintmax_t>(row.count);
+    });
   }
   return files;
 }

@@ -94,6 +94,28 @@ using CutName = std::array<char, CutNameCapacity>;
 // The file name of row `index` of a catalogue with this pattern.
 CutName FormatCutName(const char* pattern, std::int32_t index);
 
+// The sector ID of a run's first sector follows from its track index.
+constexpr std::int32_t CylinderOf(std::int32_t track) { return track >> 1; }
+constexpr std::int32_t HeadOf(std::int32_t track) { return track & 1; }
+
+// Calls visit(name, row) for every row of a catalogue before its end row, in
+// order, with the name that the pattern gives its index.
+template <typename Visit>
+void ForEachRow(std::span<const CutEntry> catalogue, const char* pattern, Visit&& visit) {
+  const auto rows = RowsBeforeEnd(catalogue);
+  for (std::size_t index = 0; index < rows.size(); ++index) {
+    const CutName name = FormatCutName(pattern, static_cast<std::int32_t>(index));
+    visit(name.data(), rows[index]);
+  }
+}
+
+// Calls visit(name, row) for every cut of a plan, in cutting order.
+template <typename Visit>
+void ForEachCut(const CutPlan& plan, Visit&& visit) {
+  if (plan.first != nullptr) visit(plan.first->name, plan.first->entry);
+  ForEachRow(plan.catalogue, plan.pattern, visit);
+}
+
 // Every stretch must fit the buffer its run is read into.
 constexpr bool FitsDataBuffer(std::int32_t offset, std::int32_t count) {
   return offset >= 0 && count >= 1 &&

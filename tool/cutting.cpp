@@ -65,17 +65,15 @@ CutResult CutFile(const char* name, std::int32_t track, std::int32_t c, std::int
 }
 
 CutResult CutRow(const char* name, const CutEntry& row) {
-  return CutFile(name, row.track, row.track >> 1, row.track & 1, row.sector, CutSizeCode,
-                 row.offset, row.count);
+  return CutFile(name, row.track, CylinderOf(row.track), HeadOf(row.track), row.sector,
+                 CutSizeCode, row.offset, row.count);
 }
 
 bool CutCatalogue(std::span<const CutEntry> catalogue, const char* pattern) {
   bool allWritten = true;
-  const auto rows = RowsBeforeEnd(catalogue);
-  for (std::size_t index = 0; index < rows.size(); ++index) {
-    const CutName name = FormatCutName(pattern, static_cast<std::int32_t>(index));
-    if (CutRow(name.data(), rows[index]) == CutResult::WriteFailed) allWritten = false;
-  }
+  ForEachRow(catalogue, pattern, [&](const char* name, const CutEntry& row) {
+    if (CutRow(name, row) == CutResult::WriteFailed) allWritten = false;
+  });
   return allWritten;
 }
 

@@ -5,6 +5,10 @@
 
 namespace d88cut {
 
+std::int32_t ReadBootSector(d88::D88Image& image, std::span<std::uint8_t, BootSectorSize> destination) {
+  return image.ReadSector(0, 0, 0, 1, 1, destination);
+}
+
 Recognition Recognise(std::span<const std::uint8_t> bootSector) {
   if (bootSector.size() < BootSectorSize) return {Verdict::BootSectorShort, 0, nullptr};
   if (!std::equal(DiskSignature.begin(), DiskSignature.end(),
@@ -20,7 +24,7 @@ Recognition Recognise(std::span<const std::uint8_t> bootSector) {
 
 bool RecogniseDisk() {
   const auto bootSector = std::span(DataBuffer).first<BootSectorSize>();
-  const std::int32_t delivered = Image.ReadSector(0, 0, 0, 1, 1, bootSector);
+  const std::int32_t delivered = ReadBootSector(Image, bootSector);
   // Decided once: the cuts below overwrite the boot sector in DataBuffer.
   const Recognition recognition = Recognise(bootSector.first(static_cast<std::size_t>(delivered)));
   if (recognition.verdict != Verdict::Recognised) return true;

@@ -55,6 +55,10 @@ struct Recognition {
   const DiskKind* kind;    // set when Recognised
 };
 
+// Reads the selected disk's boot sector into `destination`; returns the bytes
+// delivered, 0 when there is no such sector.
+std::int32_t ReadBootSector(d88::D88Image& image, std::span<std::uint8_t, BootSectorSize> destination);
+
 // Judges the bytes that a boot-sector read delivered.
 Recognition Recognise(std::span<const std::uint8_t> bootSector);
 

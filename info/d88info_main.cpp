@@ -1,0 +1,38 @@
+// d88info IMAGE: what is inside a D88 image, and what d88cut would make of it.
+#include <cstdio>
+#include <cstring>
+
+#include "d88_image.h"
+#include "disk_report.h"
+
+namespace {
+
+constexpr char Usage[] =
+    "Usage: d88info IMAGE\n"
+    "Shows every disk of a D88 image: its offset, size, name and media type, whether\n"
+    "d88cut recognises it (and why not), the files d88cut would cut from it and\n"
+    "whether their runs can be read, and the sector IDs of every track.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(Usage, stdout);
+    return 0;
+  }
+  if (argc != 2) {
+    std::fputs(Usage, stderr);
+    return 1;
+  }
+  d88::D88Image image;
+  if (!image.Open(argv[1])) {
+    std::fprintf(stderr, "d88info: cannot open %s\n", argv[1]);
+    return 1;
+  }
+  d88info::ReportImage(image, stdout);
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "d88info: cannot write standard output\n");
+    return 1;
+  }
+  return 0;
+}
