@@ -20,10 +20,15 @@ std::string Hex(std::uint8_t byte) {
   return text.data();
 }
 
+// C/H/R/N, or C/H/Rfirst-Rlast/N for a run.
 std::string Id(std::span<const std::uint8_t> id, int lastR) {
-  std::string text = std::to_string(id[0]) + "/" + std::to_string(id[1]) + "/" + std::to_string(id[2]);
-  if (lastR != id[2]) text += "-" + std::to_string(lastR);
-  return text + "/" + std::to_string(id[3]);
+  std::array<char, 24> text{};
+  if (lastR == id[2]) {
+    std::snprintf(text.data(), text.size(), "%d/%d/%d/%d", id[0], id[1], id[2], id[3]);
+  } else {
+    std::snprintf(text.data(), text.size(), "%d/%d/%d-%d/%d", id[0], id[1], id[2], lastR, id[3]);
+  }
+  return text.data();
 }
 
 std::string Describe(const d88cut::Recognition& recognition, std::int32_t bootBytes) {

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# What a whole d88cut run costs next to its floor, for images of 1, 6 and 64
+# complete disks (Program Disk, Disk A and Disk C in turn, so every cut runs).
+#
+# The floor (floor.cpp) reads the whole image once and writes the same files,
+# of the same sizes, in the same order as d88cut. Runs of the two alternate,
+# each in an empty folder; the medians are compared. strace counts the read
+# and seek calls on the image per sector delivered.
+#
+#   cmake --workflow --preset bench && bench/whole_run.sh [BUILD-DIR]
+# RUNS=N sets the runs of each program per image (default 21).
+set -euo pipefail
+
+build=$(cd "${1:-build/bench}" && pwd)
+runs=${RUNS:-21}
+d88cut=$build/tool/d88cut
+floor=$build/bench/floor
+make_image=$build/bench/make_bench_image
+for program in "$d88cut" "$floor" "$make_image"; do
+  [[ -x $program ]] || { echo "missing $program: run cmake --workflow --preset bench" >&2; exit 1; }
+done
+command -v strace >/dev/null || { echo "strace is needed (apt-get install strace)" >&2; exit 1; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Sectors delivered per disk: the boot sector and every sector of every cut
+# run (a run's sectors are counted each time a run reads them).
+sectors_of_kind=(67 43 43)  # Program Disk, Disk A, Disk C
+
+now() { date +%s%N; }
+median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+
+# Times one command in a fresh empty folder, in microseconds.
+time_in_empty_folder() {
+  rm -rf "$work/out" && mkdir "$work/out" && cd "$work/out"
+  local start end
+  start=$(now)
+  "$@" >/dev/null
+  end=$(now)
+  cd "$work"
+  echo $(((end - start) / 1000))
+}
+
+# Startup: d88cut on an image of no disk.
+: >"$work/empty.d88"
+for _ in $(seq "$runs"); do time_in_empty_folder "$d88cut" "$work/empty.d88"; done >"$work/startup"
+startup=$(median <"$work/startup")
+
+printf '%-6s %12s %12s %7s %16s\n' disks "d88cut (us)" "floor (us)" ratio "calls/sector"
+declare -A cut_median
+for disks in 1 6 64; do
+  image=$work/image-$disks.d88
+  "$make_image" "$disks" "$image"
+
+  # The files of a run in the order d88cut writes them, with their sizes.
+  rm -rf "$work/probe" && mkdir "$work/probe"
+  (cd "$work/probe" && "$d88cut" "$image") | sed -n 's/^cutting \.\.\. //p' >"$work/names"
+  while read -r name; do echo "$name $(stat -c %s "$work/probe/$name")"; done <"$work/names" >"$work/list"
+
+  : >"$work/cut" && : >"$work/floor"
+  for _ in $(seq "$runs"); do
+    time_in_empty_folder "$d88cut" "$image" >>"$work/cut"
+    time_in_empty_folder "$floor" "$image" "$work/list" >>"$work/floor"
+  done
+  cut=$(median <"$work/cut")
+  base=$(median <"$work/floor")
+  cut_median[$disks]=$cut
+
+  rm -rf "$work/out" && mkdir "$work/out"
+  (cd "$work/out" && strace -e trace=openat,read,lseek,pread64 -o "$work/trace" "$d88cut" "$image" >/dev/null)
+  fd=$(grep -F "\"$image\"" "$work/trace" | sed -n 's/.*= \([0-9]*\)$/\1/p' | head -n 1)
+  calls=$(grep -c -E "^(read|lseek|pread64)\($fd," "$work/trace" || true)
+  sectors=0
+  for ((k = 0; k < disks; k++)); do sectors=$((sectors + sectors_of_kind[k % 3])); done
+
+  printf '%-6s %12s %12s %7s %16s\n' "$disks" "$cut" "$base" \
+    "$(awk -v a="$cut" -v b="$base" 'BEGIN {printf "%.2f", a / b}')" \
+    "$(awk -v c="$calls" -v s="$sectors" 'BEGIN {printf "%.2f (%d/%d)", c / s, c, s}')"
+done
+
+echo
+echo "startup (an image of no disk): ${startup} us"
+# Linear growth: 64 disks cost no more than 64 single-disk runs' worth of
+# work on top of one startup; the per-disk cost between sizes should agree.
+awk -v t1="${cut_median[1]}" -v t6="${cut_median[6]}" -v t64="${cut_median[64]}" -v s="$startup" 'BEGIN {
+  printf "per disk: %.0f us from 1 to 6 disks, %.0f us from 6 to 64 disks\n", (t6 - t1) / 5, (t64 - t6) / 58
+  printf "64 disks: %d us, bound 64 x 1 disk + startup = %d us: %s\n", t64, 64 * t1 + s,
+         (t64 <= 64 * t1 + s) ? "within" : "beyond"
+}'
