@@ -151,6 +151,19 @@ TEST_F(SectorReadingTest, LyingCountBelowPositionRunsToTheEndOfTheFile) {
   EXPECT_EQ(image.ReadSector(0, 0, 0, 4, 1, Destination(8)), 0) << "ran to the end of the file";
 }
 
+TEST_F(SectorReadingTest, DataSizeAloneSaysWhereTheNextRecordStarts) {
+  // Record R 1 carries 16 bytes but claims none: they are read as the next
+  // header, of sector R 7 with 4 bytes of data, which R 2's header supplies.
+  const Bytes hidden = {0, 0, 7, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0};
+  Disk disk;
+  disk.tracks[0] = {Sector(1, hidden), Sector(2, Filled(8, 2))};
+  disk.tracks[0][0].dataSize = 0;
+  Load(disk);
+  ASSERT_EQ(image.ReadSector(0, 0, 0, 7, 1, Destination(4)), 4);
+  EXPECT_EQ(Delivered(4), (Bytes{0, 0, 2, 1})) << "the first bytes of R 2's header";
+  EXPECT_EQ(image.ReadSector(0, 0, 0, 2, 1, Destination(8)), 0) << "R 2's header is never read as one";
+}
+
 TEST_F(SectorReadingTest, RecordWithNoDataIsFollowedAtOnceByTheNext) {
   Disk disk;
   disk.tracks[0] = {Sector(1, {}), Sector(2, Filled(256, 2))};
