@@ -18,9 +18,16 @@ static_assert(AllRowsFit(ProgramDiskCuts) && AllRowsFit(DiskACuts) && AllRowsFit
               "every catalogue is closed by an end row and every run fits DataBuffer");
 static_assert(FitsDataBuffer(ProgramCut.entry.offset, ProgramCut.entry.count));
 
+// Diagnostics follow the lines already printed, also when both streams go to
+// one file.
 void ReportWriteFailure(const char* name, int error) {
+  std::fflush(stdout);
   std::fprintf(stderr, "d88cut: cannot write %s: %s\n", name, std::strerror(error));
 }
+
+// The reason a stream operation failed; never 0, so a failure is never taken
+// for success.
+int LastError() { return errno != 0 ? errno : EIO; }
 
 }  // namespace
 
@@ -39,6 +46,7 @@ CutResult CutFile(const char* name, std::int32_t track, std::int32_t c, std::int
   if (delivered == 0) return CutResult::NothingRead;
   if (static_cast<std::size_t>(delivered) < wanted) {
     // The stretch past what arrived would be stale buffer bytes: write nothing.
+    std::fflush(stdout);
     std::fprintf(stderr, "d88cut: %s not written: its run broke off after %d of %zu bytes\n", name,
                  delivered, wanted);
     return CutResult::ShortRun;
@@ -48,13 +56,14 @@ CutResult CutFile(const char* name, std::int32_t track, std::int32_t c, std::int
   std::FILE* outputFile = std::fopen(name, "wb");
   if (outputFile == nullptr) {
     // Whatever stands under that name (a directory, a read-only file) is not ours to remove.
-    ReportWriteFailure(name, errno);
+    ReportWriteFailure(name, LastError());
     return CutResult::WriteFailed;
   }
   const auto stretch = std::span(DataBuffer).subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
   int error = 0;
-  if (std::fwrite(stretch.data(), 1, stretch.size(), outputFile) != stretch.size()) error = errno;
-  if (std::fclose(outputFile) != 0 && error == 0) error = errno;
+  errno = 0;
+  if (std::fwrite(stretch.data(), 1, stretch.size(), outputFile) != stretch.size()) error = LastError();
+  if (std::fclose(outputFile) != 0 && error == 0) error = LastError();
   if (error != 0) {
     // A partial file must not pass for a complete one.
     ReportWriteFailure(name, error);
