@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "d88_format.h"
 #include "d88_writer.h"
 
 namespace {
@@ -19,8 +20,8 @@ namespace {
 using d88test::Disk;
 using d88test::Record;
 
-constexpr std::uint32_t HeaderSize = 688;
-constexpr std::uint32_t RecordSize = 16;
+constexpr auto HeaderSize = static_cast<std::uint32_t>(d88::DiskHeaderSize);
+constexpr auto RecordSize = static_cast<std::uint32_t>(d88::SectorHeaderSize);
 constexpr std::uint32_t DiskStep = HeaderSize + RecordSize;  // a header and one gap record
 constexpr int GapTrack = 163;
 constexpr int TailTrack = 200;  // stored after the gap, outside the table
@@ -38,7 +39,7 @@ Record Filler(std::uint16_t sectorCount) {
 Disk ChainedHeader() {
   Disk disk{.name = std::string("\xFF\xFF\xFF\xFF\x01\0\0\0\0\0\0\0\0\0\0\0", 16), .size = DiskStep};
   disk.tracks[GapTrack] = {Filler(2)};  // position 0 of this disk's own walk
-  for (int t = 1; t < 164; t += 4) disk.trackOffsetEntries[t] = 1;
+  for (int t = 1; t < d88::TrackCount; t += 4) disk.trackOffsetEntries[t] = 1;
   for (int t : ToolTracks) disk.trackOffsetEntries[t] = HeaderSize;
   disk.trackOffsetEntries[GapTrack] = HeaderSize;
   return disk;
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
   std::vector<Disk> disks(static_cast<std::size_t>(diskCount), ChainedHeader());
   std::vector<Record> tail;
   const std::vector<Record> needed = NeededSectors();
-  const std::size_t fixed = static_cast<std::size_t>(diskCount) * DiskStep + needed.size() * (RecordSize + 256);
+  const std::size_t fixed = static_cast<std::size_t>(diskCount) * DiskStep + needed.size() * (RecordSize + d88test::StandardSectorSize);
   tail.assign(size > fixed ? (size - fixed) / RecordSize : 0, Filler(1));
   tail.insert(tail.end(), needed.begin(), needed.end());
   disks.back().tracks[TailTrack] = std::move(tail);

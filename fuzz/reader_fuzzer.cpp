@@ -66,7 +66,7 @@ void ReadEverything(d88::D88Image& image, const Probe& probe) {
 
   const std::int32_t listed = image.ListSectorIds(probe.track, Destination(probe.size));
   atMost(listed, "ListSectorIds beyond its capacity");
-  if (listed % 4 != 0) d88fuzz::Fail("ListSectorIds wrote part of an entry");
+  if (static_cast<std::size_t>(listed) % d88::SectorIdSize != 0) d88fuzz::Fail("ListSectorIds wrote part of an entry");
 }
 
 }  // namespace

@@ -23,10 +23,14 @@ std::string Hex(std::uint8_t byte) {
 // C/H/R/N, or C/H/Rfirst-Rlast/N for a run.
 std::string Id(std::span<const std::uint8_t> id, int lastR) {
   std::array<char, 24> text{};
-  if (lastR == id[2]) {
-    std::snprintf(text.data(), text.size(), "%d/%d/%d/%d", id[0], id[1], id[2], id[3]);
+  const int c = id[d88::SectorIdOffsetC];
+  const int h = id[d88::SectorIdOffsetH];
+  const int r = id[d88::SectorIdOffsetR];
+  const int n = id[d88::SectorIdOffsetN];
+  if (lastR == r) {
+    std::snprintf(text.data(), text.size(), "%d/%d/%d/%d", c, h, r, n);
   } else {
-    std::snprintf(text.data(), text.size(), "%d/%d/%d-%d/%d", id[0], id[1], id[2], lastR, id[3]);
+    std::snprintf(text.data(), text.size(), "%d/%d/%d-%d/%d", c, h, r, lastR, n);
   }
   return text.data();
 }
@@ -37,7 +41,7 @@ std::string Describe(const d88cut::Recognition& recognition, std::int32_t bootBy
       return recognition.kind->name;
     case d88cut::Verdict::BootSectorShort:
       if (bootBytes == 0) return "not of the set: no boot sector (0/0/1/1 on track 0)";
-      return "not of the set: boot sector short (" + std::to_string(bootBytes) + " of 256 bytes)";
+      return "not of the set: boot sector short (" + std::to_string(bootBytes) + " of " + std::to_string(d88cut::BootSectorSize) + " bytes)";
     case d88cut::Verdict::SignatureDiffers:
       return "not of the set: signature differs";
     case d88cut::Verdict::UnknownDiskId:
@@ -49,9 +53,8 @@ std::string Describe(const d88cut::Recognition& recognition, std::int32_t bootBy
 void ReportCuts(d88::D88Image& image, const d88cut::CutPlan& plan, std::FILE* out) {
   static std::array<std::uint8_t, d88cut::DataBufferSize> run;
   d88cut::ForEachCut(plan, [&](const char* name, const d88cut::CutEntry& row) {
-    const auto wanted = static_cast<std::size_t>(row.offset) + static_cast<std::size_t>(row.count);
-    const std::int32_t got = image.ReadSectors(row.track, d88cut::CylinderOf(row.track), d88cut::HeadOf(row.track),
-                                               row.sector, d88cut::CutSizeCode, std::span(run).first(wanted));
+    const std::size_t wanted = d88cut::RunSize(row);
+    const std::int32_t got = d88cut::ReadRun(image, row, run);
     std::string state = "full";
     if (got == 0) {
       state = "not at all";
@@ -63,11 +66,11 @@ void ReportCuts(d88::D88Image& image, const d88cut::CutPlan& plan, std::FILE* ou
 }
 
 void ReportTracks(d88::D88Image& image, std::FILE* out) {
-  static std::vector<std::uint8_t> ids(MaxListedRecords * 4);
+  static std::vector<std::uint8_t> ids(MaxListedRecords * d88::SectorIdSize);
   for (std::int32_t track = 0; track < d88::TrackCount; ++track) {
     if (!image.HasTrack(track)) continue;
     const std::int32_t bytes = image.ListSectorIds(track, ids);
-    const std::int32_t records = bytes / 4;
+    const auto records = static_cast<std::int32_t>(static_cast<std::size_t>(bytes) / d88::SectorIdSize);
     std::fprintf(out, "  track %-5d %d record%s%s%s%s\n", track, records, records == 1 ? "" : "s",
                  records > 0 ? ": " : "", CompactIds(std::span(ids).first(static_cast<std::size_t>(bytes))).c_str(),
                  static_cast<std::size_t>(records) == MaxListedRecords ? " (listing stopped)" : "");
@@ -92,17 +95,18 @@ std::string EscapeName(const char* name) {
 }
 
 std::string CompactIds(std::span<const std::uint8_t> ids) {
+  constexpr std::size_t Entry = d88::SectorIdSize;
+  const auto sameRun = [](std::span<const std::uint8_t> first, std::span<const std::uint8_t> next, int lastR) {
+    return next[d88::SectorIdOffsetC] == first[d88::SectorIdOffsetC] &&
+           next[d88::SectorIdOffsetH] == first[d88::SectorIdOffsetH] &&
+           next[d88::SectorIdOffsetN] == first[d88::SectorIdOffsetN] && next[d88::SectorIdOffsetR] == lastR + 1;
+  };
   std::string text;
   std::size_t i = 0;
-  while (i + 4 <= ids.size()) {
-    const auto first = ids.subspan(i, 4);
-    int lastR = first[2];
-    i += 4;
-    while (i + 4 <= ids.size() && ids[i] == first[0] && ids[i + 1] == first[1] && ids[i + 3] == first[3] &&
-           ids[i + 2] == lastR + 1) {
-      ++lastR;
-      i += 4;
-    }
+  while (i + Entry <= ids.size()) {
+    const auto first = ids.subspan(i, Entry);
+    int lastR = first[d88::SectorIdOffsetR];
+    for (i += Entry; i + Entry <= ids.size() && sameRun(first, ids.subspan(i, Entry), lastR); i += Entry) ++lastR;
     if (!text.empty()) text += " ";
     text += Id(first, lastR);
   }

@@ -94,10 +94,6 @@ using CutName = std::array<char, CutNameCapacity>;
 // The file name of row `index` of a catalogue with this pattern.
 CutName FormatCutName(const char* pattern, std::int32_t index);
 
-// The sector ID of a run's first sector follows from its track index.
-constexpr std::int32_t CylinderOf(std::int32_t track) { return track >> 1; }
-constexpr std::int32_t HeadOf(std::int32_t track) { return track & 1; }
-
 // Calls visit(name, row) for every row of a catalogue before its end row, in
 // order, with the name that the pattern gives its index.
 template <typename Visit>
@@ -114,6 +110,11 @@ template <typename Visit>
 void ForEachCut(const CutPlan& plan, Visit&& visit) {
   if (plan.first != nullptr) visit(plan.first->name, plan.first->entry);
   ForEachRow(plan.catalogue, plan.pattern, visit);
+}
+
+// The bytes a row's run must deliver: the stretch and everything before it.
+constexpr std::size_t RunSize(const CutEntry& row) {
+  return static_cast<std::size_t>(row.offset) + static_cast<std::size_t>(row.count);
 }
 
 // Every stretch must fit the buffer its run is read into.
@@ -141,6 +142,12 @@ CutResult CutFile(const char* name, std::int32_t track, std::int32_t c, std::int
 
 // CutFile for one row, with the sector ID the row implies.
 CutResult CutRow(const char* name, const CutEntry& row);
+
+// Reads a row's run from the selected disk of `image` into the first
+// RunSize(row) bytes of `destination`, as CutRow does; returns the bytes
+// delivered. Nothing is written to any file.
+std::int32_t ReadRun(d88::D88Image& image, const CutEntry& row,
+                     std::span<std::uint8_t, DataBufferSize> destination);
 
 // Cuts every row of `catalogue` before its end row, in order, naming each file
 // from `pattern` and the row's index; a failed row still uses up its index.

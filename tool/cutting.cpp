@@ -18,6 +18,10 @@ static_assert(AllRowsFit(ProgramDiskCuts) && AllRowsFit(DiskACuts) && AllRowsFit
               "every catalogue is closed by an end row and every run fits DataBuffer");
 static_assert(FitsDataBuffer(ProgramCut.entry.offset, ProgramCut.entry.count));
 
+// The sector ID of a run's first sector follows from its track index.
+constexpr std::int32_t CylinderOf(std::int32_t track) { return track >> 1; }
+constexpr std::int32_t HeadOf(std::int32_t track) { return track & 1; }
+
 // Diagnostics follow the lines already printed, also when both streams go to
 // one file.
 void ReportWriteFailure(const char* name, int error) {
@@ -76,6 +80,13 @@ CutResult CutFile(const char* name, std::int32_t track, std::int32_t c, std::int
 CutResult CutRow(const char* name, const CutEntry& row) {
   return CutFile(name, row.track, CylinderOf(row.track), HeadOf(row.track), row.sector,
                  CutSizeCode, row.offset, row.count);
+}
+
+std::int32_t ReadRun(d88::D88Image& image, const CutEntry& row,
+                     std::span<std::uint8_t, DataBufferSize> destination) {
+  if (!FitsDataBuffer(row.offset, row.count)) return 0;
+  return image.ReadSectors(row.track, CylinderOf(row.track), HeadOf(row.track), row.sector,
+                           CutSizeCode, destination.first(RunSize(row)));
 }
 
 bool CutCatalogue(std::span<const CutEntry> catalogue, const char* pattern) {

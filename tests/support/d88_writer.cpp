@@ -9,6 +9,8 @@ namespace d88test {
 
 namespace {
 
+// The layout is restated here, not taken from the reader, so that a fault in
+// the reader's constants shows in the tests instead of being shared by them.
 constexpr std::size_t DiskHeaderSize = 688;
 constexpr std::size_t TrackTableOffset = 32;
 constexpr int TrackCount = 164;
