@@ -1,5 +1,6 @@
-// What both fuzz targets share: an input is a control block that steers the
-// reads, followed by the D88 image itself.
+// The reader target's input — a control block that steers the reads,
+// followed by the D88 image itself — and the way both targets report a broken
+// contract.
 #ifndef D88CUT_FUZZ_FUZZ_INPUT_H
 #define D88CUT_FUZZ_FUZZ_INPUT_H
 
@@ -7,9 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <span>
-#include <string>
 
 namespace d88fuzz {
 
@@ -39,21 +38,6 @@ inline std::span<const std::uint8_t> ImageOf(std::span<const std::uint8_t> input
 [[noreturn]] inline void Fail(const char* what) {
   std::fprintf(stderr, "contract broken: %s\n", what);
   std::abort();
-}
-
-// Writes `bytes` to `path`, replacing what was there.
-inline void WriteBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) Fail("cannot write the image file");
-  if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) Fail("short write");
-  std::fclose(file);
-}
-
-// A folder of the process's own, made once.
-inline std::filesystem::path PrivateDirectory(const char* purpose) {
-  std::string pattern = (std::filesystem::temp_directory_path() / ("d88cut-fuzz-" + std::string(purpose) + "-XXXXXX")).string();
-  if (mkdtemp(pattern.data()) == nullptr) Fail("mkdtemp");
-  return pattern;
 }
 
 }  // namespace d88fuzz

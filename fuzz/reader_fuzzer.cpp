@@ -7,7 +7,9 @@
 #include <cstring>
 
 #include "d88_image.h"
+#include "d88_writer.h"
 #include "fuzz_input.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -72,9 +74,10 @@ void ReadEverything(d88::D88Image& image, const Probe& probe) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::filesystem::path path = d88fuzz::PrivateDirectory("reader") / "image.d88";
+  static const d88test::TempDir dir;  // removed when the process ends
+  static const std::filesystem::path path = dir / "image.d88";
   const std::span<const std::uint8_t> input(data, size);
-  d88fuzz::WriteBytes(path, d88fuzz::ImageOf(input));
+  d88test::WriteFile(path, d88fuzz::ImageOf(input));
 
   d88fuzz::Control control(input.first(std::min(size, d88fuzz::ControlSize)));
   const std::int32_t first = static_cast<std::int8_t>(control.Byte());

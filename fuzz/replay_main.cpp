@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "d88_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
@@ -28,10 +28,9 @@ std::vector<std::uint8_t> FromHex(const std::string& text) {
 }
 
 std::vector<std::uint8_t> Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (path.extension() == ".hex") return FromHex(content);
-  return std::vector<std::uint8_t>(content.begin(), content.end());
+  std::vector<std::uint8_t> bytes = d88test::ReadFile(path);
+  if (path.extension() == ".hex") return FromHex(std::string(bytes.begin(), bytes.end()));
+  return bytes;
 }
 
 }  // namespace

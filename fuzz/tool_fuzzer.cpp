@@ -6,9 +6,11 @@
 #include <system_error>
 
 #include "cut_catalogue.h"
+#include "d88_writer.h"
 #include "fuzz_input.h"
 #include "recognition.h"
 #include "run.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -26,23 +28,29 @@ std::map<std::string, std::uintmax_t> ExpectedFiles() {
   return files;
 }
 
-fs::path imagePath;
-fs::path workDirectory;
+// Both removed when the process ends.
+const d88test::TempDir& ImageDirectory() {
+  static const d88test::TempDir dir;
+  return dir;
+}
+const d88test::TempDir& WorkDirectory() {
+  static const d88test::TempDir dir;
+  return dir;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  imagePath = d88fuzz::PrivateDirectory("image") / "image.d88";
-  workDirectory = d88fuzz::PrivateDirectory("work");
-  fs::current_path(workDirectory);  // d88cut writes into the current directory
+  fs::current_path(WorkDirectory().path());  // d88cut writes into the current directory
   if (std::freopen("/dev/null", "w", stdout) == nullptr) d88fuzz::Fail("cannot silence stdout");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::map<std::string, std::uintmax_t> expected = ExpectedFiles();
-  d88fuzz::WriteBytes(imagePath, std::span(data, size));
-  for (const auto& entry : fs::directory_iterator(workDirectory)) fs::remove_all(entry.path());
+  const fs::path imagePath = ImageDirectory() / "image.d88";
+  d88test::WriteFile(imagePath, std::span(data, size));
+  for (const auto& entry : fs::directory_iterator(WorkDirectory().path())) fs::remove_all(entry.path());
 
   std::string program = "d88cut";
   std::string path = imagePath.string();
@@ -52,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::clearerr(stdout);
   if (status != 0 && status != 1) d88fuzz::Fail("exit status other than 0 or 1");
 
-  for (const auto& entry : fs::directory_iterator(workDirectory)) {
+  for (const auto& entry : fs::directory_iterator(WorkDirectory().path())) {
     const auto found = expected.find(entry.path().filename().string());
     if (found == expected.end()) d88fuzz::Fail("a file of a name d88cut never writes");
     std::error_code error;
