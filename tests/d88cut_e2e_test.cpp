@@ -28,18 +28,17 @@ const std::string OpenFailure =
 std::string Found(const std::string& disk) { return disk + " " + RecognisedTail; }
 std::string Cutting(const std::string& file) { return "cutting ... " + file + "\n"; }
 
-std::string Numbered(const std::string& prefix, int first, int last) {
-  std::string lines;
-  for (int i = first; i <= last; ++i) {
-    lines += Cutting(prefix + (i < 10 ? "0" : "") + std::to_string(i));
-  }
-  return lines;
-}
-
 std::vector<std::string> Names(const std::string& prefix, int first, int last) {
   std::vector<std::string> names;
   for (int i = first; i <= last; ++i) names.push_back(prefix + (i < 10 ? "0" : "") + std::to_string(i));
   return names;
+}
+
+// The "cutting" lines of the files Names gives, in that order.
+std::string Numbered(const std::string& prefix, int first, int last) {
+  std::string lines;
+  for (const std::string& name : Names(prefix, first, last)) lines += Cutting(name);
+  return lines;
 }
 
 Bytes Slice(const Bytes& bytes, std::size_t offset, std::size_t count) {
