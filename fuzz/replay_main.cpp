@@ -7,7 +7,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "d88_writer.h"
@@ -40,17 +39,13 @@ int main(int argc, char** argv) {
   if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
   std::set<std::filesystem::path> inputs;  // a fixed order, run after run
   for (int i = 1; i < argc; ++i) {
-    // A folder that cannot be listed is a broken checkout or build, not an
-    // empty corpus: say which one and fail rather than replay less.
-    std::error_code error;
-    std::filesystem::recursive_directory_iterator entries(argv[i], error);
-    for (; !error && entries != std::filesystem::recursive_directory_iterator(); entries.increment(error)) {
-      const auto& entry = *entries;
-      if (entry.is_regular_file() && entry.path().filename() != "README.md") inputs.insert(entry.path());
-    }
-    if (error) {
-      std::fprintf(stderr, "cannot list %s: %s\n", argv[i], error.message().c_str());
+    // A missing folder is a broken checkout or build, not an empty corpus.
+    if (!std::filesystem::is_directory(argv[i])) {
+      std::fprintf(stderr, "no folder %s\n", argv[i]);
       return 1;
+    }
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(argv[i])) {
+      if (entry.is_regular_file() && entry.path().filename() != "README.md") inputs.insert(entry.path());
     }
   }
   for (const auto& path : inputs) {
