@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "d88_writer.h"
+#include "fuzz_input.h"
 
 namespace {
 
@@ -72,11 +73,9 @@ Bytes Control(std::int16_t track, std::uint8_t c, std::uint8_t h, std::uint8_t r
   probe(track, c, h, r, size);
   probe(static_cast<std::int16_t>(track + 1), c, static_cast<std::uint8_t>(h ^ 1), 1, 0x1000);
   probe(track, c, h, 17, 64);
-  control.resize(32, 0);
+  control.resize(d88fuzz::ControlSize, 0);
   return control;
 }
-
-void Write(const fs::path& path, const Bytes& bytes) { d88test::WriteFile(path, bytes); }
 
 }  // namespace
 
@@ -91,10 +90,10 @@ int main(int argc, char** argv) {
   const Bytes steer[] = {Control(2, 1, 0, 1, 0x2800), Control(26, 13, 0, 1, 0x0F00), Control(25, 12, 1, 12, 0x800)};
   std::size_t i = 0;
   for (const auto& [name, image] : Images()) {
-    Write(out / "tool" / name, image);
+    d88test::WriteFile(out / "tool" / name, image);
     Bytes input = steer[i++ % std::size(steer)];
     input.insert(input.end(), image.begin(), image.end());
-    Write(out / "reader" / name, input);
+    d88test::WriteFile(out / "reader" / name, input);
   }
   return 0;
 }

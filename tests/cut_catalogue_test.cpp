@@ -5,11 +5,13 @@
 
 #include <string>
 
+#include "d88_writer.h"
 #include "recognition.h"
 
 namespace {
 
 using d88cut::CutEntry;
+using d88test::BootSector;
 
 TEST(RowsBeforeEnd, OnlySectorZeroEndsACatalogue) {
   const CutEntry endFirst[] = {d88cut::EndRow, {26, 1, 0, 768}};
@@ -41,35 +43,27 @@ TEST(FitsDataBuffer, RefusesStretchesOutsideTheBuffer) {
   EXPECT_FALSE(d88cut::FitsDataBuffer(INT32_MAX, INT32_MAX));
 }
 
-std::vector<std::uint8_t> Boot(std::uint8_t diskId) {
-  std::vector<std::uint8_t> sector(256, 0);
-  const char signature[] = "PSY\xA5O\xA5" "BLADE ";
-  std::copy(signature, signature + 12, sector.begin() + 240);
-  sector[252] = diskId;
-  return sector;
-}
-
 TEST(Recognise, JudgesTheThirteenBytesOfAWholeBootSector) {
   using d88cut::Verdict;
   struct Case {
-    std::vector<std::uint8_t> sector;
+    d88test::Bytes sector;
     Verdict verdict;
     const char* name;
   };
   auto changed = [](std::size_t at, std::uint8_t value) {
-    auto sector = Boot('1');
+    auto sector = BootSector('1');
     sector[at] = value;
     return sector;
   };
   const Case cases[] = {
-      {Boot('1'), Verdict::Recognised, "Program Disk"},
-      {Boot('2'), Verdict::Recognised, "Disk A"},
-      {Boot('3'), Verdict::Recognised, "Disk B"},
-      {Boot('4'), Verdict::Recognised, "Disk C"},
-      {Boot('5'), Verdict::Recognised, "Disk D"},
-      {Boot('U'), Verdict::Recognised, "Data Disk"},
-      {Boot('u'), Verdict::UnknownDiskId, nullptr},
-      {Boot(0xFF), Verdict::UnknownDiskId, nullptr},
+      {BootSector('1'), Verdict::Recognised, "Program Disk"},
+      {BootSector('2'), Verdict::Recognised, "Disk A"},
+      {BootSector('3'), Verdict::Recognised, "Disk B"},
+      {BootSector('4'), Verdict::Recognised, "Disk C"},
+      {BootSector('5'), Verdict::Recognised, "Disk D"},
+      {BootSector('U'), Verdict::Recognised, "Data Disk"},
+      {BootSector('u'), Verdict::UnknownDiskId, nullptr},
+      {BootSector(0xFF), Verdict::UnknownDiskId, nullptr},
       {changed(251, 0x00), Verdict::SignatureDiffers, nullptr},
       {changed(243, '.'), Verdict::SignatureDiffers, nullptr},
       {changed(239, 0x00), Verdict::Recognised, "Program Disk"},
@@ -87,8 +81,8 @@ TEST(Recognise, JudgesTheThirteenBytesOfAWholeBootSector) {
       EXPECT_EQ(recognition.kind, nullptr);
     }
   }
-  EXPECT_EQ(d88cut::Recognise(Boot(0x80)).diskId, 0x80);
-  const auto whole = Boot('1');
+  EXPECT_EQ(d88cut::Recognise(BootSector(0x80)).diskId, 0x80);
+  const auto whole = BootSector('1');
   EXPECT_EQ(d88cut::Recognise(std::span(whole).first(255)).verdict, Verdict::BootSectorShort);
 }
 

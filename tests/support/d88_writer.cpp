@@ -12,8 +12,17 @@ namespace {
 // The layout is restated here, not taken from the reader, so that a fault in
 // the reader's constants shows in the tests instead of being shared by them.
 constexpr std::size_t DiskHeaderSize = 688;
+constexpr std::size_t DiskNameSize = 16;
+constexpr std::size_t MediaTypeOffset = 27;
+constexpr std::size_t DiskSizeOffset = 28;
 constexpr std::size_t TrackTableOffset = 32;
+constexpr std::size_t TrackEntrySize = 4;
 constexpr int TrackCount = 164;
+// Where the tool looks in a boot sector.
+constexpr std::size_t SignatureOffset = 240;
+constexpr std::size_t DiskIdOffset = 252;
+
+std::size_t TrackEntryOffset(int index) { return TrackTableOffset + TrackEntrySize * static_cast<std::size_t>(index); }
 
 void AppendLe16(Bytes& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value));
@@ -32,19 +41,18 @@ void AppendRecord(Bytes& out, const Record& record, std::size_t recordsInTrack) 
 
 Bytes BuildDisk(const Disk& disk) {
   Bytes out(DiskHeaderSize, 0);
-  std::copy_n(disk.name.begin(), std::min<std::size_t>(disk.name.size(), 16), out.begin());
-  out[27] = disk.mediaType;
+  std::copy_n(disk.name.begin(), std::min(disk.name.size(), DiskNameSize), out.begin());
+  out[MediaTypeOffset] = disk.mediaType;
   for (const auto& [index, track] : disk.tracks) {
     if (index >= 0 && index < TrackCount) {
-      SetLe32(out, TrackTableOffset + 4 * static_cast<std::size_t>(index),
-              static_cast<std::uint32_t>(out.size()));
+      SetLe32(out, TrackEntryOffset(index), static_cast<std::uint32_t>(out.size()));
     }
     for (const Record& record : track) AppendRecord(out, record, track.size());
   }
   for (const auto& [index, entry] : disk.trackOffsetEntries) {
-    SetLe32(out, TrackTableOffset + 4 * static_cast<std::size_t>(index), entry);
+    SetLe32(out, TrackEntryOffset(index), entry);
   }
-  SetLe32(out, 28, disk.size.value_or(static_cast<std::uint32_t>(out.size())));
+  SetLe32(out, DiskSizeOffset, disk.size.value_or(static_cast<std::uint32_t>(out.size())));
   return out;
 }
 
@@ -100,8 +108,8 @@ Bytes BootSector(std::uint8_t diskId) {
   static constexpr std::uint8_t Signature[12] = {0x50, 0x53, 0x59, 0xA5, 0x4F, 0xA5,
                                                  0x42, 0x4C, 0x41, 0x44, 0x45, 0x20};
   Bytes sector(StandardSectorSize, 0xE5);
-  std::copy(std::begin(Signature), std::end(Signature), sector.begin() + 240);
-  sector[252] = diskId;
+  std::copy(std::begin(Signature), std::end(Signature), sector.begin() + SignatureOffset);
+  sector[DiskIdOffset] = diskId;
   return sector;
 }
 

@@ -4,19 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
+#include "d88_writer.h"
 #include "temp_dir.h"
 
 namespace d88test {
 
 namespace {
 
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::string Captured(const std::filesystem::path& path) {
+  const Bytes bytes = ReadFile(path);
+  return std::string(bytes.begin(), bytes.end());
 }
 
 }  // namespace
@@ -48,8 +47,8 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   if (waitpid(child, &wstatus, 0) != child) throw std::runtime_error("waitpid failed");
   ProcessResult result;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  if (options.stdoutPath.empty()) result.out = Slurp(outPath);
-  result.err = Slurp(errPath);
+  if (options.stdoutPath.empty()) result.out = Captured(outPath);
+  result.err = Captured(errPath);
   return result;
 }
 
