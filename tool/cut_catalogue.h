@@ -112,10 +112,12 @@ void ForEachCut(const CutPlan& plan, Visit&& visit) {
   ForEachRow(plan.catalogue, plan.pattern, visit);
 }
 
-// The bytes a row's run must deliver: the stretch and everything before it.
-constexpr std::size_t RunSize(const CutEntry& row) {
-  return static_cast<std::size_t>(row.offset) + static_cast<std::size_t>(row.count);
+// The bytes a run must deliver for a stretch: the stretch and everything
+// before it.
+constexpr std::size_t RunSize(std::int32_t offset, std::int32_t count) {
+  return static_cast<std::size_t>(offset) + static_cast<std::size_t>(count);
 }
+constexpr std::size_t RunSize(const CutEntry& row) { return RunSize(row.offset, row.count); }
 
 // Every stretch must fit the buffer its run is read into.
 constexpr bool FitsDataBuffer(std::int32_t offset, std::int32_t count) {

@@ -22,6 +22,16 @@ static_assert(FitsDataBuffer(ProgramCut.entry.offset, ProgramCut.entry.count));
 constexpr std::int32_t CylinderOf(std::int32_t track) { return track >> 1; }
 constexpr std::int32_t HeadOf(std::int32_t track) { return track & 1; }
 
+// The run read behind every cut: offset + count bytes of the run from sector
+// (c, h, r, n) on `track`, into the start of `destination`. A stretch that does
+// not fit the buffer reads nothing.
+std::int32_t ReadStretch(d88::D88Image& image, std::int32_t track, std::int32_t c, std::int32_t h,
+                         std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count,
+                         std::span<std::uint8_t, DataBufferSize> destination) {
+  if (!FitsDataBuffer(offset, count)) return 0;
+  return image.ReadSectors(track, c, h, r, n, destination.first(RunSize(offset, count)));
+}
+
 // Diagnostics follow the lines already printed, also when both streams go to
 // one file.
 void ReportWriteFailure(const char* name, int error) {
@@ -43,11 +53,9 @@ CutName FormatCutName(const char* pattern, std::int32_t index) {
 
 CutResult CutFile(const char* name, std::int32_t track, std::int32_t c, std::int32_t h,
                   std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count) {
-  if (!FitsDataBuffer(offset, count)) return CutResult::NothingRead;
-  const auto wanted = static_cast<std::size_t>(offset) + static_cast<std::size_t>(count);
-
-  const std::int32_t delivered = Image.ReadSectors(track, c, h, r, n, std::span(DataBuffer).first(wanted));
+  const std::int32_t delivered = ReadStretch(Image, track, c, h, r, n, offset, count, DataBuffer);
   if (delivered == 0) return CutResult::NothingRead;
+  const std::size_t wanted = RunSize(offset, count);
   if (static_cast<std::size_t>(delivered) < wanted) {
     // The stretch past what arrived would be stale buffer bytes: write nothing.
     std::fflush(stdout);
@@ -84,9 +92,8 @@ CutResult CutRow(const char* name, const CutEntry& row) {
 
 std::int32_t ReadRun(d88::D88Image& image, const CutEntry& row,
                      std::span<std::uint8_t, DataBufferSize> destination) {
-  if (!FitsDataBuffer(row.offset, row.count)) return 0;
-  return image.ReadSectors(row.track, CylinderOf(row.track), HeadOf(row.track), row.sector,
-                           CutSizeCode, destination.first(RunSize(row)));
+  return ReadStretch(image, row.track, CylinderOf(row.track), HeadOf(row.track), row.sector,
+                     CutSizeCode, row.offset, row.count, destination);
 }
 
 bool CutCatalogue(std::span<const CutEntry> catalogue, const char* pattern) {
