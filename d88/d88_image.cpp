@@ -2,7 +2,7 @@
 #include "d88_image.h"
 
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 
 #include "file_window.h"
 

@@ -47,8 +47,8 @@ class D88Image {
   // of its disks. True when the file was opened, even if it holds no disk.
   // False when it cannot be opened, names a directory, cannot seek (a pipe) or
   // fails to read. With a null path it does exactly what Close does.
-  // Selects no disk; the sector range is kept. Call Close before opening a
-  // second image.
+  // Selects no disk; the sector range is kept. Opening a second image closes
+  // the first.
   bool Open(const char* path);
 
   // Closes the file if one is open and forgets the directory. Always true.

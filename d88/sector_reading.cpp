@@ -1,7 +1,7 @@
 // Sector reading on the selected disk: the record walk of a track, the single
 // sector read, the run read across sectors and tracks, and the ID listing.
 #include <algorithm>
-#include <climits>
+#include <cstdint>
 
 #include "d88_image.h"
 #include "file_window.h"
