@@ -1,10 +1,10 @@
-// The file, its directory of disks and the selected disk's header fields.
+// The image, its directory of disks and the selected disk's header fields.
 #include "d88_image.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "file_window.h"
+#include "read_window.h"
 
 namespace d88 {
 
@@ -17,33 +17,43 @@ using DiskHeader = std::array<std::uint8_t, DiskHeaderSize>;
 constexpr std::int64_t MaxFileOffset = INT32_MAX;
 
 std::int32_t DiskSizeOf(const DiskHeader& header) {
-  return static_cast<std::int32_t>(
-      ReadLe32(std::span(header).subspan<DiskSizeOffset, 4>()));
+  return static_cast<std::int32_t>(ReadLe32(std::span(header).subspan<DiskSizeOffset, 4>()));
 }
 
 }  // namespace
 
-D88Image::~D88Image() {
-  if (file != nullptr) std::fclose(file);
-}
-
 bool D88Image::Open(const char* path) {
   if (path == nullptr) return Close();
-  // A second Open would otherwise lose the first handle.
-  if (file != nullptr) std::fclose(file);
-  file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  // Every read goes through a FileWindow, which does its own buffering.
-  std::setvbuf(file, nullptr, _IONBF, 0);
+  Close();
+  std::error_code ignored;  // the caller learns only that it failed
+  if (!fileSource.Open(path, ignored)) return false;
+  if (!BuildDirectory(fileSource)) {
+    Close();
+    return false;
+  }
+  return true;
+}
 
-  // Every read starts with an absolute seek, so a stream that cannot seek
-  // (a pipe) would be read as garbage.
-  const bool usable = std::fseek(file, 0, SEEK_SET) == 0;
+bool D88Image::Open(std::span<const std::uint8_t> bytes) {
+  Close();
+  memorySource = MemorySource(bytes);
+  return BuildDirectory(memorySource);
+}
 
-  FileWindow window(file);
+bool D88Image::Open(ByteSource& from) {
+  Close();
+  if (!BuildDirectory(from)) {
+    Close();
+    return false;
+  }
+  return true;
+}
+
+bool D88Image::BuildDirectory(ByteSource& from) {
+  source = &from;
+  ReadWindow window(from);
   std::int64_t start = 0;
-  diskCount = 0;
-  while (usable && diskCount < MaxDisks) {
+  while (diskCount < MaxDisks) {
     diskOffsets[diskCount] = static_cast<std::int32_t>(start);
     DiskHeader header;
     window.MoveTo(start);
@@ -54,28 +64,27 @@ bool D88Image::Open(const char* path) {
     if (size < 0 || start + size > MaxFileOffset) break;
     start += size;
   }
-
-  // A read error, as opposed to the end of the file, means this is not a
-  // readable image (a directory, for one) rather than an empty one.
-  if (!usable || std::ferror(file) != 0) {
-    std::fclose(file);
-    file = nullptr;
-    diskCount = 0;
-    return false;
-  }
-  return true;
+  // A failed read, unlike the end of the file, means the directory is not
+  // what the image holds.
+  return !from.FirstError();
 }
 
 bool D88Image::Close() {
-  if (file != nullptr) std::fclose(file);
-  file = nullptr;
+  source = nullptr;
+  fileSource.Close();
+  memorySource = MemorySource();
   diskCount = 0;
+  diskOffsets.fill(0);
+  diskSize = 0;
+  diskOffset = 0;
+  trackOffsets.fill(0);
   mediaType = -1;
+  diskName.fill('\0');
   return true;
 }
 
 bool D88Image::SelectDisk(std::int32_t index) {
-  if (file == nullptr) return false;
+  if (source == nullptr) return false;
 
   diskOffset = -1;
   mediaType = -1;
@@ -84,10 +93,10 @@ bool D88Image::SelectDisk(std::int32_t index) {
   if (index < 0 || index >= diskCount) return false;
 
   DiskHeader header;
-  FileWindow window(file);
+  ReadWindow window(*source);
   window.MoveTo(diskOffsets[index]);
   // Open read this header in full; coming back short means the file has
-  // changed since, and the selection stays reset.
+  // changed since, or failed, and the selection stays reset.
   if (window.Read(header) != header.size()) return false;
 
   diskOffset = diskOffsets[index];

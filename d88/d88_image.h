@@ -12,11 +12,16 @@
 //     std::int32_t got = image.ReadSector(0, 0, 0, 1, 1, buffer);
 //   }
 //
-// Every operation reports through its result: nothing is printed or thrown,
-// and no error state is kept. A byte count of 0 means that nothing was
-// delivered, whatever the cause. Every read starts with an absolute seek, so no
-// operation depends on where another left the file position; no sector data is
-// cached between calls. One thread at a time.
+// The bytes come from a ByteSource (byte_source.h): a file by path, bytes in
+// memory, or any source of the caller's. Every read names its absolute
+// position, so no operation depends on where another one stopped, and no
+// sector data is kept between calls.
+//
+// Every operation reports through its result: nothing is printed or thrown.
+// A byte count of 0 means that nothing was delivered, whatever the cause. The
+// one thing kept besides is the source's first read error (IoError), which
+// tells an image that could not be read from one that is merely damaged; it
+// changes no result. One thread at a time.
 //
 // The supported range: every disk size, track offset and file position below
 // 2^31. Outside it the reader stays safe: a disk size with the top bit set, or
@@ -27,9 +32,10 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <span>
+#include <system_error>
 
+#include "byte_source.h"
 #include "d88_format.h"
 
 namespace d88 {
@@ -37,22 +43,40 @@ namespace d88 {
 class D88Image {
  public:
   D88Image() = default;
-  ~D88Image();
+  ~D88Image() = default;
   D88Image(const D88Image&) = delete;
   D88Image& operator=(const D88Image&) = delete;
 
   // --- The file and its directory -------------------------------------------
 
-  // Opens the image at `path` for reading raw bytes and builds the directory
-  // of its disks. True when the file was opened, even if it holds no disk.
-  // False when it cannot be opened, names a directory, cannot seek (a pipe) or
-  // fails to read. With a null path it does exactly what Close does.
-  // Selects no disk; the sector range is kept. Opening a second image closes
-  // the first.
+  // Opens the image file at `path` and builds the directory of its disks.
+  // True when the file was opened, even if it holds no disk. False when it
+  // cannot be opened, or a read fails while the directory is built (a
+  // directory, a pipe, a failing disk). With a null path it does exactly what
+  // Close does.
+  //
+  // Every Open starts from a clean reader, also when it fails: whatever was
+  // open before is closed, and no directory, selection, name or media type of
+  // an earlier image remains. The sector range is kept.
   bool Open(const char* path);
 
-  // Closes the file if one is open and forgets the directory. Always true.
+  // The same on an image the caller holds in memory, and keeps alive while it
+  // is open. Always true.
+  bool Open(std::span<const std::uint8_t> bytes);
+
+  // The same on any source of the caller's, which it keeps alive while it is
+  // open. False when a read fails while the directory is built.
+  bool Open(ByteSource& source);
+
+  // Closes the file if one is open and forgets the directory and the
+  // selection. Always true.
   bool Close();
+
+  // The first read error of the source since Open; empty while every read
+  // delivered all the data there was. A read that fails looks to every
+  // operation like the end of the data; this is how a caller tells the two
+  // apart.
+  std::error_code IoError() const { return source != nullptr ? source->FirstError() : std::error_code{}; }
 
   // Number of disks in the directory, 0..MaxDisks.
   std::int32_t DiskCount() const { return diskCount; }
@@ -126,11 +150,16 @@ class D88Image {
   std::int32_t ListSectorIds(std::int32_t track, std::span<std::uint8_t> destination);
 
  private:
-  // The file position of the track's first record; -1 when the track cannot
-  // be read (no file, an index out of range, an absent entry).
+  // Reads the chain of disk headers from the start of `source`.
+  bool BuildDirectory(ByteSource& from);
+
+  // The position of the track's first record; -1 when the track cannot be
+  // read (no image, an index out of range, an absent entry).
   std::int64_t TrackStart(std::int32_t track) const;
 
-  std::FILE* file = nullptr;
+  ByteSource* source = nullptr;  // null while no image is open
+  FileSource fileSource;         // the source of Open(path)
+  MemorySource memorySource;     // the source of Open(bytes)
   std::int32_t diskCount = 0;
   std::int32_t firstSector = 1;
   std::int32_t lastSector = 16;

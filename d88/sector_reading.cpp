@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "d88_image.h"
-#include "file_window.h"
+#include "read_window.h"
 
 namespace d88 {
 
@@ -15,18 +15,15 @@ using SectorHeader = std::array<std::uint8_t, SectorHeaderSize>;
 // Byte counts are reported in signed 32 bits.
 constexpr std::size_t MaxByteCount = INT32_MAX;
 
+// A sector ID byte: an argument outside it matches no record.
+constexpr std::int32_t MaxIdByte = 255;
+
 std::uint16_t SectorCountOf(std::span<const std::uint8_t, SectorHeaderSize> header) {
   return ReadLe16(header.subspan<SectorCountOffset, 2>());
 }
 
 std::uint16_t DataSizeOf(std::span<const std::uint8_t, SectorHeaderSize> header) {
   return ReadLe16(header.subspan<DataSizeOffset, 2>());
-}
-
-bool HasId(std::span<const std::uint8_t, SectorHeaderSize> header, std::int32_t c,
-           std::int32_t h, std::int32_t r, std::int32_t n) {
-  return header[SectorIdOffsetC] == c && header[SectorIdOffsetH] == h &&
-         header[SectorIdOffsetR] == r && header[SectorIdOffsetN] == n;
 }
 
 // The walk ends after the record at `position` whose own count says it is the
@@ -36,10 +33,51 @@ bool IsLastRecord(std::int64_t position, std::uint16_t sectorCount) {
   return position == static_cast<std::int64_t>(sectorCount) - 1;
 }
 
+// Where a wanted sector's data lies, once a walk has found its record.
+struct Found {
+  std::int64_t data = -1;  // position of its first data byte; -1: not found
+  std::uint16_t dataSize = 0;
+};
+
+// The sectors (c, h, firstR + i, n) for i = 0..found.size() - 1, looked up in
+// one walk of the track that starts at `start`. Each gets the first record
+// with its ID that comes before the walk ends, exactly as a walk of its own
+// would find it: a record with sectorCount 0, or a header the source cannot
+// supply whole, ends the walk before its ID is compared; the last record by
+// its count ends it after.
+void FindRecords(ReadWindow& window, std::int64_t start, std::int32_t c, std::int32_t h,
+                 std::int32_t firstR, std::int32_t n, std::span<Found> found) {
+  std::size_t missing = found.size();
+  window.MoveTo(start);
+  SectorHeader header;
+  for (std::int64_t position = 0; missing > 0; ++position) {
+    if (window.Read(header) != header.size()) return;
+    const std::uint16_t sectorCount = SectorCountOf(header);
+    if (sectorCount == 0) return;
+    const std::uint16_t dataSize = DataSizeOf(header);
+    if (header[SectorIdOffsetC] == c && header[SectorIdOffsetH] == h && header[SectorIdOffsetN] == n) {
+      const std::int64_t index = static_cast<std::int64_t>(header[SectorIdOffsetR]) - firstR;
+      if (index >= 0 && index < static_cast<std::int64_t>(found.size()) && found[index].data < 0) {
+        found[index] = {window.Position(), dataSize};
+        --missing;
+      }
+    }
+    window.Skip(dataSize);
+    if (IsLastRecord(position, sectorCount)) return;
+  }
+}
+
+// Copies up to `maximum` bytes of a found sector's data to `destination`;
+// returns what the source delivered.
+std::size_t ReadData(ReadWindow& window, const Found& sector, std::span<std::uint8_t> destination) {
+  window.MoveTo(sector.data);
+  return window.Read(destination.first(std::min<std::size_t>(sector.dataSize, destination.size())));
+}
+
 }  // namespace
 
 std::int64_t D88Image::TrackStart(std::int32_t track) const {
-  if (file == nullptr) return -1;
+  if (source == nullptr) return -1;
   if (track < 0 || track >= TrackCount) return -1;
   const std::int32_t entry = trackOffsets[track];
   // 0 marks an absent track; a negative entry lies outside the supported
@@ -54,23 +92,13 @@ std::int32_t D88Image::ReadSector(std::int32_t track, std::int32_t c, std::int32
                                   std::span<std::uint8_t> destination) {
   const std::int64_t start = TrackStart(track);
   if (start < 0) return 0;
-  FileWindow window(file);
-  window.MoveTo(start);
-  SectorHeader header;
-  for (std::int64_t position = 0;; ++position) {
-    if (window.Read(header) != header.size()) return 0;
-    const std::uint16_t sectorCount = SectorCountOf(header);
-    if (sectorCount == 0) return 0;
-    const std::uint16_t dataSize = DataSizeOf(header);
-    if (HasId(header, c, h, r, n)) {
-      const std::size_t wanted = std::min<std::size_t>(dataSize, destination.size());
-      // What the file actually supplied: a record cut short by the end of the
-      // file must not pass off stale buffer bytes as its data.
-      return static_cast<std::int32_t>(window.Read(destination.first(wanted)));
-    }
-    window.Skip(dataSize);
-    if (IsLastRecord(position, sectorCount)) return 0;
-  }
+  ReadWindow window(*source);
+  Found sector;
+  FindRecords(window, start, c, h, r, n, std::span(&sector, 1));
+  if (sector.data < 0) return 0;
+  // What the source actually supplied: a record cut short by the end of the
+  // file must not pass off stale buffer bytes as its data.
+  return static_cast<std::int32_t>(ReadData(window, sector, destination.first(std::min(destination.size(), MaxByteCount))));
 }
 
 std::int32_t D88Image::ReadSectors(std::int32_t track, std::int32_t c, std::int32_t h,
@@ -79,28 +107,53 @@ std::int32_t D88Image::ReadSectors(std::int32_t track, std::int32_t c, std::int3
   if (n < 0 || n > MaxSizeCode) return 0;
   const std::size_t total = std::min(destination.size(), MaxByteCount);
   const auto chunk = static_cast<std::size_t>(NominalSectorSize(n));
+  ReadWindow window(source != nullptr ? *source : memorySource);
 
   std::size_t delivered = 0;
   while (delivered < total) {
-    const std::size_t wanted = std::min(chunk, total - delivered);
-    const std::int32_t got = ReadSector(track, c, h, r, n, destination.subspan(delivered, wanted));
-    if (static_cast<std::size_t>(got) < wanted) break;
-    delivered += wanted;
+    // The sectors of this track that the run still wants: R from r on, up
+    // to lastSector (where the run changes track) or until the total is
+    // reached. R above 255 matches nothing, so there are at most 256.
+    if (r < 0 || r > MaxIdByte) break;
+    const std::int64_t start = TrackStart(track);
+    if (start < 0) break;
+    std::array<Found, MaxIdByte + 1> found{};
+    std::size_t wanted = 0;
+    bool changesTrack = false;
+    for (std::int32_t next = r; delivered + wanted * chunk < total && next <= MaxIdByte; ++next) {
+      ++wanted;
+      if (next == lastSector) {
+        changesTrack = true;
+        break;
+      }
+    }
+    FindRecords(window, start, c, h, r, n, std::span(found).first(wanted));
+
+    // Delivered in run order: the run stops at the first sector it cannot
+    // deliver whole, as a sector-by-sector read would.
+    for (std::size_t i = 0; i < wanted; ++i) {
+      const std::size_t size = std::min(chunk, total - delivered);
+      if (found[i].data < 0) return static_cast<std::int32_t>(delivered);
+      if (ReadData(window, found[i], destination.subspan(delivered, size)) < size) {
+        return static_cast<std::int32_t>(delivered);
+      }
+      delivered += size;
+    }
 
     // A sector was found, so c, h and r each matched a byte and track is a
     // table index: none of the steps below can overflow.
-    if (r == lastSector) {
-      ++track;
-      if (h == 0) {
-        h = 1;
-      } else {
-        h = 0;
-        ++c;
-      }
-      r = firstSector;
-    } else {
-      ++r;
+    if (!changesTrack) {
+      r += static_cast<std::int32_t>(wanted);
+      continue;
     }
+    ++track;
+    if (h == 0) {
+      h = 1;
+    } else {
+      h = 0;
+      ++c;
+    }
+    r = firstSector;
   }
   return static_cast<std::int32_t>(delivered);
 }
@@ -110,7 +163,7 @@ std::int32_t D88Image::ListSectorIds(std::int32_t track, std::span<std::uint8_t>
   if (capacity < SectorIdSize) return 0;
   const std::int64_t start = TrackStart(track);
   if (start < 0) return 0;
-  FileWindow window(file);
+  ReadWindow window(*source);
   window.MoveTo(start);
 
   SectorHeader header;

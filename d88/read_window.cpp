@@ -1,26 +1,22 @@
-#include "file_window.h"
+#include "read_window.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace d88 {
 
-bool FileWindow::SeekTo(std::int64_t position) {
-  if (position < 0 || position > LONG_MAX) return false;
-  return std::fseek(file_, static_cast<long>(position), SEEK_SET) == 0;
-}
-
-bool FileWindow::Fill() {
+bool ReadWindow::Fill() {
   length_ = 0;
   start_ = position_;
-  if (!SeekTo(position_)) return false;
-  length_ = std::fread(window_.data(), 1, window_.size(), file_);
-  if (length_ < window_.size() && std::ferror(file_) == 0) end_ = start_ + static_cast<std::int64_t>(length_);
+  if (position_ < 0) return false;
+  length_ = source_.ReadAt(static_cast<std::uint64_t>(position_), window_);
+  // A short read ends the data for this operation, whether the source ended
+  // or failed; the source keeps the failure.
+  if (length_ < window_.size()) end_ = start_ + static_cast<std::int64_t>(length_);
   return length_ > 0;
 }
 
-std::size_t FileWindow::Read(std::span<std::uint8_t> destination) {
+std::size_t ReadWindow::Read(std::span<std::uint8_t> destination) {
   std::size_t delivered = 0;
   while (delivered < destination.size()) {
     if (end_ >= 0 && position_ >= end_) break;
@@ -36,10 +32,11 @@ std::size_t FileWindow::Read(std::span<std::uint8_t> destination) {
     const std::size_t remaining = destination.size() - delivered;
     if (remaining >= window_.size()) {
       // Too large to be worth a copy: straight into the destination.
-      if (!SeekTo(position_)) break;
-      const std::size_t got = std::fread(destination.data() + delivered, 1, remaining, file_);
+      if (position_ < 0) break;
+      const std::size_t got = source_.ReadAt(static_cast<std::uint64_t>(position_), destination.subspan(delivered));
       delivered += got;
       position_ += static_cast<std::int64_t>(got);
+      if (got < remaining) end_ = position_;
       break;
     }
     if (!Fill()) break;

@@ -1,0 +1,53 @@
+// How the reader reaches its byte source within one operation.
+//
+// A ReadWindow reads a stretch of the source with one positional read, and a
+// track walk then takes its record headers from it and passes over unwanted
+// data without any further read; only a walk that leaves the stretch reads the
+// next one. A window lives for one operation, so no sector data is kept
+// between calls.
+#ifndef D88_READ_WINDOW_H
+#define D88_READ_WINDOW_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "byte_source.h"
+
+namespace d88 {
+
+class ReadWindow {
+ public:
+  // A whole track of 18 records of 256 bytes fits, and most of the next one.
+  static constexpr std::size_t Size = 8192;
+
+  explicit ReadWindow(ByteSource& source) : source_(source) {}
+
+  // Goes to an absolute position. Nothing is read yet.
+  void MoveTo(std::int64_t position) { position_ = position; }
+  std::int64_t Position() const { return position_; }
+
+  // Passes over `count` bytes. Past the end of the data is no error: a read
+  // there delivers nothing.
+  void Skip(std::int64_t count) { position_ += count; }
+
+  // Copies up to destination.size() bytes from the current position and
+  // moves past them. Returns how many the source delivered: fewer at its end,
+  // or when a read failed.
+  std::size_t Read(std::span<std::uint8_t> destination);
+
+ private:
+  bool Fill();
+
+  ByteSource& source_;
+  std::int64_t position_ = 0;
+  std::int64_t start_ = 0;    // position of window_[0]
+  std::size_t length_ = 0;    // bytes of window_ that hold data
+  std::int64_t end_ = -1;     // where the data ended, once a read has come back short
+  std::array<std::uint8_t, Size> window_;
+};
+
+}  // namespace d88
+
+#endif  // D88_READ_WINDOW_H

@@ -1,0 +1,120 @@
+// The operating system's file calls that the standard library does not
+// offer: positional reads of an open file, the identity of a file (so that two
+// names of one file are known to be one), and creating, renaming and removing
+// files by a UTF-8 name. Everything else of the project uses the standard
+// library; this is the one place that differs between POSIX and Windows.
+//
+// Every call reports through its result and an std::error_code; nothing is
+// printed or thrown. Names are UTF-8 on every platform (wide names on Windows).
+#ifndef D88CUT_PLATFORM_OS_FILE_H
+#define D88CUT_PLATFORM_OS_FILE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <system_error>
+
+namespace d88os {
+
+// The device (volume) and the file on it: equal for two names of one file.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+#ifdef _WIN32
+using NativeHandle = void*;
+#else
+using NativeHandle = int;
+#endif
+
+// An open file, read by absolute position; no file position is shared between
+// reads. Closed when the object goes.
+class ReadOnlyFile {
+ public:
+  ReadOnlyFile() = default;
+  ~ReadOnlyFile() { Close(); }
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  // Opens `path` for reading raw bytes. False, with the reason, when it cannot.
+  bool Open(const char* path, std::error_code& error);
+  void Close();
+  bool IsOpen() const;
+
+  // Reads up to destination.size() bytes at `position`. Returns how many
+  // arrived: fewer only at the end of the file, or when a read failed, which
+  // sets `error`.
+  std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error);
+
+  // The identity of the open file.
+  std::optional<FileIdentity> Identity() const;
+
+ private:
+  NativeHandle handle_{};
+  bool open_ = false;
+};
+
+// --- Names in a folder -----------------------------------------------------------
+
+enum class EntryKind {
+  Missing,      // nothing has the name
+  RegularFile,  // a plain file
+  Link,         // a symbolic link, whatever it points to
+  Directory,
+  Other,        // a FIFO, a device, a socket
+};
+
+struct EntryStatus {
+  EntryKind kind = EntryKind::Missing;
+  bool readOnly = false;                  // a regular file nobody may write
+  std::optional<FileIdentity> reaches;    // the file the name leads to, links followed
+};
+
+// What stands under `name` now. An error only when the name cannot be looked at.
+EntryStatus StatusOf(const char* name, std::error_code& error);
+
+// A file created new for writing; never one that existed before.
+class NewFile {
+ public:
+  NewFile() = default;
+  ~NewFile() { Close(); }
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // Creates `name`, which must not exist. False, with the reason, when it
+  // cannot; an existing name gives std::errc::file_exists.
+  bool Create(const char* name, std::error_code& error);
+  // Writes all of `bytes`. False, with the reason, when not all were written.
+  bool Write(std::span<const std::uint8_t> bytes, std::error_code& error);
+  // Closes the file. False, with the reason, when the close failed.
+  bool Close(std::error_code& error);
+  void Close() {
+    std::error_code ignored;
+    Close(ignored);
+  }
+
+ private:
+  NativeHandle handle_{};
+  bool open_ = false;
+};
+
+// Gives the file `from` the name `to`, in one step, replacing whatever file or
+// link had that name before.
+bool Rename(const char* from, const char* to, std::error_code& error);
+
+// Removes the file or link `name`.
+bool RemoveFile(const char* name, std::error_code& error);
+
+// A number that differs between processes running at once, for temporary names.
+std::uint64_t ProcessNumber();
+
+// Lets a failed write to a closed pipe, or beyond the file-size limit, come
+// back as an error of that write instead of ending the process.
+void ReportBrokenWritesAsErrors();
+
+}  // namespace d88os
+
+#endif  // D88CUT_PLATFORM_OS_FILE_H
