@@ -1,0 +1,145 @@
+// What the reader gives when its source fails or delivers less than it holds:
+// a failed directory read fails Open, a short header read leaves no disk
+// selected, and no read ever passes off a byte it did not get, for a fault
+// at any read of the way.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "d88_image.h"
+#include "d88_writer.h"
+#include "faulty_source.h"
+#include "literal_reader.h"
+
+namespace {
+
+using d88test::Bytes;
+using d88test::Disk;
+using d88test::Fault;
+using d88test::FaultySource;
+
+// Three disks, so that the directory needs more than one read; standard
+// tracks, and a track of sectors larger than the reader's window.
+Bytes TestImage() {
+  std::vector<Disk> disks;
+  for (const std::uint8_t seed : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}}) {
+    Disk disk = d88test::CompleteDisk('2', seed);
+    disk.tracks[100] = {d88test::Record{.c = 50, .h = 0, .r = 1, .n = 6, .data = Bytes(8192, seed)},
+                        d88test::Record{.c = 50, .h = 0, .r = 2, .n = 6, .data = Bytes(8192, 0x77)}};
+    disks.push_back(disk);
+  }
+  return d88test::BuildImage(disks);
+}
+
+const Bytes& Image() {
+  static const Bytes image = TestImage();
+  return image;
+}
+
+// How many reads a clean Open makes.
+std::int64_t ReadsOfOpen() {
+  FaultySource source(Image(), -1, Fault::Fail);
+  d88::D88Image image;
+  EXPECT_TRUE(image.Open(source));
+  return source.Reads();
+}
+
+TEST(ReadFault, FailedReadWhileTheDirectoryIsBuiltFailsOpen) {
+  const std::int64_t reads = ReadsOfOpen();
+  ASSERT_GT(reads, 1);
+  for (std::int64_t k = 0; k < reads; ++k) {
+    FaultySource source(Image(), k, Fault::Fail);
+    d88::D88Image image;
+    EXPECT_FALSE(image.Open(source)) << "read " << k;
+    EXPECT_EQ(image.DiskCount(), 0);
+    EXPECT_FALSE(image.SelectDisk(0));
+  }
+}
+
+TEST(ReadFault, ShortReadWhileTheDirectoryIsBuiltEndsItLikeTheEndOfTheFile) {
+  FaultySource source(Image(), 1, Fault::Shorten);  // the second disk header
+  d88::D88Image image;
+  EXPECT_TRUE(image.Open(source));
+  EXPECT_EQ(image.DiskCount(), 1);
+  EXPECT_FALSE(image.IoError());
+}
+
+TEST(ReadFault, ShortHeaderReadInSelectDiskLeavesNoDiskSelected) {
+  for (const Fault fault : {Fault::Fail, Fault::Shorten}) {
+    FaultySource source(Image(), ReadsOfOpen(), fault);  // the first read after Open
+    d88::D88Image image;
+    ASSERT_TRUE(image.Open(source));
+    ASSERT_EQ(image.DiskCount(), 3);
+    EXPECT_FALSE(image.SelectDisk(1));
+    EXPECT_EQ(image.MediaType(), -1);
+    EXPECT_STREQ(image.DiskName(), "");
+    EXPECT_EQ(image.DiskSize(), 0);
+    std::array<std::uint8_t, 256> boot{};
+    EXPECT_EQ(image.ReadSector(0, 0, 0, 1, 1, boot), 0) << "no track of a disk that is not selected";
+    EXPECT_EQ(image.IoError().value() != 0, fault == Fault::Fail);
+  }
+}
+
+// Every read operation once, with the fault at each of their reads in turn:
+// what arrives is always a prefix of the truth, runs stay whole chunks, and a
+// failure is remembered.
+TEST(ReadFault, NoReadDeliversAByteItDidNotGet) {
+  struct Probe {
+    std::int32_t track, c, h, r, n;
+    std::size_t total;
+  };
+  const Probe probes[] = {{0, 0, 0, 1, 1, 256},  {2, 1, 0, 1, 1, 10240},  {27, 13, 1, 18, 1, 512},
+                          {100, 50, 0, 1, 6, 8192}, {100, 50, 0, 1, 6, 16384}, {100, 50, 0, 2, 6, 8192}};
+  d88test::LiteralReader literal(Image());
+  ASSERT_TRUE(literal.Select(1));
+  literal.SetSectorRange(1, 18);
+  std::vector<std::uint8_t> truth(16384);
+  std::vector<std::uint8_t> got(16384);
+
+  for (const Probe& probe : probes) {
+    const auto context = [&] { return ::testing::Message() << "track " << probe.track << " r " << probe.r; };
+    const std::int32_t whole = literal.ReadSectors(probe.track, probe.c, probe.h, probe.r, probe.n,
+                                                   std::span(truth).first(probe.total));
+    ASSERT_EQ(static_cast<std::size_t>(whole), probe.total) << context();
+    for (const Fault fault : {Fault::Fail, Fault::Shorten}) {
+      for (std::int64_t k = ReadsOfOpen(); k < ReadsOfOpen() + 8; ++k) {
+        FaultySource source(Image(), k, fault);
+        d88::D88Image image;
+        ASSERT_TRUE(image.Open(source));
+        image.SelectDisk(1);
+        image.SetSectorRange(1, 18);
+        std::fill(got.begin(), got.end(), 0xEE);
+        const std::int32_t run = image.ReadSectors(probe.track, probe.c, probe.h, probe.r, probe.n,
+                                                   std::span(got).first(probe.total));
+        const auto delivered = static_cast<std::size_t>(run);
+        ASSERT_LE(delivered, probe.total) << context();
+        EXPECT_EQ(delivered % d88::NominalSectorSize(probe.n), 0u) << context() << " read " << k;
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + run, truth.begin())) << context() << " read " << k;
+        if (fault == Fault::Fail && delivered < probe.total) {
+          EXPECT_TRUE(image.IoError()) << context();
+        }
+
+        std::fill(got.begin(), got.end(), 0xEE);
+        const std::int32_t single = image.ReadSector(probe.track, probe.c, probe.h, probe.r, probe.n,
+                                                     std::span(got).first(probe.total));
+        ASSERT_LE(static_cast<std::size_t>(single), probe.total);
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + single, truth.begin())) << context() << " read " << k;
+      }
+    }
+  }
+}
+
+TEST(ReadFault, FileSourceRemembersTheFirstFailedRead) {
+  // A directory opens as a file on Linux, and every read of it fails.
+  d88::FileSource source;
+  std::error_code error;
+  ASSERT_TRUE(source.Open(".", error)) << error.message();
+  std::array<std::uint8_t, 16> bytes{};
+  EXPECT_EQ(source.ReadAt(0, bytes), 0u);
+  EXPECT_EQ(source.FirstError(), std::make_error_code(std::errc::is_a_directory));
+  d88::D88Image image;
+  EXPECT_FALSE(image.Open(source));
+}
+
+}  // namespace
