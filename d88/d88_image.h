@@ -32,6 +32,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <system_error>
 
@@ -71,6 +72,12 @@ class D88Image {
   // Closes the file if one is open and forgets the directory and the
   // selection. Always true.
   bool Close();
+
+  // The identity of the file that Open(path) opened; none for an image in
+  // memory or from a source of the caller's, or with no image open.
+  std::optional<d88os::FileIdentity> FileIdentity() const {
+    return source == &fileSource ? fileSource.Identity() : std::nullopt;
+  }
 
   // The first read error of the source since Open; empty while every read
   // delivered all the data there was. A read that fails looks to every

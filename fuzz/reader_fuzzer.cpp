@@ -1,15 +1,15 @@
-// Drives every reading operation of D88Image on any image, with track, ID and
-// size values from the input (out-of-range ones included), and checks the
-// contracts as it goes: nothing written past a destination, results within
-// their bounds, the directory and the name within their sizes.
+// Drives every reading operation of D88Image on any image held in memory,
+// with track, ID and size values from the input (out-of-range ones included),
+// and holds every result and every destination byte against the literal
+// reader of the test support: the same count, the same bytes, nothing written
+// past a destination.
 #include <algorithm>
 #include <array>
 #include <cstring>
 
 #include "d88_image.h"
-#include "d88_writer.h"
 #include "fuzz_input.h"
-#include "temp_dir.h"
+#include "literal_reader.h"
 
 namespace {
 
@@ -18,19 +18,9 @@ constexpr std::size_t GuardSize = 64;
 constexpr std::uint8_t Guard = 0xA5;
 constexpr int Probes = 4;
 
-std::array<std::uint8_t, MaxDestination + GuardSize> buffer;
-
-std::span<std::uint8_t> Destination(std::size_t size) {
-  std::fill_n(buffer.begin(), size + GuardSize, Guard);
-  return std::span(buffer).first(size);
-}
-
-void CheckGuards(std::size_t size) {
-  const auto guards = std::span(buffer).subspan(size, GuardSize);
-  if (!std::all_of(guards.begin(), guards.end(), [](std::uint8_t b) { return b == Guard; })) {
-    d88fuzz::Fail("bytes written past the destination");
-  }
-}
+using Buffer = std::array<std::uint8_t, MaxDestination + GuardSize>;
+Buffer ours;
+Buffer literal;
 
 struct Probe {
   std::int32_t track, c, h, r, n;
@@ -48,36 +38,39 @@ Probe NextProbe(d88fuzz::Control& control) {
   return probe;
 }
 
-void ReadEverything(d88::D88Image& image, const Probe& probe) {
-  const auto atMost = [&](std::int32_t got, const char* what) {
-    if (got < 0 || static_cast<std::size_t>(got) > probe.size) d88fuzz::Fail(what);
-    CheckGuards(probe.size);
-  };
+// Runs one operation on both readers, each into a guarded destination of the
+// probe's size, and compares.
+template <typename Ours, typename Literal>
+void Compare(const Probe& probe, Ours&& readOurs, Literal&& readLiteral, const char* what) {
+  ours.fill(Guard);
+  literal.fill(Guard);
+  const std::int32_t got = readOurs(std::span(ours).first(probe.size));
+  const std::int32_t expected = readLiteral(std::span(literal).first(probe.size));
+  if (got != expected) d88fuzz::Fail(what);
+  if (ours != literal) d88fuzz::Fail(what);  // also catches a byte past the destination
+}
 
-  atMost(image.ReadSector(probe.track, probe.c, probe.h, probe.r, probe.n, Destination(probe.size)),
-         "ReadSector beyond its maximum");
-
-  const std::int32_t run = image.ReadSectors(probe.track, probe.c, probe.h, probe.r, probe.n, Destination(probe.size));
-  atMost(run, "ReadSectors beyond its total");
-  if (probe.n < 0 || probe.n > d88::MaxSizeCode) {
-    if (run != 0) d88fuzz::Fail("ReadSectors read with a size code out of range");
-  } else if (static_cast<std::size_t>(run) != probe.size &&
-             run % d88::NominalSectorSize(probe.n) != 0) {
-    d88fuzz::Fail("ReadSectors delivered part of a chunk");
-  }
-
-  const std::int32_t listed = image.ListSectorIds(probe.track, Destination(probe.size));
-  atMost(listed, "ListSectorIds beyond its capacity");
-  if (static_cast<std::size_t>(listed) % d88::SectorIdSize != 0) d88fuzz::Fail("ListSectorIds wrote part of an entry");
+void ReadEverything(d88::D88Image& image, const d88test::LiteralReader& reference, const Probe& probe) {
+  const auto [track, c, h, r, n, size] = probe;
+  Compare(
+      probe, [&](std::span<std::uint8_t> d) { return image.ReadSector(track, c, h, r, n, d); },
+      [&](std::span<std::uint8_t> d) { return reference.ReadSector(track, c, h, r, n, d); },
+      "ReadSector differs from the literal walk");
+  Compare(
+      probe, [&](std::span<std::uint8_t> d) { return image.ReadSectors(track, c, h, r, n, d); },
+      [&](std::span<std::uint8_t> d) { return reference.ReadSectors(track, c, h, r, n, d); },
+      "ReadSectors differs from the sector-by-sector run");
+  Compare(
+      probe, [&](std::span<std::uint8_t> d) { return image.ListSectorIds(track, d); },
+      [&](std::span<std::uint8_t> d) { return reference.ListSectorIds(track, d); },
+      "ListSectorIds differs from the literal walk");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const d88test::TempDir dir;  // removed when the process ends
-  static const std::filesystem::path path = dir / "image.d88";
   const std::span<const std::uint8_t> input(data, size);
-  d88test::WriteFile(path, d88fuzz::ImageOf(input));
+  const auto bytes = d88fuzz::ImageOf(input);
 
   d88fuzz::Control control(input.first(std::min(size, d88fuzz::ControlSize)));
   const std::int32_t first = static_cast<std::int8_t>(control.Byte());
@@ -86,20 +79,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (Probe& probe : probes) probe = NextProbe(control);
 
   d88::D88Image image;
-  if (!image.Open(path.c_str())) d88fuzz::Fail("a regular file did not open");
+  if (!image.Open(bytes)) d88fuzz::Fail("an image in memory did not open");
+  d88test::LiteralReader reference(bytes);
   const std::int32_t count = image.DiskCount();
   if (count < 0 || count > d88::MaxDisks) d88fuzz::Fail("DiskCount out of range");
+  if (static_cast<std::size_t>(count) != reference.DiskStarts().size()) d88fuzz::Fail("DiskCount differs");
 
   image.SetSectorRange(first, last);
+  reference.SetSectorRange(first, last);
   for (std::int32_t k = -1; k <= count; ++k) {
     const bool selected = image.SelectDisk(k);
-    if (selected != (k >= 0 && k < count)) d88fuzz::Fail("SelectDisk of an index in range");
+    if (selected != reference.Select(k) || selected != (k >= 0 && k < count)) d88fuzz::Fail("SelectDisk");
     if (::strnlen(image.DiskName(), d88::DiskNameSize + 1) > d88::DiskNameSize) {
       d88fuzz::Fail("DiskName not terminated within 17 bytes");
     }
     if (image.MediaType() < -1 || image.MediaType() > 255) d88fuzz::Fail("MediaType out of range");
-    for (const Probe& probe : probes) ReadEverything(image, probe);
+    for (const Probe& probe : probes) ReadEverything(image, reference, probe);
   }
-  image.Close();
+  if (image.IoError()) d88fuzz::Fail("a read error from memory");
   return 0;
 }

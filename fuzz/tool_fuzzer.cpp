@@ -1,13 +1,15 @@
-// Runs the whole d88cut walk — recognition and cutting — on any image inside
-// a private folder, and checks that only the tool's own file names can appear
-// there, each with the size of its catalogue row.
+// Runs the whole d88cut walk — recognition and cutting — on any image held in
+// memory, inside a private folder, and checks the folder afterwards against
+// what the literal reader of the test support says the walk must leave: the
+// same names, each with the bytes of its run as the last disk that delivered
+// it whole had them.
 #include <map>
 #include <string>
-#include <system_error>
 
 #include "cut_catalogue.h"
 #include "d88_writer.h"
 #include "fuzz_input.h"
+#include "literal_reader.h"
 #include "recognition.h"
 #include "run.h"
 #include "temp_dir.h"
@@ -15,58 +17,70 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Files = std::map<std::string, d88test::Bytes>;
 
-// Every file d88cut may write, with its size, from the tool's own tables.
-std::map<std::string, std::uintmax_t> ExpectedFiles() {
-  std::map<std::string, std::uintmax_t> files;
-  for (const d88cut::DiskKind& kind : d88cut::DiskKinds) {
-    if (kind.cuts == nullptr) continue;
-    d88cut::ForEachCut(*kind.cuts, [&](const char* name, const d88cut::CutEntry& row) {
-      files[name] = static_cast<std::uintmax_t>(row.count);
+// The walk, done again by the literal reader.
+Files ExpectedFiles(std::span<const std::uint8_t> bytes) {
+  Files files;
+  d88test::LiteralReader reader(bytes);
+  reader.SetSectorRange(d88cut::FirstSector, d88cut::LastSector);
+  std::vector<std::uint8_t> run(d88cut::DataBufferSize);
+  for (std::size_t k = 0; k < reader.DiskStarts().size(); ++k) {
+    reader.Select(static_cast<std::int32_t>(k));
+    std::array<std::uint8_t, d88cut::BootSectorSize> boot{};
+    const std::int32_t got = reader.ReadSector(0, 0, 0, 1, 1, boot);
+    const d88cut::Recognition recognition = d88cut::Recognise(std::span(boot).first(static_cast<std::size_t>(got)));
+    if (recognition.kind == nullptr || recognition.kind->cuts == nullptr) continue;
+    d88cut::ForEachCut(*recognition.kind->cuts, [&](const char* name, const d88cut::CutEntry& row) {
+      const std::size_t wanted = d88cut::RunSize(row);
+      const std::int32_t delivered = reader.ReadSectors(row.track, row.track / 2, row.track % 2, row.sector,
+                                                        d88cut::CutSizeCode, std::span(run).first(wanted));
+      if (static_cast<std::size_t>(delivered) != wanted) return;  // no file, an older one stays
+      files[name] = d88test::Bytes(run.begin() + row.offset, run.begin() + row.offset + row.count);
     });
   }
   return files;
 }
 
-// Both removed when the process ends.
-const d88test::TempDir& ImageDirectory() {
-  static const d88test::TempDir dir;
-  return dir;
-}
 const d88test::TempDir& WorkDirectory() {
-  static const d88test::TempDir dir;
+  static const d88test::TempDir dir;  // removed when the process ends
   return dir;
 }
+
+std::FILE* Discard() {
+  static std::FILE* null = std::fopen("/dev/null", "w");
+  return null;
+}
+
+std::array<std::uint8_t, d88cut::DataBufferSize> buffer;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fs::current_path(WorkDirectory().path());  // d88cut writes into the current directory
-  if (std::freopen("/dev/null", "w", stdout) == nullptr) d88fuzz::Fail("cannot silence stdout");
+  if (Discard() == nullptr) d88fuzz::Fail("cannot open /dev/null");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::map<std::string, std::uintmax_t> expected = ExpectedFiles();
-  const fs::path imagePath = ImageDirectory() / "image.d88";
-  d88test::WriteFile(imagePath, std::span(data, size));
+  const std::span<const std::uint8_t> bytes(data, size);
   for (const auto& entry : fs::directory_iterator(WorkDirectory().path())) fs::remove_all(entry.path());
 
-  std::string program = "d88cut";
-  std::string path = imagePath.string();
-  char* argv[] = {program.data(), path.data(), nullptr};
-  const int status = d88cut::Run(2, argv);
-  d88cut::Image.Close();  // the program-wide image outlives one run
-  std::clearerr(stdout);
-  if (status != 0 && status != 1) d88fuzz::Fail("exit status other than 0 or 1");
+  d88::D88Image image;
+  image.Open(bytes);
+  const d88cut::Workspace workspace{image, buffer, std::nullopt, Discard(), Discard()};
+  if (!d88cut::CutDisks(workspace)) d88fuzz::Fail("a file in a private folder could not be written");
 
+  const Files expected = ExpectedFiles(bytes);
+  std::size_t found = 0;
   for (const auto& entry : fs::directory_iterator(WorkDirectory().path())) {
-    const auto found = expected.find(entry.path().filename().string());
-    if (found == expected.end()) d88fuzz::Fail("a file of a name d88cut never writes");
-    std::error_code error;
-    if (!entry.is_regular_file() || fs::file_size(entry.path(), error) != found->second) {
-      d88fuzz::Fail("a file of the wrong size");
+    const auto file = expected.find(entry.path().filename().string());
+    if (file == expected.end()) d88fuzz::Fail("a file the walk must not leave");
+    if (!entry.is_regular_file() || d88test::ReadFile(entry.path()) != file->second) {
+      d88fuzz::Fail("a file whose bytes are not its run's");
     }
+    ++found;
   }
+  if (found != expected.size()) d88fuzz::Fail("a file the walk must leave is missing");
   return 0;
 }

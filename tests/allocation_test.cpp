@@ -14,7 +14,6 @@
 #include "d88_writer.h"
 #include "run.h"
 #include "temp_dir.h"
-#include "tool_state.h"
 
 namespace {
 
@@ -59,7 +58,6 @@ TEST(Allocation, WholeRunOfEveryCutKindAllocatesNothing) {
   dup2(saved, STDOUT_FILENO);
   close(saved);
   close(null);
-  d88cut::Image.Close();
   std::filesystem::current_path(previous);
 
   EXPECT_EQ(status, 0);

@@ -135,29 +135,28 @@ enum class CutResult {
 };
 
 // Reads `offset + count` bytes of the run that starts with sector (c, h, r, n)
-// on `track` of the current disk into DataBuffer and, when the whole run
-// arrived, prints "cutting ... NAME" and writes bytes offset..offset + count - 1
-// of it to the file `name` in the current directory. A stretch that does not
-// fit DataBuffer reads nothing.
-CutResult CutFile(const char* name, std::int32_t track, std::int32_t c, std::int32_t h,
-                  std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count);
+// on `track` of the workspace's selected disk into its buffer and, when the
+// whole run arrived, prints "cutting ... NAME" and writes bytes
+// offset..offset + count - 1 of it to the file `name` in the current
+// directory. A stretch that does not fit the buffer reads nothing.
+CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t track, std::int32_t c,
+                  std::int32_t h, std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count);
 
 // CutFile for one row, with the sector ID the row implies.
-CutResult CutRow(const char* name, const CutEntry& row);
+CutResult CutRow(const Workspace& workspace, const char* name, const CutEntry& row);
 
 // Reads a row's run from the selected disk of `image` into the first
 // RunSize(row) bytes of `destination`, as CutRow does; returns the bytes
 // delivered. Nothing is written to any file.
-std::int32_t ReadRun(d88::D88Image& image, const CutEntry& row,
-                     std::span<std::uint8_t, DataBufferSize> destination);
+std::int32_t ReadRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination);
 
 // Cuts every row of `catalogue` before its end row, in order, naming each file
 // from `pattern` and the row's index; a failed row still uses up its index.
 // False when any file could not be written.
-bool CutCatalogue(std::span<const CutEntry> catalogue, const char* pattern);
+bool CutCatalogue(const Workspace& workspace, std::span<const CutEntry> catalogue, const char* pattern);
 
 // Runs a whole plan. False when any file could not be written.
-bool CutAll(const CutPlan& plan);
+bool CutAll(const Workspace& workspace, const CutPlan& plan);
 
 }  // namespace d88cut
 

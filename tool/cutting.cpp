@@ -27,16 +27,16 @@ constexpr std::int32_t HeadOf(std::int32_t track) { return track & 1; }
 // not fit the buffer reads nothing.
 std::int32_t ReadStretch(d88::D88Image& image, std::int32_t track, std::int32_t c, std::int32_t h,
                          std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count,
-                         std::span<std::uint8_t, DataBufferSize> destination) {
+                         DataBufferSpan destination) {
   if (!FitsDataBuffer(offset, count)) return 0;
   return image.ReadSectors(track, c, h, r, n, destination.first(RunSize(offset, count)));
 }
 
 // Diagnostics follow the lines already printed, also when both streams go to
 // one file.
-void ReportWriteFailure(const char* name, int error) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "d88cut: cannot write %s: %s\n", name, std::strerror(error));
+void ReportWriteFailure(const Workspace& workspace, const char* name, int error) {
+  std::fflush(workspace.out);
+  std::fprintf(workspace.err, "d88cut: cannot write %s: %s\n", name, std::strerror(error));
 }
 
 // The reason a stream operation failed; never 0, so a failure is never taken
@@ -51,66 +51,65 @@ CutName FormatCutName(const char* pattern, std::int32_t index) {
   return name;
 }
 
-CutResult CutFile(const char* name, std::int32_t track, std::int32_t c, std::int32_t h,
-                  std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count) {
-  const std::int32_t delivered = ReadStretch(Image, track, c, h, r, n, offset, count, DataBuffer);
+CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t track, std::int32_t c,
+                  std::int32_t h, std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count) {
+  const std::int32_t delivered = ReadStretch(workspace.image, track, c, h, r, n, offset, count, workspace.buffer);
   if (delivered == 0) return CutResult::NothingRead;
   const std::size_t wanted = RunSize(offset, count);
   if (static_cast<std::size_t>(delivered) < wanted) {
     // The stretch past what arrived would be stale buffer bytes: write nothing.
-    std::fflush(stdout);
-    std::fprintf(stderr, "d88cut: %s not written: its run broke off after %d of %zu bytes\n", name,
+    std::fflush(workspace.out);
+    std::fprintf(workspace.err, "d88cut: %s not written: its run broke off after %d of %zu bytes\n", name,
                  delivered, wanted);
     return CutResult::ShortRun;
   }
 
-  std::printf("cutting ... %s\n", name);
+  std::fprintf(workspace.out, "cutting ... %s\n", name);
   std::FILE* outputFile = std::fopen(name, "wb");
   if (outputFile == nullptr) {
     // Whatever stands under that name (a directory, a read-only file) is not ours to remove.
-    ReportWriteFailure(name, LastError());
+    ReportWriteFailure(workspace, name, LastError());
     return CutResult::WriteFailed;
   }
-  const auto stretch = std::span(DataBuffer).subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
+  const auto stretch = workspace.buffer.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
   int error = 0;
   errno = 0;
   if (std::fwrite(stretch.data(), 1, stretch.size(), outputFile) != stretch.size()) error = LastError();
   if (std::fclose(outputFile) != 0 && error == 0) error = LastError();
   if (error != 0) {
     // A partial file must not pass for a complete one.
-    ReportWriteFailure(name, error);
+    ReportWriteFailure(workspace, name, error);
     std::remove(name);
     return CutResult::WriteFailed;
   }
   return CutResult::Written;
 }
 
-CutResult CutRow(const char* name, const CutEntry& row) {
-  return CutFile(name, row.track, CylinderOf(row.track), HeadOf(row.track), row.sector,
+CutResult CutRow(const Workspace& workspace, const char* name, const CutEntry& row) {
+  return CutFile(workspace, name, row.track, CylinderOf(row.track), HeadOf(row.track), row.sector,
                  CutSizeCode, row.offset, row.count);
 }
 
-std::int32_t ReadRun(d88::D88Image& image, const CutEntry& row,
-                     std::span<std::uint8_t, DataBufferSize> destination) {
+std::int32_t ReadRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination) {
   return ReadStretch(image, row.track, CylinderOf(row.track), HeadOf(row.track), row.sector,
                      CutSizeCode, row.offset, row.count, destination);
 }
 
-bool CutCatalogue(std::span<const CutEntry> catalogue, const char* pattern) {
+bool CutCatalogue(const Workspace& workspace, std::span<const CutEntry> catalogue, const char* pattern) {
   bool allWritten = true;
   ForEachRow(catalogue, pattern, [&](const char* name, const CutEntry& row) {
-    if (CutRow(name, row) == CutResult::WriteFailed) allWritten = false;
+    if (CutRow(workspace, name, row) == CutResult::WriteFailed) allWritten = false;
   });
   return allWritten;
 }
 
-bool CutAll(const CutPlan& plan) {
+bool CutAll(const Workspace& workspace, const CutPlan& plan) {
   bool allWritten = true;
   // The catalogue is cut whatever the named cut gave.
-  if (plan.first != nullptr && CutRow(plan.first->name, plan.first->entry) == CutResult::WriteFailed) {
+  if (plan.first != nullptr && CutRow(workspace, plan.first->name, plan.first->entry) == CutResult::WriteFailed) {
     allWritten = false;
   }
-  return CutCatalogue(plan.catalogue, plan.pattern) && allWritten;
+  return CutCatalogue(workspace, plan.catalogue, plan.pattern) && allWritten;
 }
 
 }  // namespace d88cut

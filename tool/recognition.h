@@ -62,10 +62,11 @@ std::int32_t ReadBootSector(d88::D88Image& image, std::span<std::uint8_t, BootSe
 // Judges the bytes that a boot-sector read delivered.
 Recognition Recognise(std::span<const std::uint8_t> bootSector);
 
-// The per-disk step of the walk: reads the current disk's boot sector into
-// DataBuffer, prints which disk of the set it is and runs its cuts. Silent for
-// any other disk. False when an output file could not be written.
-bool RecogniseDisk();
+// The per-disk step of the walk: reads the selected disk's boot sector into
+// the workspace's buffer, prints which disk of the set it is and runs its
+// cuts. Silent for any other disk. False when an output file could not be
+// written.
+bool RecogniseDisk(const Workspace& workspace);
 
 }  // namespace d88cut
 

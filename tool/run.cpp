@@ -12,19 +12,23 @@ namespace d88cut {
 
 namespace {
 
-// Disk after disk in file order; nothing here stops the walk.
-bool WalkDisks() {
+// The program-wide objects: constructed before main runs; the image file is
+// closed when the program ends.
+d88::D88Image Image;
+std::array<std::uint8_t, DataBufferSize> DataBuffer{};
+
+}  // namespace
+
+bool CutDisks(const Workspace& workspace) {
   bool allWritten = true;
-  const std::int32_t diskCount = Image.DiskCount();
+  const std::int32_t diskCount = workspace.image.DiskCount();
   for (std::int32_t index = 0; index < diskCount; ++index) {
-    Image.SelectDisk(index);
-    Image.SetSectorRange(FirstSector, LastSector);
-    if (!RecogniseDisk()) allWritten = false;
+    workspace.image.SelectDisk(index);
+    workspace.image.SetSectorRange(FirstSector, LastSector);
+    if (!RecogniseDisk(workspace)) allWritten = false;
   }
   return allWritten;
 }
-
-}  // namespace
 
 int Run(int argc, char** argv) {
   if (argc != 2) {
@@ -39,7 +43,8 @@ int Run(int argc, char** argv) {
     return ExitFailure;
   }
 
-  int status = WalkDisks() ? ExitSuccess : ExitFailure;
+  const Workspace workspace{Image, DataBuffer, Image.FileIdentity(), stdout, stderr};
+  int status = CutDisks(workspace) ? ExitSuccess : ExitFailure;
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::fprintf(stderr, "d88cut: cannot write standard output: %s\n", std::strerror(errno));
     status = ExitFailure;

@@ -3,6 +3,8 @@
 #ifndef D88CUT_TOOL_RUN_H
 #define D88CUT_TOOL_RUN_H
 
+#include "tool_state.h"
+
 namespace d88cut {
 
 inline constexpr int ExitSuccess = 0;
@@ -13,10 +15,16 @@ inline constexpr char OpenFailureText[] =
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49\x81\x5B\x83\x76\x83\x93\x82\xC5\x82\xAB"
     "\x82\xDC\x82\xB9\x82\xF1.";
 
-// Runs d88cut on the program-wide Image, which must have no file open, and
+// Walks every disk of the open image in file order: selects it, sets the
+// sector range 1..18 and runs RecogniseDisk. Nothing stops the walk. False
+// when an output file could not be written.
+bool CutDisks(const Workspace& workspace);
+
+// Runs d88cut with the program's own image, buffer and standard streams and
 // returns the exit status: 1 for a wrong command line, an image that cannot be
-// opened, an output file that could not be written or a failed write to
-// standard output; 0 otherwise, also when no disk was recognised.
+// opened or read, an output file that could not be written or a failed write
+// to standard output; 0 otherwise, also when no disk was recognised. The image
+// stays open until the next Run or the end of the program.
 int Run(int argc, char** argv);
 
 }  // namespace d88cut

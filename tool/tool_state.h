@@ -1,22 +1,35 @@
-// The tool's two program-wide objects. Both live for the whole run: the image
-// is closed when the program ends, and DataBuffer is never cleared, so what
-// one read leaves there stays until the next read overwrites it.
+// What the steps of d88cut work on. Run holds the program-wide objects and
+// hands them down in a Workspace; no step reaches one by itself, so the same
+// steps serve d88info, the tests and the fuzzers, and Run can run again.
 #ifndef D88CUT_TOOL_TOOL_STATE_H
 #define D88CUT_TOOL_TOOL_STATE_H
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <span>
 
 #include "d88_image.h"
+#include "os_file.h"
 
 namespace d88cut {
 
 // Every boot sector and every cut run lands at the start of this buffer.
 inline constexpr std::size_t DataBufferSize = 0x5A000;  // 368,640 bytes
+using DataBufferSpan = std::span<std::uint8_t, DataBufferSize>;
 
-extern d88::D88Image Image;
-extern std::array<std::uint8_t, DataBufferSize> DataBuffer;
+struct Workspace {
+  d88::D88Image& image;  // the selected disk is the one worked on
+  // Never cleared: what one read leaves there stays until the next overwrites it.
+  DataBufferSpan buffer;
+  // The image's own file, which no output may replace; none for an image
+  // that is not a file.
+  std::optional<d88os::FileIdentity> imageFile;
+  std::FILE* out;  // the recognition messages and the "cutting" lines
+  std::FILE* err;  // diagnostics
+};
 
 }  // namespace d88cut
 

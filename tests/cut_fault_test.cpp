@@ -1,0 +1,92 @@
+// The tool's walk on an image whose reads fail or come back short, at every
+// read of the way: whatever it writes is byte for byte what a sound read
+// gives, a run that breaks off writes no file and is warned about, and nothing
+// crashes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "d88_writer.h"
+#include "faulty_source.h"
+#include "run.h"
+#include "temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using d88test::Bytes;
+using d88test::Fault;
+using d88test::FaultySource;
+using Files = std::map<std::string, Bytes>;
+
+std::array<std::uint8_t, d88cut::DataBufferSize> buffer;
+
+struct Outcome {
+  Files files;
+  std::string out;
+  std::string err;
+  std::int64_t reads = 0;
+  bool ioError = false;
+};
+
+std::string Contents(std::FILE* stream) {
+  std::rewind(stream);
+  std::string text;
+  for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+  std::fclose(stream);
+  return text;
+}
+
+// One walk in a fresh folder, made the current directory for its length.
+Outcome Walk(const Bytes& image, std::int64_t faultyRead, Fault fault) {
+  const d88test::TempDir dir;
+  const auto previous = fs::current_path();
+  fs::current_path(dir.path());
+  FaultySource source(image, faultyRead, fault);
+  d88::D88Image reader;
+  Outcome outcome;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  if (reader.Open(source)) d88cut::CutDisks({reader, buffer, std::nullopt, out, err});
+  outcome.out = Contents(out);
+  outcome.err = Contents(err);
+  outcome.reads = source.Reads();
+  outcome.ioError = static_cast<bool>(source.FirstError());
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    outcome.files[entry.path().filename().string()] = d88test::ReadFile(entry.path());
+  }
+  fs::current_path(previous);
+  return outcome;
+}
+
+TEST(CutFault, AFaultAtAnyReadLosesFilesButNeverCorruptsOne) {
+  const Bytes image = d88test::BuildImage(std::vector{d88test::CompleteDisk('1', 1), d88test::CompleteDisk('2', 2)});
+  const Outcome sound = Walk(image, -1, Fault::Fail);
+  ASSERT_EQ(sound.files.size(), 18u);
+  ASSERT_EQ(sound.err, "");
+
+  bool warned = false;
+  for (const Fault fault : {Fault::Fail, Fault::Shorten}) {
+    for (std::int64_t k = 0; k < sound.reads; ++k) {
+      const Outcome broken = Walk(image, k, fault);
+      for (const auto& [name, bytes] : broken.files) {
+        ASSERT_TRUE(sound.files.count(name)) << name;
+        EXPECT_EQ(bytes, sound.files.at(name)) << name << " with read " << k << " broken";
+      }
+      EXPECT_EQ(broken.ioError, fault == Fault::Fail) << "read " << k;
+      // A run that breaks off is named, and its file is not there.
+      const std::string marker = " not written: its run broke off";
+      for (std::size_t at = broken.err.find(marker); at != std::string::npos; at = broken.err.find(marker, at + 1)) {
+        const std::size_t start = broken.err.rfind("d88cut: ", at) + 8;
+        EXPECT_FALSE(broken.files.count(broken.err.substr(start, at - start))) << broken.err;
+        warned = true;
+      }
+    }
+  }
+  EXPECT_TRUE(warned) << "some fault must break a run off part-way";
+}
+
+}  // namespace
