@@ -2,10 +2,12 @@
 # What a whole d88cut run costs next to its floor, for images of 1, 6 and 64
 # complete disks (Program Disk, Disk A and Disk C in turn, so every cut runs).
 #
-# The floor (floor.cpp) reads the whole image once and writes the same files,
-# of the same sizes, in the same order as d88cut. Runs of the two alternate,
-# each in an empty folder; the medians are compared. strace counts the read
-# and seek calls on the image per sector delivered.
+# Each floor reads the whole image once and writes the same files, of the
+# same sizes, in the same order as d88cut: floor.cpp through stdio,
+# floor_syscalls.cpp in plain read/open/write/close calls. Runs of the three
+# alternate, each in an empty folder; the medians are compared, the ratio
+# against the system-call floor. strace counts the read and seek calls on the
+# image per sector delivered.
 #
 #   cmake --workflow --preset bench && bench/whole_run.sh [BUILD-DIR]
 # RUNS=N sets the runs of each program per image (default 21).
@@ -15,8 +17,9 @@ build=$(cd "${1:-build/bench}" && pwd)
 runs=${RUNS:-21}
 d88cut=$build/tool/d88cut
 floor=$build/bench/floor
+floor_syscalls=$build/bench/floor_syscalls
 make_image=$build/bench/make_bench_image
-for program in "$d88cut" "$floor" "$make_image"; do
+for program in "$d88cut" "$floor" "$floor_syscalls" "$make_image"; do
   [[ -x $program ]] || { echo "missing $program: run cmake --workflow --preset bench" >&2; exit 1; }
 done
 command -v strace >/dev/null || { echo "strace is needed (apt-get install strace)" >&2; exit 1; }
@@ -47,7 +50,7 @@ time_in_empty_folder() {
 for _ in $(seq "$runs"); do time_in_empty_folder "$d88cut" "$work/empty.d88"; done >"$work/startup"
 startup=$(median <"$work/startup")
 
-printf '%-6s %12s %12s %7s %16s\n' disks "d88cut (us)" "floor (us)" ratio "calls/sector"
+printf '%-6s %12s %12s %14s %7s %16s\n' disks "d88cut (us)" "stdio floor" "syscall floor" ratio "calls/sector"
 declare -A cut_median
 for disks in 1 6 64; do
   image=$work/image-$disks.d88
@@ -58,13 +61,15 @@ for disks in 1 6 64; do
   (cd "$work/probe" && "$d88cut" "$image") | sed -n 's/^cutting \.\.\. //p' >"$work/names"
   while read -r name; do echo "$name $(stat -c %s "$work/probe/$name")"; done <"$work/names" >"$work/list"
 
-  : >"$work/cut" && : >"$work/floor"
+  : >"$work/cut" && : >"$work/floor" && : >"$work/floor_syscalls"
   for _ in $(seq "$runs"); do
     time_in_empty_folder "$d88cut" "$image" >>"$work/cut"
     time_in_empty_folder "$floor" "$image" "$work/list" >>"$work/floor"
+    time_in_empty_folder "$floor_syscalls" "$image" "$work/list" >>"$work/floor_syscalls"
   done
   cut=$(median <"$work/cut")
-  base=$(median <"$work/floor")
+  stdio=$(median <"$work/floor")
+  base=$(median <"$work/floor_syscalls")
   cut_median[$disks]=$cut
 
   rm -rf "$work/out" && mkdir "$work/out"
@@ -74,7 +79,7 @@ for disks in 1 6 64; do
   sectors=0
   for ((k = 0; k < disks; k++)); do sectors=$((sectors + sectors_of_kind[k % 3])); done
 
-  printf '%-6s %12s %12s %7s %16s\n' "$disks" "$cut" "$base" \
+  printf '%-6s %12s %12s %14s %7s %16s\n' "$disks" "$cut" "$stdio" "$base" \
     "$(awk -v a="$cut" -v b="$base" 'BEGIN {printf "%.2f", a / b}')" \
     "$(awk -v c="$calls" -v s="$sectors" 'BEGIN {printf "%.2f (%d/%d)", c / s, c, s}')"
 done

@@ -42,16 +42,18 @@ Probe NextProbe(d88fuzz::Control& control) {
 // probe's size, and compares.
 template <typename Ours, typename Literal>
 void Compare(const Probe& probe, Ours&& readOurs, Literal&& readLiteral, const char* what) {
-  ours.fill(Guard);
-  literal.fill(Guard);
+  const std::size_t guarded = probe.size + GuardSize;
+  std::fill_n(ours.begin(), guarded, Guard);
+  std::fill_n(literal.begin(), guarded, Guard);
   const std::int32_t got = readOurs(std::span(ours).first(probe.size));
   const std::int32_t expected = readLiteral(std::span(literal).first(probe.size));
   if (got != expected) d88fuzz::Fail(what);
-  if (ours != literal) d88fuzz::Fail(what);  // also catches a byte past the destination
+  // The guard bytes too: nothing may land past the destination.
+  if (!std::equal(ours.begin(), ours.begin() + guarded, literal.begin())) d88fuzz::Fail(what);
 }
 
 void ReadEverything(d88::D88Image& image, const d88test::LiteralReader& reference, const Probe& probe) {
-  const auto [track, c, h, r, n, size] = probe;
+  const std::int32_t track = probe.track, c = probe.c, h = probe.h, r = probe.r, n = probe.n;
   Compare(
       probe, [&](std::span<std::uint8_t> d) { return image.ReadSector(track, c, h, r, n, d); },
       [&](std::span<std::uint8_t> d) { return reference.ReadSector(track, c, h, r, n, d); },

@@ -4,6 +4,7 @@
 
 #include "d88_image.h"
 #include "disk_report.h"
+#include "os_file.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ constexpr char Usage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
+  d88os::ReportBrokenWritesAsErrors();
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(Usage, stdout);
     return 0;
@@ -30,9 +32,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   d88info::ReportImage(image, stdout);
+  int status = 0;
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::fprintf(stderr, "d88info: cannot write standard output\n");
-    return 1;
+    status = 1;
   }
-  return 0;
+  // A disk that could not be read is not the damage the report describes.
+  if (const std::error_code error = image.IoError()) {
+    std::fprintf(stderr, "d88info: cannot read %s: %s\n", argv[1], error.message().c_str());
+    status = 1;
+  }
+  return status;
 }

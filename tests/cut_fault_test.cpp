@@ -30,6 +30,8 @@ struct Outcome {
   std::string err;
   std::int64_t reads = 0;
   bool ioError = false;
+  bool opened = false;
+  bool allWritten = false;  // what CutDisks said
 };
 
 std::string Contents(std::FILE* stream) {
@@ -50,7 +52,8 @@ Outcome Walk(const Bytes& image, std::int64_t faultyRead, Fault fault) {
   Outcome outcome;
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  if (reader.Open(source)) d88cut::CutDisks({reader, buffer, std::nullopt, out, err});
+  outcome.opened = reader.Open(source);
+  if (outcome.opened) outcome.allWritten = d88cut::CutDisks({reader, buffer, "image", std::nullopt, out, err});
   outcome.out = Contents(out);
   outcome.err = Contents(err);
   outcome.reads = source.Reads();
@@ -77,6 +80,16 @@ TEST(CutFault, AFaultAtAnyReadLosesFilesButNeverCorruptsOne) {
         EXPECT_EQ(bytes, sound.files.at(name)) << name << " with read " << k << " broken";
       }
       EXPECT_EQ(broken.ioError, fault == Fault::Fail) << "read " << k;
+      // A failed read is an error, said once, and never taken for missing data.
+      const std::string readError = "d88cut: cannot read image: Input/output error\n";
+      const std::size_t said = broken.err.find(readError);
+      EXPECT_EQ(said != std::string::npos, fault == Fault::Fail && broken.opened) << "read " << k << "\n" << broken.err;
+      if (said != std::string::npos) {
+        EXPECT_EQ(broken.err.find(readError, said + 1), std::string::npos);
+      }
+      if (broken.opened) {
+        EXPECT_EQ(broken.allWritten, fault != Fault::Fail) << "read " << k;
+      }
       // A run that breaks off is named, and its file is not there.
       const std::string marker = " not written: its run broke off";
       for (std::size_t at = broken.err.find(marker); at != std::string::npos; at = broken.err.find(marker, at + 1)) {

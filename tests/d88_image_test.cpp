@@ -201,14 +201,33 @@ TEST_F(D88ImageTest, NoFileMeansNoDiskAndNoSector) {
   EXPECT_EQ(image.ListSectorIds(0, buffer), 0);
 }
 
-TEST_F(D88ImageTest, SecondOpenReplacesTheFirstImage) {
-  ASSERT_TRUE(OpenDisks({Bare("ONE"), Bare("TWO")}));
+TEST_F(D88ImageTest, EveryOpenStartsFromACleanReader) {
+  Disk first = Bare("ONE");
+  first.mediaType = 0x20;
+  first.tracks[0] = d88test::StandardTrack(1, 0);
+  ASSERT_TRUE(OpenDisks({first, Bare("TWO")}));
+  ASSERT_TRUE(image.SelectDisk(0));
+
+  // The second image has a sector 0/0/1/1 where the first one's track table
+  // points, and a track table of its own that has none.
+  Disk second = Bare("OTHER");
+  second.tracks[1] = d88test::StandardTrack(2, 0);
   const auto other = dir / "other.d88";
-  d88test::WriteFile(other, d88test::BuildDisk(Bare("OTHER")));
+  d88test::WriteFile(other, d88test::BuildDisk(second));
   ASSERT_TRUE(image.Open(other.c_str()));
   EXPECT_EQ(image.DiskCount(), 1);
+  EXPECT_STREQ(image.DiskName(), "");
+  EXPECT_EQ(image.MediaType(), -1);
+  std::array<std::uint8_t, 256> buffer{};
+  EXPECT_EQ(image.ReadSector(0, 0, 0, 1, 1, buffer), 0) << "nothing is read through the first image's table";
   ASSERT_TRUE(image.SelectDisk(0));
   EXPECT_STREQ(image.DiskName(), "OTHER");
+  EXPECT_EQ(image.ReadSector(1, 0, 0, 1, 1, buffer), 256);
+
+  EXPECT_FALSE(image.Open((dir / "missing.d88").c_str()));
+  EXPECT_EQ(image.DiskCount(), 0) << "a failed Open keeps nothing of the image before";
+  EXPECT_STREQ(image.DiskName(), "");
+  EXPECT_FALSE(image.SelectDisk(0));
 }
 
 }  // namespace

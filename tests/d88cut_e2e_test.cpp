@@ -2,6 +2,8 @@
 // generated images. Standard output, standard error and the exit status are
 // pinned byte for byte, and the directory must hold exactly the files named.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -280,21 +282,87 @@ TEST_F(D88cutTest, RunThatBreaksOffIsWarnedAboutAndNotWritten) {
   EXPECT_FALSE(fs::exists(work / "MUS100"));
 }
 
-TEST_F(D88cutTest, OutputThatCannotBeWrittenIsReportedAndFailsTheRun) {
+// --- Nothing is lost --------------------------------------------------------------
+
+TEST_F(D88cutTest, WhatStandsInTheWayIsLeftAloneAndReported) {
   fs::create_directory(work / "MUS101");
-  fs::create_symlink("/dev/full", work / "MUS000");  // accepts the open, fails the write
+  ASSERT_EQ(mkfifo((work / "MUS102").c_str(), 0644), 0);
+  d88test::WriteFile(work / "MUS103", Bytes{'o', 'l', 'd'});
+  fs::permissions(work / "MUS103", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  // Links are replaced, never written through.
+  d88test::WriteFile(inputs / "outside", Bytes{'k', 'e', 'e', 'p'});
+  fs::create_symlink(inputs / "outside", work / "MUS000");
+  fs::create_symlink(inputs / "nowhere", work / "MUS001");
 
   const auto result = Run({CompleteDisk('1', 1), CompleteDisk('2', 2)});
   EXPECT_EQ(result.out, Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2) +
                             Found("Disk A") + Numbered("MUS1", 0, 13));
   EXPECT_EQ(result.err,
-            "d88cut: cannot write MUS000: No space left on device\n"
-            "d88cut: cannot write MUS101: Is a directory\n");
+            "d88cut: cannot write MUS101: Is a directory\n"
+            "d88cut: cannot write MUS102: not a regular file\n"
+            "d88cut: cannot write MUS103: Permission denied\n");
   EXPECT_EQ(result.status, 1);
-  EXPECT_FALSE(fs::is_symlink(work / "MUS000")) << "the partial output is removed";
-  EXPECT_TRUE(fs::is_directory(work / "MUS101")) << "what stood there is left alone";
+  EXPECT_TRUE(fs::is_directory(work / "MUS101"));
+  EXPECT_EQ(fs::status(work / "MUS102").type(), fs::file_type::fifo);
+  EXPECT_EQ(File("MUS103"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(d88test::ReadFile(inputs / "outside"), (Bytes{'k', 'e', 'e', 'p'}));
+  for (const char* name : {"MUS000", "MUS001"}) {
+    EXPECT_FALSE(fs::is_symlink(work / name)) << name;
+  }
+  EXPECT_EQ(File("MUS000"), StandardRun(1, 6, 16, 3));
   EXPECT_EQ(File("MUS001"), StandardRun(1, 7, 1, 15));
-  EXPECT_EQ(File("MUS113").size(), 768u);
+  EXPECT_EQ(Entries(), Sorted(Concat({{"PROG"}, Names("MUS0", 0, 2), Names("MUS1", 0, 13)}))) << "no temporary file";
+}
+
+TEST_F(D88cutTest, FailedWriteKeepsTheOlderFile) {
+  d88test::WriteFile(work / "PROG", Bytes{'o', 'l', 'd'});
+  d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(CompleteDisk('1', 1)));
+  // Files may grow to 4 KiB: PROG (10 KiB) cannot be written, the others can.
+  const auto result = RunArgs({(inputs / "image.d88").string()}, {.fileSizeLimit = 4096});
+  EXPECT_EQ(result.out, Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2));
+  EXPECT_EQ(result.err, "d88cut: cannot write PROG: File too large\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(File("PROG"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(Entries(), Sorted(Concat({{"PROG"}, Names("MUS0", 0, 2)}))) << "no temporary file";
+}
+
+TEST_F(D88cutTest, UnwritableFolderIsReportedForEveryFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
+  fs::permissions(work.path(), fs::perms::owner_read | fs::perms::owner_exec);
+  const auto result = Run({CompleteDisk('4', 4)});
+  fs::permissions(work.path(), fs::perms::owner_all);
+  EXPECT_EQ(result.out, Found("Disk C") + Numbered("MUS3", 0, 7));
+  std::string err;
+  for (const std::string& name : Names("MUS3", 0, 7)) err += "d88cut: cannot write " + name + ": Permission denied\n";
+  EXPECT_EQ(result.err, err);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(D88cutTest, TheImageIsNeverWrittenWhateverNameLeadsToIt) {
+  const Bytes image = d88test::BuildDisk(CompleteDisk('1', 1));
+  d88test::WriteFile(work / "PROG", image);
+  fs::create_hard_link(work / "PROG", work / "MUS000");
+  fs::create_symlink(work / "PROG", work / "MUS001");
+
+  const auto result = RunArgs({"PROG"});
+  EXPECT_EQ(result.out, Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2));
+  EXPECT_EQ(result.err,
+            "d88cut: cannot write PROG: it is the image being read\n"
+            "d88cut: cannot write MUS000: it is the image being read\n"
+            "d88cut: cannot write MUS001: it is the image being read\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(File("PROG"), image);
+  EXPECT_TRUE(fs::is_symlink(work / "MUS001"));
+  EXPECT_EQ(File("MUS002"), StandardRun(1, 79, 1, 8));
+}
+
+TEST_F(D88cutTest, ClosedStandardOutputIsAFailedWriteAndTheCuttingGoesOn) {
+  d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(CompleteDisk('2', 2)));
+  const auto result = RunArgs({(inputs / "image.d88").string()}, {.stdoutClosedPipe = true});
+  EXPECT_EQ(result.err, "d88cut: cannot write standard output: Broken pipe\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(Entries(), Names("MUS1", 0, 13));
 }
 
 TEST_F(D88cutTest, FailedWriteToStandardOutputFailsTheRun) {

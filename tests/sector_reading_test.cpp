@@ -184,6 +184,24 @@ TEST_F(SectorReadingTest, TrackAcceptance) {
   }
 }
 
+TEST_F(SectorReadingTest, NegativeTrackEntryOfALaterDiskReadsNothingBeforeIt) {
+  const Disk first = StandardDisk({0});
+  const auto firstSize = static_cast<std::int64_t>(d88test::BuildDisk(first).size());
+  Disk second;
+  // Counted from the second disk, these lead back to the first disk's track 0
+  // (whose sector 0/0/1/1 is there to be found) and to before the file.
+  second.trackOffsetEntries[0] = static_cast<std::uint32_t>(688 - firstSize);
+  second.trackOffsetEntries[1] = 0x80000000u;
+  Load(d88test::BuildImage(std::vector{first, second}));
+  ASSERT_EQ(image.ReadSector(0, 0, 0, 1, 1, Destination(256)), 256) << "the first disk has the sector";
+  ASSERT_TRUE(image.SelectDisk(1));
+  for (std::int32_t track : {0, 1}) {
+    EXPECT_EQ(image.ReadSector(track, 0, 0, 1, 1, Destination(256)), 0) << "track " << track;
+    EXPECT_EQ(image.ListSectorIds(track, Destination(64)), 0) << "track " << track;
+    EXPECT_FALSE(image.HasTrack(track));
+  }
+}
+
 TEST_F(SectorReadingTest, TrackEntryEqualToTheDiskSizeReadsWhatFollowsTheDisk) {
   Disk disk;
   disk.trackOffsetEntries[1] = 688;

@@ -11,8 +11,9 @@
 //   Disk A         -                           DiskACuts as MUS100..MUS113
 //   Disk C         -                           DiskCCuts as MUS300..MUS307
 //
-// Files land in the current directory, raw, without any header; a file of the
-// same name is replaced only when its cut succeeds.
+// Files land in the current directory, raw, without any header. A file of the
+// same name is replaced only when its cut is complete, and never is it the
+// image itself (output_file.h).
 #ifndef D88CUT_TOOL_CUT_CATALOGUE_H
 #define D88CUT_TOOL_CUT_CATALOGUE_H
 
@@ -131,7 +132,7 @@ enum class CutResult {
   Written,      // announced on standard output and written in full
   NothingRead,  // the run's first sector could not be read: silent, no file
   ShortRun,     // the run broke off before offset + count: warned, no file
-  WriteFailed,  // announced, but the file could not be written: reported, removed
+  WriteFailed,  // announced, but the file could not be written: reported, nothing changed
 };
 
 // Reads `offset + count` bytes of the run that starts with sector (c, h, r, n)

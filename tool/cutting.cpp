@@ -1,9 +1,8 @@
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "cut_catalogue.h"
+#include "output_file.h"
 
 namespace d88cut {
 
@@ -32,17 +31,6 @@ std::int32_t ReadStretch(d88::D88Image& image, std::int32_t track, std::int32_t 
   return image.ReadSectors(track, c, h, r, n, destination.first(RunSize(offset, count)));
 }
 
-// Diagnostics follow the lines already printed, also when both streams go to
-// one file.
-void ReportWriteFailure(const Workspace& workspace, const char* name, int error) {
-  std::fflush(workspace.out);
-  std::fprintf(workspace.err, "d88cut: cannot write %s: %s\n", name, std::strerror(error));
-}
-
-// The reason a stream operation failed; never 0, so a failure is never taken
-// for success.
-int LastError() { return errno != 0 ? errno : EIO; }
-
 }  // namespace
 
 CutName FormatCutName(const char* pattern, std::int32_t index) {
@@ -65,24 +53,8 @@ CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t tra
   }
 
   std::fprintf(workspace.out, "cutting ... %s\n", name);
-  std::FILE* outputFile = std::fopen(name, "wb");
-  if (outputFile == nullptr) {
-    // Whatever stands under that name (a directory, a read-only file) is not ours to remove.
-    ReportWriteFailure(workspace, name, LastError());
-    return CutResult::WriteFailed;
-  }
   const auto stretch = workspace.buffer.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
-  int error = 0;
-  errno = 0;
-  if (std::fwrite(stretch.data(), 1, stretch.size(), outputFile) != stretch.size()) error = LastError();
-  if (std::fclose(outputFile) != 0 && error == 0) error = LastError();
-  if (error != 0) {
-    // A partial file must not pass for a complete one.
-    ReportWriteFailure(workspace, name, error);
-    std::remove(name);
-    return CutResult::WriteFailed;
-  }
-  return CutResult::Written;
+  return WriteOutput(workspace, name, stretch) ? CutResult::Written : CutResult::WriteFailed;
 }
 
 CutResult CutRow(const Workspace& workspace, const char* name, const CutEntry& row) {

@@ -21,13 +21,20 @@ std::array<std::uint8_t, DataBufferSize> DataBuffer{};
 
 bool CutDisks(const Workspace& workspace) {
   bool allWritten = true;
+  bool readFailed = false;
   const std::int32_t diskCount = workspace.image.DiskCount();
   for (std::int32_t index = 0; index < diskCount; ++index) {
     workspace.image.SelectDisk(index);
     workspace.image.SetSectorRange(FirstSector, LastSector);
     if (!RecogniseDisk(workspace)) allWritten = false;
+    // Once, as soon as it shows: what could not be read is not simply missing.
+    if (const std::error_code error = workspace.image.IoError(); error && !readFailed) {
+      readFailed = true;
+      std::fflush(workspace.out);
+      std::fprintf(workspace.err, "d88cut: cannot read %s: %s\n", workspace.imageName, error.message().c_str());
+    }
   }
-  return allWritten;
+  return allWritten && !readFailed;
 }
 
 int Run(int argc, char** argv) {
@@ -43,7 +50,7 @@ int Run(int argc, char** argv) {
     return ExitFailure;
   }
 
-  const Workspace workspace{Image, DataBuffer, Image.FileIdentity(), stdout, stderr};
+  const Workspace workspace{Image, DataBuffer, argv[1], Image.FileIdentity(), stdout, stderr};
   int status = CutDisks(workspace) ? ExitSuccess : ExitFailure;
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::fprintf(stderr, "d88cut: cannot write standard output: %s\n", std::strerror(errno));

@@ -24,6 +24,7 @@ struct Workspace {
   d88::D88Image& image;  // the selected disk is the one worked on
   // Never cleared: what one read leaves there stays until the next overwrites it.
   DataBufferSpan buffer;
+  const char* imageName;  // as the diagnostics name the image
   // The image's own file, which no output may replace; none for an image
   // that is not a file.
   std::optional<d88os::FileIdentity> imageFile;

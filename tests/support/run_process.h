@@ -19,6 +19,8 @@ struct ProcessOptions {
   std::filesystem::path workingDirectory;  // empty: the caller's
   std::filesystem::path stdoutPath;        // empty: captured into `out`
   bool withoutArguments = false;           // argc 0: not even a program name
+  bool stdoutClosedPipe = false;           // standard output a pipe nobody reads
+  long fileSizeLimit = -1;                 // bytes a file may grow to; -1: no limit
 };
 
 // argv[0] is the program to run and, unless withoutArguments, its name.
