@@ -6,7 +6,8 @@
 //
 //   offset  width        field
 //   0       16 bytes     disk name (ends at its first zero byte, or fills all 16)
-//   16      11 bytes     not interpreted
+//   16      10 bytes     not interpreted
+//   26      1 byte       write protect (0x10: protected), for reports only
 //   27      1 byte       media type, passed on unchanged
 //   28      4 bytes LE   disk size, header included; also the distance to the
 //                        next disk's start
@@ -40,6 +41,7 @@ inline constexpr std::int32_t MaxDisks = 64;  // the directory ends after this m
 inline constexpr std::size_t DiskHeaderSize = 688;
 inline constexpr std::size_t DiskNameOffset = 0;
 inline constexpr std::size_t DiskNameSize = 16;
+inline constexpr std::size_t WriteProtectOffset = 26;
 inline constexpr std::size_t MediaTypeOffset = 27;
 inline constexpr std::size_t DiskSizeOffset = 28;
 inline constexpr std::size_t TrackTableOffset = 32;

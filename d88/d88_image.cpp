@@ -79,6 +79,7 @@ bool D88Image::Close() {
   diskOffset = 0;
   trackOffsets.fill(0);
   mediaType = -1;
+  writeProtect = -1;
   diskName.fill('\0');
   return true;
 }
@@ -88,6 +89,7 @@ bool D88Image::SelectDisk(std::int32_t index) {
 
   diskOffset = -1;
   mediaType = -1;
+  writeProtect = -1;
   diskSize = 0;
   diskName[0] = '\0';
   if (index < 0 || index >= diskCount) return false;
@@ -106,6 +108,7 @@ bool D88Image::SelectDisk(std::int32_t index) {
         ReadLe32(table.subspan(static_cast<std::size_t>(t) * TrackEntrySize).first<4>()));
   }
   mediaType = header[MediaTypeOffset];
+  writeProtect = header[WriteProtectOffset];
   diskSize = DiskSizeOf(header);
 
   const auto name = std::span(header).subspan<DiskNameOffset, DiskNameSize>();

@@ -113,6 +113,10 @@ class D88Image {
   // The selected disk's media type byte, 0..255; -1 when no disk is selected.
   std::int32_t MediaType() const { return mediaType; }
 
+  // The selected disk's write-protect byte, 0..255; -1 when no disk is
+  // selected. Nothing of the reader depends on it.
+  std::int32_t WriteProtect() const { return writeProtect; }
+
   // The selected disk's size in bytes, header included; 0 when none is selected.
   std::int32_t DiskSize() const { return diskSize; }
 
@@ -121,7 +125,17 @@ class D88Image {
 
   // Whether `track` of the selected disk would be walked at all: its entry is
   // above 0 and not above the disk size.
-  bool HasTrack(std::int32_t track) const { return TrackStart(track) >= 0; }
+  bool HasTrack(std::int32_t track) const { return TrackStateOf(track) == TrackState::Read; }
+
+  enum class TrackState {
+    Read,        // walked from diskOffset + entry
+    NoImage,     // no image open
+    OutOfRange,  // not an index of the table
+    Absent,      // entry 0
+    TopBitSet,   // an entry of 2^31 or more: before the disk, outside the supported range
+    BeyondDisk,  // an entry above the disk size
+  };
+  TrackState TrackStateOf(std::int32_t track) const;
 
   // --- Sector reading on the selected disk ----------------------------------
   //
@@ -156,6 +170,67 @@ class D88Image {
   // is listed and does not end the listing.
   std::int32_t ListSectorIds(std::int32_t track, std::span<std::uint8_t> destination);
 
+  // --- Why a read gives what it gives, for reports ---------------------------
+
+  // One record as a walk meets it.
+  struct SectorRecord {
+    std::array<std::uint8_t, SectorIdSize> id;  // C, H, R, N
+    std::uint16_t sectorCount;
+    std::uint16_t dataSize;
+    std::int64_t position;  // file offset of its SectorHeader
+  };
+
+  class RecordVisitor {
+   public:
+    // False stops the walk.
+    virtual bool Visit(const SectorRecord& record) = 0;
+
+   protected:
+    ~RecordVisitor() = default;
+  };
+
+  struct TrackWalk {
+    enum class End {
+      LastRecord,  // after the record whose sectorCount is its position + 1
+      EndOfData,   // where the file could not supply a whole header
+      Stopped,     // the visitor stopped it
+      NotRead,     // the track is not read at all (TrackStateOf)
+    };
+    End end;
+    std::int64_t records;   // how many were visited
+    std::int64_t position;  // where the walk ended: past the last record, or
+                            // where the header it could not read starts
+  };
+
+  // Walks `track` as ListSectorIds does (a record with sectorCount 0 is
+  // visited and does not end the walk) and shows each record to `visitor`.
+  TrackWalk WalkTrack(std::int32_t track, RecordVisitor& visitor);
+
+  enum class RunStop {
+    Complete,            // the whole total arrived
+    SizeCodeOutOfRange,  // N outside 0..MaxSizeCode
+    IdOutOfRange,        // the sector's R is outside 0..255
+    TrackNotRead,        // its track is not read (TrackStateOf)
+    NoSuchRecord,        // the walk ended at its last record without a match
+    EndOfData,           // the walk reached the end of the file without a match
+    CountZeroFirst,      // a record with sectorCount 0 came before any match
+    ShortData,           // the record holds fewer bytes than the chunk
+    DataCutShort,        // the file ended, or failed, within the record's data
+  };
+
+  struct RunReport {
+    std::int32_t delivered;  // what ReadSectors returns
+    RunStop stop;
+    // The sector at which the run stopped (for Complete, the one after).
+    std::int32_t track, c, h, r, n;
+    std::uint16_t dataSize;  // of the record found, for ShortData
+    std::int64_t position;   // the record found, or where its walk ended
+  };
+
+  // ReadSectors, telling also where and why the run stopped.
+  RunReport DescribeRun(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n,
+                        std::span<std::uint8_t> destination);
+
  private:
   // Reads the chain of disk headers from the start of `source`.
   bool BuildDirectory(ByteSource& from);
@@ -175,6 +250,7 @@ class D88Image {
   std::int32_t diskOffset = 0;
   std::array<std::int32_t, TrackCount> trackOffsets{};
   std::int32_t mediaType = -1;
+  std::int32_t writeProtect = -1;
   std::array<char, DiskNameSize + 1> diskName{};  // the last byte is always 0
 };
 

@@ -39,21 +39,29 @@ struct Found {
   std::uint16_t dataSize = 0;
 };
 
+// How a walk for wanted sectors ended, for the ones it did not find.
+struct WalkEnd {
+  D88Image::RunStop why = D88Image::RunStop::Complete;  // Complete: every one was found
+  std::int64_t position = 0;
+};
+
 // The sectors (c, h, firstR + i, n) for i = 0..found.size() - 1, looked up in
 // one walk of the track that starts at `start`. Each gets the first record
 // with its ID that comes before the walk ends, exactly as a walk of its own
 // would find it: a record with sectorCount 0, or a header the source cannot
 // supply whole, ends the walk before its ID is compared; the last record by
 // its count ends it after.
-void FindRecords(ReadWindow& window, std::int64_t start, std::int32_t c, std::int32_t h,
-                 std::int32_t firstR, std::int32_t n, std::span<Found> found) {
+WalkEnd FindRecords(ReadWindow& window, std::int64_t start, std::int32_t c, std::int32_t h,
+                    std::int32_t firstR, std::int32_t n, std::span<Found> found) {
+  using enum D88Image::RunStop;
   std::size_t missing = found.size();
   window.MoveTo(start);
   SectorHeader header;
   for (std::int64_t position = 0; missing > 0; ++position) {
-    if (window.Read(header) != header.size()) return;
+    const std::int64_t at = window.Position();
+    if (window.Read(header) != header.size()) return {EndOfData, at};
     const std::uint16_t sectorCount = SectorCountOf(header);
-    if (sectorCount == 0) return;
+    if (sectorCount == 0) return {CountZeroFirst, at};
     const std::uint16_t dataSize = DataSizeOf(header);
     if (header[SectorIdOffsetC] == c && header[SectorIdOffsetH] == h && header[SectorIdOffsetN] == n) {
       const std::int64_t index = static_cast<std::int64_t>(header[SectorIdOffsetR]) - firstR;
@@ -63,8 +71,9 @@ void FindRecords(ReadWindow& window, std::int64_t start, std::int32_t c, std::in
       }
     }
     window.Skip(dataSize);
-    if (IsLastRecord(position, sectorCount)) return;
+    if (IsLastRecord(position, sectorCount)) return {NoSuchRecord, at};
   }
+  return {};
 }
 
 // Copies up to `maximum` bytes of a found sector's data to `destination`;
@@ -76,15 +85,21 @@ std::size_t ReadData(ReadWindow& window, const Found& sector, std::span<std::uin
 
 }  // namespace
 
-std::int64_t D88Image::TrackStart(std::int32_t track) const {
-  if (source == nullptr) return -1;
-  if (track < 0 || track >= TrackCount) return -1;
+D88Image::TrackState D88Image::TrackStateOf(std::int32_t track) const {
+  if (source == nullptr) return TrackState::NoImage;
+  if (track < 0 || track >= TrackCount) return TrackState::OutOfRange;
   const std::int32_t entry = trackOffsets[track];
-  // 0 marks an absent track; a negative entry lies outside the supported
-  // range and would otherwise point before the disk.
-  if (entry <= 0) return -1;
-  if (entry > diskSize) return -1;
-  return static_cast<std::int64_t>(diskOffset) + entry;
+  if (entry == 0) return TrackState::Absent;
+  // A negative entry lies outside the supported range and would point before
+  // the disk.
+  if (entry < 0) return TrackState::TopBitSet;
+  if (entry > diskSize) return TrackState::BeyondDisk;
+  return TrackState::Read;
+}
+
+std::int64_t D88Image::TrackStart(std::int32_t track) const {
+  if (TrackStateOf(track) != TrackState::Read) return -1;
+  return static_cast<std::int64_t>(diskOffset) + trackOffsets[track];
 }
 
 std::int32_t D88Image::ReadSector(std::int32_t track, std::int32_t c, std::int32_t h,
@@ -104,19 +119,35 @@ std::int32_t D88Image::ReadSector(std::int32_t track, std::int32_t c, std::int32
 std::int32_t D88Image::ReadSectors(std::int32_t track, std::int32_t c, std::int32_t h,
                                    std::int32_t r, std::int32_t n,
                                    std::span<std::uint8_t> destination) {
-  if (n < 0 || n > MaxSizeCode) return 0;
+  return DescribeRun(track, c, h, r, n, destination).delivered;
+}
+
+D88Image::RunReport D88Image::DescribeRun(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r,
+                                          std::int32_t n, std::span<std::uint8_t> destination) {
+  RunReport report{.delivered = 0, .stop = RunStop::Complete, .track = track, .c = c, .h = h, .r = r, .n = n,
+                   .dataSize = 0, .position = 0};
+  const auto stop = [&](RunStop why, std::size_t delivered) {
+    report.stop = why;
+    report.delivered = static_cast<std::int32_t>(delivered);
+    report.track = track;
+    report.c = c;
+    report.h = h;
+    return report;
+  };
+  if (n < 0 || n > MaxSizeCode) return stop(RunStop::SizeCodeOutOfRange, 0);
   const std::size_t total = std::min(destination.size(), MaxByteCount);
   const auto chunk = static_cast<std::size_t>(NominalSectorSize(n));
   ReadWindow window(source != nullptr ? *source : memorySource);
 
   std::size_t delivered = 0;
   while (delivered < total) {
+    report.r = r;
     // The sectors of this track that the run still wants: R from r on, up
     // to lastSector (where the run changes track) or until the total is
     // reached. R above 255 matches nothing, so there are at most 256.
-    if (r < 0 || r > MaxIdByte) break;
+    if (r < 0 || r > MaxIdByte) return stop(RunStop::IdOutOfRange, delivered);
     const std::int64_t start = TrackStart(track);
-    if (start < 0) break;
+    if (start < 0) return stop(RunStop::TrackNotRead, delivered);
     std::array<Found, MaxIdByte + 1> found{};
     std::size_t wanted = 0;
     bool changesTrack = false;
@@ -127,15 +158,20 @@ std::int32_t D88Image::ReadSectors(std::int32_t track, std::int32_t c, std::int3
         break;
       }
     }
-    FindRecords(window, start, c, h, r, n, std::span(found).first(wanted));
+    const WalkEnd walk = FindRecords(window, start, c, h, r, n, std::span(found).first(wanted));
 
     // Delivered in run order: the run stops at the first sector it cannot
     // deliver whole, as a sector-by-sector read would.
-    for (std::size_t i = 0; i < wanted; ++i) {
+    for (std::size_t i = 0; i < wanted; ++i, ++report.r) {
       const std::size_t size = std::min(chunk, total - delivered);
-      if (found[i].data < 0) return static_cast<std::int32_t>(delivered);
+      if (found[i].data < 0) {
+        report.position = walk.position;
+        return stop(walk.why, delivered);
+      }
       if (ReadData(window, found[i], destination.subspan(delivered, size)) < size) {
-        return static_cast<std::int32_t>(delivered);
+        report.dataSize = found[i].dataSize;
+        report.position = found[i].data - static_cast<std::int64_t>(SectorHeaderSize);
+        return stop(found[i].dataSize < size ? RunStop::ShortData : RunStop::DataCutShort, delivered);
       }
       delivered += size;
     }
@@ -155,27 +191,50 @@ std::int32_t D88Image::ReadSectors(std::int32_t track, std::int32_t c, std::int3
     }
     r = firstSector;
   }
-  return static_cast<std::int32_t>(delivered);
+  report.r = r;
+  return stop(RunStop::Complete, delivered);
+}
+
+D88Image::TrackWalk D88Image::WalkTrack(std::int32_t track, RecordVisitor& visitor) {
+  const std::int64_t start = TrackStart(track);
+  if (start < 0) return {TrackWalk::End::NotRead, 0, 0};
+  ReadWindow window(*source);
+  window.MoveTo(start);
+  SectorHeader header;
+  for (std::int64_t position = 0;; ++position) {
+    const std::int64_t at = window.Position();
+    if (window.Read(header) != header.size()) return {TrackWalk::End::EndOfData, position, at};
+    const SectorRecord record{{header[SectorIdOffsetC], header[SectorIdOffsetH], header[SectorIdOffsetR],
+                               header[SectorIdOffsetN]},
+                              SectorCountOf(header),
+                              DataSizeOf(header),
+                              at};
+    window.Skip(record.dataSize);
+    if (!visitor.Visit(record)) return {TrackWalk::End::Stopped, position + 1, window.Position()};
+    if (IsLastRecord(position, record.sectorCount)) return {TrackWalk::End::LastRecord, position + 1, window.Position()};
+  }
 }
 
 std::int32_t D88Image::ListSectorIds(std::int32_t track, std::span<std::uint8_t> destination) {
+  // As many whole entries as fit.
+  class Lister final : public RecordVisitor {
+   public:
+    explicit Lister(std::span<std::uint8_t> into) : into_(into) {}
+    bool Visit(const SectorRecord& record) override {
+      std::copy(record.id.begin(), record.id.end(), into_.begin() + static_cast<std::ptrdiff_t>(written));
+      written += SectorIdSize;
+      return written + SectorIdSize <= into_.size();
+    }
+    std::size_t written = 0;
+
+   private:
+    std::span<std::uint8_t> into_;
+  };
   const std::size_t capacity = std::min(destination.size(), MaxByteCount);
   if (capacity < SectorIdSize) return 0;
-  const std::int64_t start = TrackStart(track);
-  if (start < 0) return 0;
-  ReadWindow window(*source);
-  window.MoveTo(start);
-
-  SectorHeader header;
-  std::size_t written = 0;
-  for (std::int64_t position = 0; written + SectorIdSize <= capacity; ++position) {
-    if (window.Read(header) != header.size()) break;
-    std::copy_n(header.begin(), SectorIdSize, destination.begin() + static_cast<std::ptrdiff_t>(written));
-    written += SectorIdSize;
-    window.Skip(DataSizeOf(header));
-    if (IsLastRecord(position, SectorCountOf(header))) break;
-  }
-  return static_cast<std::int32_t>(written);
+  Lister lister(destination.first(capacity));
+  WalkTrack(track, lister);
+  return static_cast<std::int32_t>(lister.written);
 }
 
 }  // namespace d88
