@@ -52,17 +52,31 @@ bool D88Image::Open(ByteSource& from) {
 bool D88Image::BuildDirectory(ByteSource& from) {
   source = &from;
   ReadWindow window(from);
+  using Why = DirectoryEnd::Why;
   std::int64_t start = 0;
+  directoryEnd = {Why::DiskLimit, 0};
   while (diskCount < MaxDisks) {
     diskOffsets[diskCount] = static_cast<std::int32_t>(start);
     DiskHeader header;
     window.MoveTo(start);
-    if (window.Read(header) != header.size()) break;
+    if (window.Read(header) != header.size()) {
+      directoryEnd = {Why::ShortHeader, static_cast<std::uint64_t>(start)};
+      break;
+    }
     ++diskCount;
     const std::int32_t size = DiskSizeOf(header);
+    const std::uint64_t next = static_cast<std::uint64_t>(start) + static_cast<std::uint32_t>(size);
     // The disk itself is listed; a chain that cannot go on ends here.
-    if (size < 0 || start + size > MaxFileOffset) break;
+    if (size < 0) {
+      directoryEnd = {Why::TopBitSize, next};
+      break;
+    }
+    if (start + size > MaxFileOffset) {
+      directoryEnd = {Why::PastSignedRange, next};
+      break;
+    }
     start += size;
+    directoryEnd = {Why::DiskLimit, static_cast<std::uint64_t>(start)};
   }
   // A failed read, unlike the end of the file, means the directory is not
   // what the image holds.
@@ -75,6 +89,7 @@ bool D88Image::Close() {
   memorySource = MemorySource();
   diskCount = 0;
   diskOffsets.fill(0);
+  directoryEnd = {};
   diskSize = 0;
   diskOffset = 0;
   trackOffsets.fill(0);

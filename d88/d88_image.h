@@ -93,6 +93,20 @@ class D88Image {
   // last disk holds the offset that was tried.
   std::span<const std::int32_t, MaxDisks> DiskOffsets() const { return diskOffsets; }
 
+  // Why the directory ends where it does.
+  struct DirectoryEnd {
+    enum class Why {
+      ShortHeader,      // fewer than DiskHeaderSize bytes at `next`: the end of the file
+      DiskLimit,        // MaxDisks disks are listed
+      TopBitSize,       // the last disk's size has the top bit set
+      PastSignedRange,  // the next disk would start at 2^31 or beyond
+      NoImage,
+    };
+    Why why = Why::NoImage;
+    std::uint64_t next = 0;  // where the next disk would start
+  };
+  DirectoryEnd EndOfDirectory() const { return directoryEnd; }
+
   // --- The selected disk -----------------------------------------------------
 
   // Makes disk `index` (0..DiskCount() - 1) the selected disk by loading its
@@ -246,6 +260,7 @@ class D88Image {
   std::int32_t firstSector = 1;
   std::int32_t lastSector = 16;
   std::array<std::int32_t, MaxDisks> diskOffsets{};
+  DirectoryEnd directoryEnd;
   std::int32_t diskSize = 0;
   std::int32_t diskOffset = 0;
   std::array<std::int32_t, TrackCount> trackOffsets{};

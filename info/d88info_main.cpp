@@ -1,5 +1,6 @@
 // d88info IMAGE: what is inside a D88 image, and what d88cut would make of it.
 #include <cstdio>
+#include <filesystem>
 #include <cstring>
 
 #include "d88_image.h"
@@ -31,7 +32,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "d88info: cannot open %s\n", argv[1]);
     return 1;
   }
-  d88info::ReportImage(image, stdout);
+  std::error_code ignored;  // an image that opened has a length; 0 if it cannot be had
+  const std::uintmax_t length = std::filesystem::file_size(argv[1], ignored);
+  d88info::ReportImage(image, length == static_cast<std::uintmax_t>(-1) ? 0 : length, stdout);
   int status = 0;
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     std::fprintf(stderr, "d88info: cannot write standard output\n");

@@ -1,15 +1,28 @@
-// What d88info prints: one block per disk of an image, in file order.
+// What d88info prints: the image as a whole, then one block per disk in file
+// order, then where the directory of disks ends and why.
 //
-//   disk 0: offset 0, size 392080 bytes
-//     name        "DISK 1"
-//     media type  0x00
-//     d88cut      Program Disk
-//     cut         PROG    10240 bytes: full
-//     cut         MUS000    768 bytes: partly (512 of 768 bytes)
-//     track 0     18 records: 0/0/1-18/1
+//   2 disks in a file of 6816 bytes
 //
-// Recognition and the cuts come from d88cut's own tables and code, so the
-// report says what d88cut would do with the same image.
+//   disk 0: offset 0, size 5856 bytes, all in the file
+//     name        "DISK A"
+//     media type  0x10 (2DD)
+//     protect     0x00 (not protected)
+//     d88cut      Disk A
+//     cut         MUS100    768 bytes: not at all, at 13/0/1/1 of track 26: the track is not read (no entry)
+//     cut         MUS105    512 bytes: full
+//     track 0     1 record: 0/0/1/1
+//     track 3     entry 100000 not read: beyond the disk size
+//     ...
+//
+//   the directory ends after disk 1: the file ends there
+//
+// Recognition and the cuts come from d88cut's own tables and code, and every
+// "why" from the reader's own account of its walks, so the report says what
+// d88cut would do with the same image. A track listing is summarised after a
+// fixed number of ID runs, a walk of more than a few thousand records (which
+// no real track has) is not followed to its end, and a track whose walk
+// starts where an earlier one did is not walked again: the report of any
+// image stays short enough to read.
 #ifndef D88CUT_INFO_DISK_REPORT_H
 #define D88CUT_INFO_DISK_REPORT_H
 
@@ -26,12 +39,8 @@ namespace d88info {
 // as \xNN escapes.
 std::string EscapeName(const char* name);
 
-// Sector IDs (4 bytes each, C H R N) in stored order, with each run of
-// consecutive R under the same C, H and N written as C/H/Rfirst-Rlast/N.
-std::string CompactIds(std::span<const std::uint8_t> ids);
-
-// Prints the block of every disk of an open image.
-void ReportImage(d88::D88Image& image, std::FILE* out);
+// Prints the whole report of an open image whose file holds `fileLength` bytes.
+void ReportImage(d88::D88Image& image, std::uint64_t fileLength, std::FILE* out);
 
 }  // namespace d88info
 

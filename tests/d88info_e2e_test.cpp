@@ -55,52 +55,60 @@ TEST_F(D88infoTest, ExplainsEveryDiskAndEveryCut) {
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out,
-            "5 disks\n"
+            "5 disks in a file of 9956 bytes\n"
             "\n"
-            "disk 0: offset 0, size 5856 bytes\n"
+            "disk 0: offset 0, size 5856 bytes, all in the file\n"
             "  name        \"DISK A\"\n"
-            "  media type  0x10\n"
+            "  media type  0x10 (2DD)\n"
+            "  protect     0x00 (not protected)\n"
             "  d88cut      Disk A\n"
-            "  cut         MUS100    768 bytes: not at all\n"
-            "  cut         MUS101    768 bytes: not at all\n"
-            "  cut         MUS102   1792 bytes: not at all\n"
-            "  cut         MUS103    768 bytes: not at all\n"
-            "  cut         MUS104    512 bytes: not at all\n"
+            "  cut         MUS100    768 bytes: not at all, at 13/0/1/1 of track 26: the track is not read (no entry)\n"
+            "  cut         MUS101    768 bytes: not at all, at 13/0/4/1 of track 26: the track is not read (no entry)\n"
+            "  cut         MUS102   1792 bytes: not at all, at 13/0/7/1 of track 26: the track is not read (no entry)\n"
+            "  cut         MUS103    768 bytes: not at all, at 13/0/14/1 of track 26: the track is not read (no entry)\n"
+            "  cut         MUS104    512 bytes: not at all, at 13/0/17/1 of track 26: the track is not read (no entry)\n"
             "  cut         MUS105    512 bytes: full\n"
             "  cut         MUS106    512 bytes: full\n"
             "  cut         MUS107    512 bytes: full\n"
             "  cut         MUS108    768 bytes: full\n"
             "  cut         MUS109   1280 bytes: full\n"
             "  cut         MUS110    768 bytes: full\n"
-            "  cut         MUS111    512 bytes: partly (256 of 512 bytes)\n"
-            "  cut         MUS112    512 bytes: not at all\n"
-            "  cut         MUS113    768 bytes: not at all\n"
+            "  cut         MUS111    512 bytes: partly (256 of 512 bytes), at 14/0/1/1 of track 28: "
+            "the track is not read (no entry)\n"
+            "  cut         MUS112    512 bytes: not at all, at 14/0/2/1 of track 28: the track is not read (no entry)\n"
+            "  cut         MUS113    768 bytes: not at all, at 14/0/4/1 of track 28: the track is not read (no entry)\n"
             "  track 0     1 record: 0/0/1/1\n"
             "  track 27    18 records: 13/1/1-18/1\n"
             "\n"
-            "disk 1: offset 5856, size 1376 bytes\n"
+            "disk 1: offset 5856, size 1376 bytes, all in the file\n"
             "  name        \"Caf\\xE9\\x5C\\x22x\"\n"
             "  media type  0xFF\n"
+            "  protect     0x00 (not protected)\n"
             "  d88cut      not of the set: signature differs\n"
             "  track 0     3 records: 0/0/1-2/1 0/0/5/0\n"
             "\n"
-            "disk 2: offset 7232, size 804 bytes\n"
+            "disk 2: offset 7232, size 804 bytes, all in the file\n"
             "  name        \"BOOT 1\"\n"
-            "  media type  0x00\n"
+            "  media type  0x00 (2D)\n"
+            "  protect     0x00 (not protected)\n"
             "  d88cut      not of the set: boot sector short (100 of 256 bytes)\n"
             "  track 0     1 record: 0/0/1/1\n"
             "\n"
-            "disk 3: offset 8036, size 960 bytes\n"
+            "disk 3: offset 8036, size 960 bytes, all in the file\n"
             "  name        \"NO BOOT\"\n"
-            "  media type  0x00\n"
-            "  d88cut      not of the set: no boot sector (0/0/1/1 on track 0)\n"
+            "  media type  0x00 (2D)\n"
+            "  protect     0x00 (not protected)\n"
+            "  d88cut      not of the set: no boot sector: track 0 is not read (no entry)\n"
             "  track 5     1 record: 2/1/9/1\n"
             "\n"
-            "disk 4: offset 8996, size 960 bytes\n"
+            "disk 4: offset 8996, size 960 bytes, all in the file\n"
             "  name        \"BOOT 6\"\n"
-            "  media type  0x00\n"
+            "  media type  0x00 (2D)\n"
+            "  protect     0x00 (not protected)\n"
             "  d88cut      not of the set: unknown disk-kind byte 0x36\n"
-            "  track 0     1 record: 0/0/1/1\n");
+            "  track 0     1 record: 0/0/1/1\n"
+            "\n"
+            "the directory ends after disk 4: the file ends there\n");
 }
 
 TEST_F(D88infoTest, CompleteSetIsRecognisedWithEveryRunReadable) {
@@ -131,6 +139,168 @@ TEST_F(D88infoTest, UsageAndOpenFailures) {
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err, "d88info: cannot open " + (dir / "missing.d88").string() + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The report's lines that start with `prefix`, in order.
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST_F(D88infoTest, SaysWhyEveryCutAndTrackIsNotRead) {
+  Disk diskC = d88test::BootOnlyDisk('4');
+  diskC.name = "DISK C";
+  diskC.tracks[25] = d88test::StandardTrack(4, 25);
+  diskC.tracks[25].insert(diskC.tracks[25].begin(), Record{.c = 12, .h = 1, .r = 99, .sectorCount = 0});
+  diskC.tracks[73] = d88test::StandardTrack(4, 73);
+  diskC.tracks[73][3].data.resize(100);  // R 4
+  // Track 74 is stored last and its one record claims five: the walk runs
+  // off the end of the file.
+  diskC.tracks[74] = {Record{.c = 37, .h = 0, .r = 2, .data = Bytes(256), .sectorCount = 5}};
+  diskC.trackOffsetEntries[26] = 100000;       // beyond the disk size
+  diskC.trackOffsetEntries[27] = 0x80000000u;  // top bit set
+
+  Disk unreadBoot = d88test::BootOnlyDisk('1');
+  unreadBoot.trackOffsetEntries[0] = 5000;
+
+  Bytes bytes = d88test::BuildImage(std::vector{unreadBoot, diskC});
+  // Track 100 starts where track 73 does.
+  const std::size_t diskCTable = 960 + 32;
+  d88test::SetLe32(bytes, diskCTable + 4 * 100, static_cast<std::uint32_t>(bytes[diskCTable + 4 * 73]) |
+                                                    static_cast<std::uint32_t>(bytes[diskCTable + 4 * 73 + 1]) << 8);
+  d88test::WriteFile(dir / "image.d88", bytes);
+  const auto result = Run({(dir / "image.d88").string()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(LinesStartingWith(result.out, "  d88cut"),
+            (std::vector<std::string>{
+                "  d88cut      not of the set: no boot sector: track 0 is not read (entry 5000 is beyond the disk size)",
+                "  d88cut      Disk C"}));
+  EXPECT_EQ(LinesStartingWith(result.out, "  cut"),
+            (std::vector<std::string>{
+                "  cut         MUS300    896 bytes: not at all, at 12/1/1/1 of track 25: "
+                "a record with sectorCount 0 comes first, at offset 1920",
+                "  cut         MUS301    384 bytes: not at all, at 12/1/4/1 of track 25: "
+                "a record with sectorCount 0 comes first, at offset 1920",
+                "  cut         MUS302   1664 bytes: not at all, at 12/1/6/1 of track 25: "
+                "a record with sectorCount 0 comes first, at offset 1920",
+                "  cut         MUS303   1920 bytes: not at all, at 12/1/12/1 of track 25: "
+                "a record with sectorCount 0 comes first, at offset 1920",
+                "  cut         MUS304    896 bytes: partly (768 of 896 bytes), at 36/1/4/1 of track 73: "
+                "its record holds 100 of 256 bytes",
+                "  cut         MUS305    384 bytes: not at all, at 36/1/4/1 of track 73: its record holds 100 of 256 bytes",
+                "  cut         MUS306   1664 bytes: full",
+                "  cut         MUS307   1920 bytes: partly (1792 of 2048 bytes), at 37/0/1/1 of track 74: "
+                "no such record before the end of the file"}));
+  EXPECT_EQ(LinesStartingWith(result.out, "  track 2"),
+            (std::vector<std::string>{"  track 25    19 records, mixed counts: 12/1/99/1 12/1/1-18/1",
+                                      "  track 26    not read: entry 100000 is beyond the disk size",
+                                      "  track 27    not read: entry 2147483648 has the top bit set"}));
+  EXPECT_EQ(LinesStartingWith(result.out, "  track 100"),
+            (std::vector<std::string>{"  track 100   the same records as track 73"}));
+  EXPECT_EQ(LinesStartingWith(result.out, "  track 74"),
+            (std::vector<std::string>{"  track 74    1 record: 37/0/2/1; the walk runs to the end of the file at offset "
+                                      "11844"}));
+}
+
+struct DirectoryCase {
+  std::string name;
+  Bytes image;
+  std::vector<std::string> lines;  // the first line, each disk line, the last line
+};
+
+void PrintTo(const DirectoryCase& c, std::ostream* out) { *out << c.name; }
+
+std::vector<DirectoryCase> DirectoryCases() {
+  const Disk bare{.name = "BARE"};
+  const auto withSize = [&](std::uint32_t size) {
+    Disk disk = bare;
+    disk.size = size;
+    return disk;
+  };
+  Bytes trailing = d88test::BuildDisk(bare);
+  trailing.resize(688 + 100, 0);
+  Bytes cutShort = d88test::BuildDisk(d88test::CompleteDisk('2', 2));
+  d88test::Truncate(cutShort, 688 + 27 * 18 * 272 + 9 * 272 + 16 + 100);  // within R 10 of track 27
+  return {
+      {"Empty", {}, {"0 disks in a file of 0 bytes", "the directory holds no disk: the file ends there"}},
+      {"TrailingBytes",
+       trailing,
+       {"1 disk in a file of 788 bytes", "disk 0: offset 0, size 688 bytes, all in the file",
+        "the directory ends after disk 0: only 100 bytes follow, fewer than a disk header (688)"}},
+      {"TopBitSize",
+       d88test::BuildImage(std::vector{bare, withSize(0x80000000u), bare}),
+       {"2 disks in a file of 2064 bytes", "disk 0: offset 0, size 688 bytes, all in the file",
+        "disk 1: offset 688, size 2147483648 bytes, of which 1376 in the file",
+        "the directory ends after disk 1: its size has the top bit set; 688 bytes of the file follow unread"}},
+      {"PastTheSignedRange",
+       d88test::BuildImage(std::vector{bare, withSize(0x7FFFFFFFu), bare}),
+       {"2 disks in a file of 2064 bytes", "disk 0: offset 0, size 688 bytes, all in the file",
+        "disk 1: offset 688, size 2147483647 bytes, of which 1376 in the file",
+        "the directory ends after disk 1: the next disk would start at 2147484335, at 2^31 or beyond"}},
+      {"SeventyDisks",
+       d88test::BuildImage(std::vector<Disk>(70, bare)),
+       {"64 disks in a file of 48160 bytes", "the directory ends after disk 63: it lists at most 64 disks; "
+                                              "4128 bytes of the file follow unread"}},
+      {"CutShortWithinASector",
+       cutShort,
+       {"1 disk in a file of 135444 bytes", "disk 0: offset 0, size 392368 bytes, of which 135444 in the file",
+        "  cut         MUS109   1280 bytes: not at all, at 13/1/10/1 of track 27: the file ends within its data",
+        "the directory ends after disk 0: the file ends there"}},
+  };
+}
+
+class DirectoryEndTest : public D88infoTest, public ::testing::WithParamInterface<DirectoryCase> {};
+
+TEST_P(DirectoryEndTest, SaysWhereTheDirectoryEndsAndWhatIsLeftUnread) {
+  d88test::WriteFile(dir / "image.d88", GetParam().image);
+  const auto result = Run({(dir / "image.d88").string()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  for (const std::string& line : GetParam().lines) {
+    EXPECT_EQ(Count(result.out, line + "\n"), 1u) << line << "\n--- in ---\n" << result.out.substr(0, 4000);
+  }
+  EXPECT_EQ(result.out.rfind("\n" + GetParam().lines.back() + "\n"), result.out.size() - GetParam().lines.back().size() - 2)
+      << "the last line";
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, DirectoryEndTest, ::testing::ValuesIn(DirectoryCases()),
+                         [](const auto& param) { return param.param.name; });
+
+// 64 disk headers chained by their sizes, then a megabyte of zeros. Every
+// track of every disk starts at its own place in the headers and walks on
+// through whatever follows: some end soon, many run on into the zeros. The
+// report still fits in a reading.
+TEST_F(D88infoTest, ReportOfAHostileImageStaysShort) {
+  Bytes image;
+  for (int k = 0; k < 64; ++k) {
+    Disk disk{.name = "CHAIN", .size = 688};
+    for (int t = 0; t < 164; ++t) disk.trackOffsetEntries[t] = static_cast<std::uint32_t>(688 - 4 * t);
+    const Bytes header = d88test::BuildDisk(disk);
+    image.insert(image.end(), header.begin(), header.end());
+  }
+  image.resize(image.size() + (1 << 20), 0);
+  d88test::WriteFile(dir / "image.d88", image);
+
+  const auto result = Run({(dir / "image.d88").string()});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_LT(result.out.size(), 1000000u);
+  EXPECT_GT(Count(result.out, " records, not followed past offset "), 0u);
+  EXPECT_GT(Count(result.out, " records, mixed counts: "), 0u);
+  EXPECT_EQ(LinesStartingWith(result.out, "the directory ends"),
+            (std::vector<std::string>{
+                "the directory ends after disk 63: it lists at most 64 disks; 1048576 bytes of the file follow unread"}));
 }
 
 }  // namespace

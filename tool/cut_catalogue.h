@@ -35,8 +35,9 @@ struct CutEntry {
 
 inline constexpr CutEntry EndRow{0, 0, 0, 0};
 
-// The size code of every sector the tool cuts from.
+// The size code of every sector the tool cuts from, and its size.
 inline constexpr std::int32_t CutSizeCode = 1;
+inline constexpr std::size_t CutSectorSize = d88::NominalSectorSize(CutSizeCode);
 // The sector numbers of every track of the disk set.
 inline constexpr std::int32_t FirstSector = 1;
 inline constexpr std::int32_t LastSector = 18;
@@ -147,9 +148,9 @@ CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t tra
 CutResult CutRow(const Workspace& workspace, const char* name, const CutEntry& row);
 
 // Reads a row's run from the selected disk of `image` into the first
-// RunSize(row) bytes of `destination`, as CutRow does; returns the bytes
-// delivered. Nothing is written to any file.
-std::int32_t ReadRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination);
+// RunSize(row) bytes of `destination`, as CutRow does, and says how far it
+// got and why it stopped there. Nothing is written to any file.
+d88::D88Image::RunReport DescribeRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination);
 
 // Cuts every row of `catalogue` before its end row, in order, naming each file
 // from `pattern` and the row's index; a failed row still uses up its index.

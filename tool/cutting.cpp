@@ -24,11 +24,11 @@ constexpr std::int32_t HeadOf(std::int32_t track) { return track & 1; }
 // The run read behind every cut: offset + count bytes of the run from sector
 // (c, h, r, n) on `track`, into the start of `destination`. A stretch that does
 // not fit the buffer reads nothing.
-std::int32_t ReadStretch(d88::D88Image& image, std::int32_t track, std::int32_t c, std::int32_t h,
-                         std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count,
-                         DataBufferSpan destination) {
-  if (!FitsDataBuffer(offset, count)) return 0;
-  return image.ReadSectors(track, c, h, r, n, destination.first(RunSize(offset, count)));
+d88::D88Image::RunReport ReadStretch(d88::D88Image& image, std::int32_t track, std::int32_t c, std::int32_t h,
+                                     std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count,
+                                     DataBufferSpan destination) {
+  if (!FitsDataBuffer(offset, count)) return image.DescribeRun(track, c, h, r, n, {});
+  return image.DescribeRun(track, c, h, r, n, destination.first(RunSize(offset, count)));
 }
 
 }  // namespace
@@ -41,7 +41,8 @@ CutName FormatCutName(const char* pattern, std::int32_t index) {
 
 CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t track, std::int32_t c,
                   std::int32_t h, std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count) {
-  const std::int32_t delivered = ReadStretch(workspace.image, track, c, h, r, n, offset, count, workspace.buffer);
+  const std::int32_t delivered =
+      ReadStretch(workspace.image, track, c, h, r, n, offset, count, workspace.buffer).delivered;
   if (delivered == 0) return CutResult::NothingRead;
   const std::size_t wanted = RunSize(offset, count);
   if (static_cast<std::size_t>(delivered) < wanted) {
@@ -62,7 +63,7 @@ CutResult CutRow(const Workspace& workspace, const char* name, const CutEntry& r
                  CutSizeCode, row.offset, row.count);
 }
 
-std::int32_t ReadRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination) {
+d88::D88Image::RunReport DescribeRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination) {
   return ReadStretch(image, row.track, CylinderOf(row.track), HeadOf(row.track), row.sector,
                      CutSizeCode, row.offset, row.count, destination);
 }
