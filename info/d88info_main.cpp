@@ -34,16 +34,5 @@ int main(int argc, char** argv) {
   }
   std::error_code ignored;  // an image that opened has a length; 0 if it cannot be had
   const std::uintmax_t length = std::filesystem::file_size(argv[1], ignored);
-  d88info::ReportImage(image, length == static_cast<std::uintmax_t>(-1) ? 0 : length, stdout);
-  int status = 0;
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    std::fprintf(stderr, "d88info: cannot write standard output\n");
-    status = 1;
-  }
-  // A disk that could not be read is not the damage the report describes.
-  if (const std::error_code error = image.IoError()) {
-    std::fprintf(stderr, "d88info: cannot read %s: %s\n", argv[1], error.message().c_str());
-    status = 1;
-  }
-  return status;
+  return d88info::Report(image, argv[1], length == static_cast<std::uintmax_t>(-1) ? 0 : length, stdout, stderr);
 }

@@ -319,4 +319,18 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, std::FILE* out) {
   std::fprintf(out, "\n%s\n", DirectoryEnd(image, fileLength).c_str());
 }
 
+int Report(D88Image& image, const char* name, std::uint64_t fileLength, std::FILE* out, std::FILE* err) {
+  ReportImage(image, fileLength, out);
+  int status = 0;
+  if (std::fflush(out) != 0 || std::ferror(out) != 0) {
+    std::fprintf(err, "d88info: cannot write standard output\n");
+    status = 1;
+  }
+  if (const std::error_code error = image.IoError()) {
+    std::fprintf(err, "d88info: cannot read %s: %s\n", name, error.message().c_str());
+    status = 1;
+  }
+  return status;
+}
+
 }  // namespace d88info

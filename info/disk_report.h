@@ -42,6 +42,12 @@ std::string EscapeName(const char* name);
 // Prints the whole report of an open image whose file holds `fileLength` bytes.
 void ReportImage(d88::D88Image& image, std::uint64_t fileLength, std::FILE* out);
 
+// ReportImage to `out`, then the exit status of d88info: 1, after a
+// diagnostic on `err` that names the image as `name`, when the report could
+// not be written or the image could not be read (a failed read is not the
+// damage the report describes); 0 otherwise.
+int Report(d88::D88Image& image, const char* name, std::uint64_t fileLength, std::FILE* out, std::FILE* err);
+
 }  // namespace d88info
 
 #endif  // D88CUT_INFO_DISK_REPORT_H

@@ -1,0 +1,41 @@
+// d88info's report on an image whose reads fail part-way: the report goes on
+// with what can be read, and the failure is said once and fails the run.
+#include "disk_report.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "d88_writer.h"
+#include "faulty_source.h"
+
+namespace {
+
+std::string Contents(std::FILE* stream) {
+  std::rewind(stream);
+  std::string text;
+  for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
+  std::fclose(stream);
+  return text;
+}
+
+TEST(DiskReport, FailedReadFailsTheReportAndIsSaidOnce) {
+  const d88test::Bytes bytes = d88test::BuildImage(std::vector{d88test::CompleteDisk('2', 2), d88test::CompleteDisk('4', 4)});
+  d88test::FaultySource clean(bytes, -1, d88test::Fault::Fail);
+  d88::D88Image image;
+  ASSERT_TRUE(image.Open(clean));
+  const std::int64_t afterOpen = clean.Reads();
+
+  for (const std::int64_t k : {afterOpen, afterOpen + 5, afterOpen + 50}) {
+    d88test::FaultySource source(bytes, k, d88test::Fault::Fail);
+    ASSERT_TRUE(image.Open(source));
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(d88info::Report(image, "image.d88", bytes.size(), out, err), 1) << "read " << k;
+    EXPECT_EQ(Contents(err), "d88info: cannot read image.d88: Input/output error\n") << "read " << k;
+    EXPECT_NE(Contents(out).find("\ndisk 1: "), std::string::npos) << "the report goes on";
+  }
+}
+
+}  // namespace
