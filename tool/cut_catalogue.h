@@ -121,11 +121,27 @@ constexpr std::size_t RunSize(std::int32_t offset, std::int32_t count) {
 }
 constexpr std::size_t RunSize(const CutEntry& row) { return RunSize(row.offset, row.count); }
 
+// The sector ID of a row's first sector follows from its track index.
+constexpr std::int32_t CylinderOf(std::int32_t track) { return track >> 1; }
+constexpr std::int32_t HeadOf(std::int32_t track) { return track & 1; }
+
 // Every stretch must fit the buffer its run is read into.
 constexpr bool FitsDataBuffer(std::int32_t offset, std::int32_t count) {
   return offset >= 0 && count >= 1 &&
          static_cast<std::int64_t>(offset) + count <= static_cast<std::int64_t>(DataBufferSize);
 }
+
+// The run read behind every cut: offset + count bytes of the run from sector
+// (c, h, r, n) on `track` of the selected disk, into the start of
+// `destination`; how far it got, and why it stopped. A stretch that does not
+// fit the buffer reads nothing.
+d88::D88Image::RunReport ReadStretch(d88::D88Image& image, std::int32_t track, std::int32_t c, std::int32_t h,
+                                     std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count,
+                                     DataBufferSpan destination);
+
+// ReadStretch for a row, with the sector ID the row implies. Nothing is
+// written to any file.
+d88::D88Image::RunReport DescribeRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination);
 
 // --- Cutting ------------------------------------------------------------------
 
@@ -146,11 +162,6 @@ CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t tra
 
 // CutFile for one row, with the sector ID the row implies.
 CutResult CutRow(const Workspace& workspace, const char* name, const CutEntry& row);
-
-// Reads a row's run from the selected disk of `image` into the first
-// RunSize(row) bytes of `destination`, as CutRow does, and says how far it
-// got and why it stopped there. Nothing is written to any file.
-d88::D88Image::RunReport DescribeRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination);
 
 // Cuts every row of `catalogue` before its end row, in order, naming each file
 // from `pattern` and the row's index; a failed row still uses up its index.

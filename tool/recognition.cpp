@@ -22,16 +22,4 @@ Recognition Recognise(std::span<const std::uint8_t> bootSector) {
   return {Verdict::UnknownDiskId, diskId, nullptr};
 }
 
-bool RecogniseDisk(const Workspace& workspace) {
-  const auto bootSector = workspace.buffer.first<BootSectorSize>();
-  const std::int32_t delivered = ReadBootSector(workspace.image, bootSector);
-  // Decided once: the cuts below overwrite the boot sector in the buffer.
-  const Recognition recognition = Recognise(bootSector.first(static_cast<std::size_t>(delivered)));
-  if (recognition.verdict != Verdict::Recognised) return true;
-
-  std::fprintf(workspace.out, "%s %s\n", recognition.kind->name, RecognisedText);
-  if (recognition.kind->cuts == nullptr) return true;
-  return CutAll(workspace, *recognition.kind->cuts);
-}
-
 }  // namespace d88cut

@@ -1,0 +1,40 @@
+// The catalogues' own checks, file names, and the run read behind every cut.
+#include <algorithm>
+#include <cstdio>
+
+#include "cut_catalogue.h"
+
+namespace d88cut {
+
+namespace {
+
+constexpr bool AllRowsFit(std::span<const CutEntry> catalogue) {
+  const auto rows = RowsBeforeEnd(catalogue);
+  return rows.size() < catalogue.size() &&
+         std::all_of(rows.begin(), rows.end(), [](const CutEntry& row) { return FitsDataBuffer(row.offset, row.count); });
+}
+static_assert(AllRowsFit(ProgramDiskCuts) && AllRowsFit(DiskACuts) && AllRowsFit(DiskCCuts),
+              "every catalogue is closed by an end row and every run fits DataBuffer");
+static_assert(FitsDataBuffer(ProgramCut.entry.offset, ProgramCut.entry.count));
+
+}  // namespace
+
+CutName FormatCutName(const char* pattern, std::int32_t index) {
+  CutName name{};
+  std::snprintf(name.data(), name.size(), pattern, index);
+  return name;
+}
+
+d88::D88Image::RunReport ReadStretch(d88::D88Image& image, std::int32_t track, std::int32_t c, std::int32_t h,
+                                     std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count,
+                                     DataBufferSpan destination) {
+  if (!FitsDataBuffer(offset, count)) return image.DescribeRun(track, c, h, r, n, {});
+  return image.DescribeRun(track, c, h, r, n, destination.first(RunSize(offset, count)));
+}
+
+d88::D88Image::RunReport DescribeRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination) {
+  return ReadStretch(image, row.track, CylinderOf(row.track), HeadOf(row.track), row.sector, CutSizeCode, row.offset,
+                     row.count, destination);
+}
+
+}  // namespace d88cut
