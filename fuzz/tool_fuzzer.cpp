@@ -24,7 +24,7 @@ Files ExpectedFiles(std::span<const std::uint8_t> bytes) {
   Files files;
   d88test::LiteralReader reader(bytes);
   reader.SetSectorRange(d88cut::FirstSector, d88cut::LastSector);
-  std::vector<std::uint8_t> run(d88cut::DataBufferSize);
+  static std::array<std::uint8_t, d88cut::DataBufferSize> run;
   for (std::size_t k = 0; k < reader.DiskStarts().size(); ++k) {
     reader.Select(static_cast<std::int32_t>(k));
     std::array<std::uint8_t, d88cut::BootSectorSize> boot{};
