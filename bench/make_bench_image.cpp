@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "d88_writer.h"
+#include "tests/support/d88_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "d88_format.h"
-#include "d88_writer.h"
+#include "d88/d88_format.h"
+#include "tests/support/d88_writer.h"
 
 namespace {
 

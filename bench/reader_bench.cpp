@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "d88_image.h"
-#include "d88_writer.h"
-#include "temp_dir.h"
+#include "d88/d88_image.h"
+#include "tests/support/d88_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

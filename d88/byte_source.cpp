@@ -1,4 +1,4 @@
-#include "byte_source.h"
+#include "d88/byte_source.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 #include <span>
 #include <system_error>
 
-#include "os_file.h"
+#include "platform/os_file.h"
 
 namespace d88 {
 
@@ -67,6 +67,8 @@ class FileSource final : public ByteSource {
 
   // The identity of the open file, so that a writer can refuse to write it.
   std::optional<d88os::FileIdentity> Identity() const { return file_.Identity(); }
+  // Its length in bytes now.
+  std::optional<std::uint64_t> Size() const { return file_.Size(); }
 
  private:
   d88os::ReadOnlyFile file_;

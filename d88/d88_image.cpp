@@ -1,10 +1,10 @@
 // The image, its directory of disks and the selected disk's header fields.
-#include "d88_image.h"
+#include "d88/d88_image.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "read_window.h"
+#include "d88/read_window.h"
 
 namespace d88 {
 

@@ -36,8 +36,8 @@
 #include <span>
 #include <system_error>
 
-#include "byte_source.h"
-#include "d88_format.h"
+#include "d88/byte_source.h"
+#include "d88/d88_format.h"
 
 namespace d88 {
 
@@ -77,6 +77,11 @@ class D88Image {
   // memory or from a source of the caller's, or with no image open.
   std::optional<d88os::FileIdentity> FileIdentity() const {
     return source == &fileSource ? fileSource.Identity() : std::nullopt;
+  }
+
+  // The length of that file; none for an image that is not a file.
+  std::optional<std::uint64_t> FileSize() const {
+    return source == &fileSource ? fileSource.Size() : std::nullopt;
   }
 
   // The first read error of the source since Open; empty while every read

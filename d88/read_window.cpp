@@ -1,4 +1,4 @@
-#include "read_window.h"
+#include "d88/read_window.h"
 
 #include <algorithm>
 #include <cstring>

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <span>
 
-#include "byte_source.h"
+#include "d88/byte_source.h"
 
 namespace d88 {
 

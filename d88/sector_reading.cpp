@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "d88_image.h"
-#include "read_window.h"
+#include "d88/d88_image.h"
+#include "d88/read_window.h"
 
 namespace d88 {
 

@@ -5,7 +5,7 @@
 #include <exception>
 #include <vector>
 
-#include "d88_writer.h"
+#include "tests/support/d88_writer.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -7,9 +7,9 @@
 #include <array>
 #include <cstring>
 
-#include "d88_image.h"
-#include "fuzz_input.h"
-#include "literal_reader.h"
+#include "d88/d88_image.h"
+#include "fuzz/fuzz_input.h"
+#include "tests/support/literal_reader.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "d88_writer.h"
+#include "tests/support/d88_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);

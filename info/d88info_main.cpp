@@ -1,11 +1,10 @@
 // d88info IMAGE: what is inside a D88 image, and what d88cut would make of it.
 #include <cstdio>
-#include <filesystem>
 #include <cstring>
 
-#include "d88_image.h"
-#include "disk_report.h"
-#include "os_file.h"
+#include "d88/d88_image.h"
+#include "info/disk_report.h"
+#include "platform/os_file.h"
 
 namespace {
 
@@ -18,7 +17,10 @@ constexpr char Usage[] =
 }  // namespace
 
 int main(int argc, char** argv) {
-  d88os::ReportBrokenWritesAsErrors();
+  d88os::PrepareStandardStreams();
+  d88os::Utf8CommandLine commandLine(argc, argv);
+  argc = commandLine.Count();
+  argv = commandLine.Arguments();
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(Usage, stdout);
     return 0;
@@ -32,7 +34,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "d88info: cannot open %s\n", argv[1]);
     return 1;
   }
-  std::error_code ignored;  // an image that opened has a length; 0 if it cannot be had
-  const std::uintmax_t length = std::filesystem::file_size(argv[1], ignored);
-  return d88info::Report(image, argv[1], length == static_cast<std::uintmax_t>(-1) ? 0 : length, stdout, stderr);
+  return d88info::Report(image, argv[1], image.FileSize().value_or(0), stdout, stderr);
 }

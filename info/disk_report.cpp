@@ -1,4 +1,4 @@
-#include "disk_report.h"
+#include "info/disk_report.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "cut_catalogue.h"
-#include "recognition.h"
+#include "tool/cut_catalogue.h"
+#include "tool/recognition.h"
 
 namespace d88info {
 

@@ -31,7 +31,7 @@
 #include <span>
 #include <string>
 
-#include "d88_image.h"
+#include "d88/d88_image.h"
 
 namespace d88info {
 

@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace d88os {
 
@@ -51,6 +53,8 @@ class ReadOnlyFile {
 
   // The identity of the open file.
   std::optional<FileIdentity> Identity() const;
+  // Its length in bytes now.
+  std::optional<std::uint64_t> Size() const;
 
  private:
   NativeHandle handle_{};
@@ -111,9 +115,30 @@ bool RemoveFile(const char* name, std::error_code& error);
 // A number that differs between processes running at once, for temporary names.
 std::uint64_t ProcessNumber();
 
-// Lets a failed write to a closed pipe, or beyond the file-size limit, come
-// back as an error of that write instead of ending the process.
-void ReportBrokenWritesAsErrors();
+// --- The program's own streams and command line ---------------------------------
+
+// Makes standard output and standard error carry raw bytes, buffered, on every
+// platform (so a console receives whole lines of Shift-JIS, and "\n" stays one
+// byte), and lets a failed write to a closed pipe, or beyond the file-size
+// limit, come back as an error of that write instead of ending the process.
+void PrepareStandardStreams();
+
+// Why the last write to a standard stream failed, as one reason on every
+// platform: a closed pipe is a broken pipe.
+std::error_code StreamWriteError();
+
+// The command line as UTF-8 strings, argv[0] included; on Windows taken from
+// the wide command line, so that any path survives.
+class Utf8CommandLine {
+ public:
+  Utf8CommandLine(int argc, char** argv);
+  int Count() const { return static_cast<int>(arguments.size()); }
+  char** Arguments() { return pointers.data(); }  // null-terminated, as main's argv
+
+ private:
+  std::vector<std::string> arguments;
+  std::vector<char*> pointers;
+};
 
 }  // namespace d88os
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "os_file.h"
+#include "platform/os_file.h"
 
 namespace d88os {
 
@@ -63,6 +63,12 @@ std::optional<FileIdentity> ReadOnlyFile::Identity() const {
   struct stat status {};
   if (!open_ || ::fstat(handle_, &status) != 0) return std::nullopt;
   return IdentityOf(status);
+}
+
+std::optional<std::uint64_t> ReadOnlyFile::Size() const {
+  struct stat status {};
+  if (!open_ || ::fstat(handle_, &status) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
 }
 
 EntryStatus StatusOf(const char* name, std::error_code& error) {
@@ -150,9 +156,17 @@ bool RemoveFile(const char* name, std::error_code& error) {
 
 std::uint64_t ProcessNumber() { return static_cast<std::uint64_t>(::getpid()); }
 
-void ReportBrokenWritesAsErrors() {
+void PrepareStandardStreams() {
   ::signal(SIGPIPE, SIG_IGN);
   ::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::error_code StreamWriteError() { return LastError(); }
+
+Utf8CommandLine::Utf8CommandLine(int argc, char** argv) {
+  for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
 }
 
 }  // namespace d88os

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "d88_writer.h"
-#include "run.h"
-#include "temp_dir.h"
+#include "tests/support/d88_writer.h"
+#include "tool/run.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The catalogue helpers and the recognition verdicts, without an image.
-#include "cut_catalogue.h"
+#include "tool/cut_catalogue.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "d88_writer.h"
-#include "recognition.h"
+#include "tests/support/d88_writer.h"
+#include "tool/recognition.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <map>
 #include <string>
 
-#include "d88_writer.h"
-#include "faulty_source.h"
-#include "run.h"
-#include "temp_dir.h"
+#include "tests/support/d88_writer.h"
+#include "tests/support/faulty_source.h"
+#include "tool/run.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "d88_format.h"
+#include "d88/d88_format.h"
 
 #include <gtest/gtest.h>
 

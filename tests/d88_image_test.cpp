@@ -1,5 +1,5 @@
 // The directory of disks and the selected disk's fields.
-#include "d88_image.h"
+#include "d88/d88_image.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "d88_writer.h"
-#include "temp_dir.h"
+#include "tests/support/d88_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

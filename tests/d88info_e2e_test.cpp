@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "d88_writer.h"
-#include "run_process.h"
-#include "temp_dir.h"
+#include "tests/support/d88_writer.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

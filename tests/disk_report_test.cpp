@@ -1,14 +1,14 @@
 // d88info's report on an image whose reads fail part-way: the report goes on
 // with what can be read, and the failure is said once and fails the run.
-#include "disk_report.h"
+#include "info/disk_report.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 
-#include "d88_writer.h"
-#include "faulty_source.h"
+#include "tests/support/d88_writer.h"
+#include "tests/support/faulty_source.h"
 
 namespace {
 

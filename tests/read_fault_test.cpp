@@ -7,10 +7,10 @@
 #include <array>
 #include <vector>
 
-#include "d88_image.h"
-#include "d88_writer.h"
-#include "faulty_source.h"
-#include "literal_reader.h"
+#include "d88/d88_image.h"
+#include "tests/support/d88_writer.h"
+#include "tests/support/faulty_source.h"
+#include "tests/support/literal_reader.h"
 
 namespace {
 

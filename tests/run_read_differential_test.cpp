@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "d88_image.h"
-#include "d88_writer.h"
-#include "literal_reader.h"
+#include "d88/d88_image.h"
+#include "tests/support/d88_writer.h"
+#include "tests/support/literal_reader.h"
 
 namespace {
 

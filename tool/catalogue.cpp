@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "cut_catalogue.h"
+#include "tool/cut_catalogue.h"
 
 namespace d88cut {
 

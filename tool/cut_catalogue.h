@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <span>
 
-#include "tool_state.h"
+#include "tool/tool_state.h"
 
 namespace d88cut {
 

@@ -1,8 +1,9 @@
 // Cutting: a run read into the buffer, its stretch written as one file.
 #include <cstdio>
 
-#include "cut_catalogue.h"
-#include "output_file.h"
+#include "tool/cut_catalogue.h"
+#include "tool/diagnostic.h"
+#include "tool/output_file.h"
 
 namespace d88cut {
 
@@ -14,9 +15,8 @@ CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t tra
   const std::size_t wanted = RunSize(offset, count);
   if (static_cast<std::size_t>(delivered) < wanted) {
     // The stretch past what arrived would be stale buffer bytes: write nothing.
-    std::fflush(workspace.out);
-    std::fprintf(workspace.err, "d88cut: %s not written: its run broke off after %d of %zu bytes\n", name,
-                 delivered, wanted);
+    Diagnose(workspace, "d88cut: %s not written: its run broke off after %d of %zu bytes\n", name, delivered,
+             wanted);
     return CutResult::ShortRun;
   }
 

@@ -1,9 +1,10 @@
-#include "os_file.h"
-#include "run.h"
+#include "platform/os_file.h"
+#include "tool/run.h"
 
 int main(int argc, char** argv) {
-  // A closed pipe or a full disk is a failed write like any other, reported,
-  // and the cutting goes on.
-  d88os::ReportBrokenWritesAsErrors();
-  return d88cut::Run(argc, argv);
+  // Raw bytes on every platform; a closed pipe or a full disk is a failed
+  // write like any other, reported, and the cutting goes on.
+  d88os::PrepareStandardStreams();
+  d88os::Utf8CommandLine commandLine(argc, argv);
+  return d88cut::Run(commandLine.Count(), commandLine.Arguments());
 }

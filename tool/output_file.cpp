@@ -1,4 +1,6 @@
-#include "output_file.h"
+#include "tool/output_file.h"
+
+#include "tool/diagnostic.h"
 
 #include <array>
 #include <cinttypes>
@@ -10,11 +12,8 @@ namespace d88cut {
 
 namespace {
 
-// Diagnostics follow the lines already printed, also when both streams go to
-// one file.
 void Report(const Workspace& workspace, const char* name, const char* reason) {
-  std::fflush(workspace.out);
-  std::fprintf(workspace.err, "d88cut: cannot write %s: %s\n", name, reason);
+  Diagnose(workspace, "d88cut: cannot write %s: %s\n", name, reason);
 }
 
 void Report(const Workspace& workspace, const char* name, const std::error_code& error) {
@@ -82,7 +81,7 @@ bool WriteOutput(const Workspace& workspace, const char* name, std::span<const s
   file.Close();
   std::error_code removal;
   if (!d88os::RemoveFile(temporary.data(), removal)) {
-    std::fprintf(workspace.err, "d88cut: cannot remove %s: %s\n", temporary.data(), removal.message().c_str());
+    Diagnose(workspace, "d88cut: cannot remove %s: %s\n", temporary.data(), removal.message().c_str());
   }
   return false;
 }

@@ -1,7 +1,7 @@
 // The per-disk step of the walk: recognition, the message, then the cuts.
 #include <cstdio>
 
-#include "recognition.h"
+#include "tool/recognition.h"
 
 namespace d88cut {
 

@@ -1,4 +1,4 @@
-#include "recognition.h"
+#include "tool/recognition.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include "cut_catalogue.h"
+#include "tool/cut_catalogue.h"
 
 namespace d88cut {
 

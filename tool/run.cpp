@@ -1,12 +1,13 @@
-#include "run.h"
+#include "tool/run.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
-#include "cut_catalogue.h"
-#include "recognition.h"
+#include "tool/cut_catalogue.h"
+#include "tool/diagnostic.h"
+#include "tool/recognition.h"
 
 namespace d88cut {
 
@@ -30,8 +31,7 @@ bool CutDisks(const Workspace& workspace) {
     // Once, as soon as it shows: what could not be read is not simply missing.
     if (const std::error_code error = workspace.image.IoError(); error && !readFailed) {
       readFailed = true;
-      std::fflush(workspace.out);
-      std::fprintf(workspace.err, "d88cut: cannot read %s: %s\n", workspace.imageName, error.message().c_str());
+      Diagnose(workspace, "d88cut: cannot read %s: %s\n", workspace.imageName, error.message().c_str());
     }
   }
   return allWritten && !readFailed;
@@ -53,7 +53,9 @@ int Run(int argc, char** argv) {
   const Workspace workspace{Image, DataBuffer, argv[1], Image.FileIdentity(), stdout, stderr};
   int status = CutDisks(workspace) ? ExitSuccess : ExitFailure;
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    std::fprintf(stderr, "d88cut: cannot write standard output: %s\n", std::strerror(errno));
+    const std::error_code error = d88os::StreamWriteError();
+    std::clearerr(stdout);
+    Diagnose(workspace, "d88cut: cannot write standard output: %s\n", error.message().c_str());
     status = ExitFailure;
   }
   return status;

@@ -3,7 +3,7 @@
 #ifndef D88CUT_TOOL_RUN_H
 #define D88CUT_TOOL_RUN_H
 
-#include "tool_state.h"
+#include "tool/tool_state.h"
 
 namespace d88cut {
 

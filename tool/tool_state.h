@@ -11,8 +11,8 @@
 #include <optional>
 #include <span>
 
-#include "d88_image.h"
-#include "os_file.h"
+#include "d88/d88_image.h"
+#include "platform/os_file.h"
 
 namespace d88cut {
 

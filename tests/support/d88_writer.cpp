@@ -1,4 +1,4 @@
-#include "d88_writer.h"
+#include "tests/support/d88_writer.h"
 
 #include <algorithm>
 #include <fstream>

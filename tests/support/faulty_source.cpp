@@ -1,4 +1,4 @@
-#include "faulty_source.h"
+#include "tests/support/faulty_source.h"
 
 namespace d88test {
 

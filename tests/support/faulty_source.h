@@ -8,7 +8,7 @@
 #include <span>
 #include <system_error>
 
-#include "byte_source.h"
+#include "d88/byte_source.h"
 
 namespace d88test {
 

@@ -1,4 +1,4 @@
-#include "literal_reader.h"
+#include "tests/support/literal_reader.h"
 
 #include <algorithm>
 #include <climits>

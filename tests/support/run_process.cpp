@@ -1,4 +1,4 @@
-#include "run_process.h"
+#include "tests/support/run_process.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -7,8 +7,8 @@
 
 #include <stdexcept>
 
-#include "d88_writer.h"
-#include "temp_dir.h"
+#include "tests/support/d88_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace d88test {
 

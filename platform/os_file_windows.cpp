@@ -1,0 +1,239 @@
+// Windows: wide-character file calls on names converted from UTF-8, ReadFile
+// at an offset for positional reads, the volume serial number and file index
+// for identity, MoveFileExW for the replacement.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/os_file.h"
+
+namespace d88os {
+
+namespace {
+
+// The reasons a user meets, in the words they have on POSIX too.
+std::error_code LastError() {
+  const DWORD code = ::GetLastError();
+  switch (code) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_WRITE_PROTECT: return std::make_error_code(std::errc::permission_denied);
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME: return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return std::make_error_code(std::errc::no_space_on_device);
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return std::make_error_code(std::errc::file_exists);
+    case ERROR_NO_DATA:
+    case ERROR_BROKEN_PIPE: return std::make_error_code(std::errc::broken_pipe);
+    case ERROR_CRC:
+    case ERROR_READ_FAULT:
+    case ERROR_GEN_FAILURE:
+    case 0: return std::make_error_code(std::errc::io_error);
+    default: return {static_cast<int>(code), std::system_category()};
+  }
+}
+
+std::wstring Wide(const char* utf8) {
+  const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+  if (size <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), size);
+  wide.pop_back();  // the terminating zero
+  return wide;
+}
+
+std::string Utf8(const wchar_t* wide) {
+  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 0) return {};
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), size, nullptr, nullptr);
+  utf8.pop_back();
+  return utf8;
+}
+
+std::optional<FileIdentity> IdentityOf(HANDLE handle) {
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!::GetFileInformationByHandle(handle, &information)) return std::nullopt;
+  return FileIdentity{information.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+}  // namespace
+
+bool ReadOnlyFile::Open(const char* path, std::error_code& error) {
+  Close();
+  const HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = LastError();
+    return false;
+  }
+  handle_ = handle;
+  open_ = true;
+  return true;
+}
+
+void ReadOnlyFile::Close() {
+  if (open_) ::CloseHandle(handle_);
+  open_ = false;
+}
+
+bool ReadOnlyFile::IsOpen() const { return open_; }
+
+std::size_t ReadOnlyFile::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) {
+  std::size_t delivered = 0;
+  while (delivered < destination.size() && open_) {
+    const std::uint64_t at = position + delivered;
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(at);
+    where.OffsetHigh = static_cast<DWORD>(at >> 32);
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(destination.size() - delivered, 1u << 30));
+    DWORD got = 0;
+    if (!::ReadFile(handle_, destination.data() + delivered, wanted, &got, &where)) {
+      if (::GetLastError() != ERROR_HANDLE_EOF) error = LastError();
+      break;
+    }
+    if (got == 0) break;  // the end of the file
+    delivered += got;
+  }
+  return delivered;
+}
+
+std::optional<FileIdentity> ReadOnlyFile::Identity() const {
+  if (!open_) return std::nullopt;
+  return IdentityOf(handle_);
+}
+
+std::optional<std::uint64_t> ReadOnlyFile::Size() const {
+  LARGE_INTEGER size{};
+  if (!open_ || !::GetFileSizeEx(handle_, &size)) return std::nullopt;
+  return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+EntryStatus StatusOf(const char* name, std::error_code& error) {
+  EntryStatus result;
+  const std::wstring wide = Wide(name);
+  const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    const DWORD code = ::GetLastError();
+    if (code != ERROR_FILE_NOT_FOUND && code != ERROR_PATH_NOT_FOUND) error = LastError();
+    return result;
+  }
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    result.kind = EntryKind::Link;
+  } else if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    result.kind = EntryKind::Directory;
+  } else {
+    result.kind = EntryKind::RegularFile;
+    result.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  }
+  // What the name leads to, links followed; a device is no file on a disk.
+  const HANDLE handle = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    if (result.kind == EntryKind::RegularFile && ::GetFileType(handle) != FILE_TYPE_DISK) result.kind = EntryKind::Other;
+    result.reaches = IdentityOf(handle);
+    ::CloseHandle(handle);
+  }
+  return result;
+}
+
+bool NewFile::Create(const char* name, std::error_code& error) {
+  Close();
+  const HANDLE handle =
+      ::CreateFileW(Wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = ::GetLastError() == ERROR_FILE_EXISTS ? std::make_error_code(std::errc::file_exists) : LastError();
+    return false;
+  }
+  handle_ = handle;
+  open_ = true;
+  return true;
+}
+
+bool NewFile::Write(std::span<const std::uint8_t> bytes, std::error_code& error) {
+  while (!bytes.empty()) {
+    if (!open_) {
+      error = std::make_error_code(std::errc::bad_file_descriptor);
+      return false;
+    }
+    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    DWORD wrote = 0;
+    if (!::WriteFile(handle_, bytes.data(), wanted, &wrote, nullptr)) {
+      error = LastError();
+      return false;
+    }
+    if (wrote == 0) {
+      error = std::make_error_code(std::errc::io_error);
+      return false;
+    }
+    bytes = bytes.subspan(wrote);
+  }
+  return true;
+}
+
+bool NewFile::Close(std::error_code& error) {
+  if (!open_) return true;
+  open_ = false;
+  if (!::CloseHandle(handle_)) {
+    error = LastError();
+    return false;
+  }
+  return true;
+}
+
+bool Rename(const char* from, const char* to, std::error_code& error) {
+  if (!::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    error = LastError();
+    return false;
+  }
+  return true;
+}
+
+bool RemoveFile(const char* name, std::error_code& error) {
+  if (!::DeleteFileW(Wide(name).c_str())) {
+    error = LastError();
+    return false;
+  }
+  return true;
+}
+
+std::uint64_t ProcessNumber() { return ::GetCurrentProcessId(); }
+
+void PrepareStandardStreams() {
+  // Text mode would turn "\n" into "\r\n", and an unbuffered stream hands a
+  // console single bytes of a double-byte character.
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+  std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+  std::setvbuf(stderr, nullptr, _IOFBF, 1 << 12);
+}
+
+std::error_code StreamWriteError() {
+  // The C runtime says EINVAL for a closed pipe; the system says why.
+  const DWORD code = ::GetLastError();
+  if (code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE) return std::make_error_code(std::errc::broken_pipe);
+  return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
+Utf8CommandLine::Utf8CommandLine(int argc, char** argv) {
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide == nullptr || count != argc) {
+    for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i] != nullptr ? argv[i] : "");
+  } else {
+    for (int i = 0; i < count; ++i) arguments.push_back(Utf8(wide[i]));
+  }
+  if (wide != nullptr) ::LocalFree(wide);
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+}
+
+}  // namespace d88os
