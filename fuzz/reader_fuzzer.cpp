@@ -70,6 +70,8 @@ void ReadEverything(d88::D88Image& image, const d88test::LiteralReader& referenc
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);
   const auto bytes = d88fuzz::ImageOf(input);

@@ -12,7 +12,7 @@
 #include "tests/support/d88_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-extern "C" __attribute__((weak)) int LLVMFuzzerInitialize(int* argc, char*** argv);
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 
 namespace {
 
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> Load(const std::filesystem::path& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (LLVMFuzzerInitialize != nullptr) LLVMFuzzerInitialize(&argc, &argv);
+  LLVMFuzzerInitialize(&argc, &argv);
   std::set<std::filesystem::path> inputs;  // a fixed order, run after run
   for (int i = 1; i < argc; ++i) {
     // A missing folder is a broken checkout or build, not an empty corpus.

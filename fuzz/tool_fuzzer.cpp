@@ -48,7 +48,7 @@ const d88test::TempDir& WorkDirectory() {
 }
 
 std::FILE* Discard() {
-  static std::FILE* null = std::fopen("/dev/null", "w");
+  static std::FILE* null = std::fopen(d88test::NullDevice, "w");
   return null;
 }
 
@@ -58,7 +58,7 @@ std::array<std::uint8_t, d88cut::DataBufferSize> buffer;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   fs::current_path(WorkDirectory().path());  // d88cut writes into the current directory
-  if (Discard() == nullptr) d88fuzz::Fail("cannot open /dev/null");
+  if (Discard() == nullptr) d88fuzz::Fail("cannot open the null device");
   return 0;
 }
 

@@ -123,8 +123,8 @@ std::uint64_t ProcessNumber();
 // limit, come back as an error of that write instead of ending the process.
 void PrepareStandardStreams();
 
-// Why the last write to a standard stream failed, as one reason on every
-// platform: a closed pipe is a broken pipe.
+// Why the last write to standard output failed, as one reason on every
+// platform: a pipe nobody reads is a broken pipe.
 std::error_code StreamWriteError();
 
 // The command line as UTF-8 strings, argv[0] included; on Windows taken from

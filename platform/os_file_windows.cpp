@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
+#include <string>
 #include <cerrno>
 #include <cstdio>
 
@@ -40,14 +42,28 @@ std::error_code LastError() {
   }
 }
 
-std::wstring Wide(const char* utf8) {
-  const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-  if (size <= 0) return {};
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, wide.data(), size);
-  wide.pop_back();  // the terminating zero
-  return wide;
-}
+// A UTF-8 name as the wide string the system calls take. Names of the usual
+// length stay in the object, so that cutting a file allocates nothing.
+class Wide {
+ public:
+  explicit Wide(const char* utf8) {
+    const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
+    if (size <= 0) return;
+    if (static_cast<std::size_t>(size) > inline_.size()) {
+      heap_.resize(static_cast<std::size_t>(size));
+      text_ = heap_.data();
+    }
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text_, size);
+  }
+  Wide(const Wide&) = delete;
+  Wide& operator=(const Wide&) = delete;
+  const wchar_t* c_str() const { return text_; }
+
+ private:
+  std::array<wchar_t, 1024> inline_{};
+  std::wstring heap_;
+  wchar_t* text_ = inline_.data();
+};
 
 std::string Utf8(const wchar_t* wide) {
   const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
@@ -119,7 +135,7 @@ std::optional<std::uint64_t> ReadOnlyFile::Size() const {
 
 EntryStatus StatusOf(const char* name, std::error_code& error) {
   EntryStatus result;
-  const std::wstring wide = Wide(name);
+  const Wide wide(name);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     const DWORD code = ::GetLastError();
@@ -217,10 +233,17 @@ void PrepareStandardStreams() {
 }
 
 std::error_code StreamWriteError() {
-  // The C runtime says EINVAL for a closed pipe; the system says why.
-  const DWORD code = ::GetLastError();
-  if (code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE) return std::make_error_code(std::errc::broken_pipe);
-  return {errno != 0 ? errno : EIO, std::generic_category()};
+  const int error = errno;
+  const auto broken = [](DWORD code) { return code == ERROR_NO_DATA || code == ERROR_BROKEN_PIPE; };
+  if (broken(::GetLastError())) return std::make_error_code(std::errc::broken_pipe);
+  // The C runtime says EINVAL for a pipe nobody reads; the pipe says why.
+  const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+  DWORD wrote = 0;
+  if (error == EINVAL && ::GetFileType(out) == FILE_TYPE_PIPE && !::WriteFile(out, "", 0, &wrote, nullptr) &&
+      broken(::GetLastError())) {
+    return std::make_error_code(std::errc::broken_pipe);
+  }
+  return {error != 0 ? error : EIO, std::generic_category()};
 }
 
 Utf8CommandLine::Utf8CommandLine(int argc, char** argv) {

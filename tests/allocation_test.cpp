@@ -1,9 +1,9 @@
 // The walk of a whole image allocates nothing on the heap: every buffer is
 // static or on the stack. This binary counts every operator new while a run
 // of d88cut is under way.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
+
+#include <array>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
 #include "tool/run.h"
 #include "tests/support/temp_dir.h"
@@ -40,27 +41,23 @@ TEST(Allocation, WholeRunOfEveryCutKindAllocatesNothing) {
   std::filesystem::create_directory(dir / "out");
   const auto previous = std::filesystem::current_path();
   std::filesystem::current_path(dir / "out");
+  const std::string path = d88test::Utf8(dir / "image.d88");
+  // The Shift-JIS lines go to files, not to the test log.
+  const d88test::CapturedStream out;
+  const d88test::CapturedStream err;
+  static std::array<std::uint8_t, d88cut::DataBufferSize> buffer;
+  d88::D88Image image;
 
-  std::string program = "d88cut";
-  std::string image = (dir / "image.d88").string();
-  char* argv[] = {program.data(), image.data(), nullptr};
-  // Keep the Shift-JIS lines out of the test log.
-  std::fflush(stdout);
-  const int saved = dup(STDOUT_FILENO);
-  const int null = open("/dev/null", O_WRONLY);
-  dup2(null, STDOUT_FILENO);
-
+  // Everything Run does once the command line is read: open, walk, cut.
   counting = true;
-  const int status = d88cut::Run(2, argv);
+  const bool opened = image.Open(path.c_str());
+  const bool allWritten =
+      d88cut::CutDisks({image, buffer, path.c_str(), image.FileIdentity(), out.Stream(), err.Stream()});
   counting = false;
-
-  std::fflush(stdout);
-  dup2(saved, STDOUT_FILENO);
-  close(saved);
-  close(null);
   std::filesystem::current_path(previous);
 
-  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(opened);
+  EXPECT_TRUE(allWritten);
   EXPECT_EQ(allocations, 0u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "out"), {}), 26);
 }

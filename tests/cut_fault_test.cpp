@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/faulty_source.h"
 #include "tool/run.h"
@@ -34,14 +35,6 @@ struct Outcome {
   bool allWritten = false;  // what CutDisks said
 };
 
-std::string Contents(std::FILE* stream) {
-  std::rewind(stream);
-  std::string text;
-  for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
-  std::fclose(stream);
-  return text;
-}
-
 // One walk in a fresh folder, made the current directory for its length.
 Outcome Walk(const Bytes& image, std::int64_t faultyRead, Fault fault) {
   const d88test::TempDir dir;
@@ -50,12 +43,14 @@ Outcome Walk(const Bytes& image, std::int64_t faultyRead, Fault fault) {
   FaultySource source(image, faultyRead, fault);
   d88::D88Image reader;
   Outcome outcome;
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
+  const d88test::CapturedStream out;
+  const d88test::CapturedStream err;
   outcome.opened = reader.Open(source);
-  if (outcome.opened) outcome.allWritten = d88cut::CutDisks({reader, buffer, "image", std::nullopt, out, err});
-  outcome.out = Contents(out);
-  outcome.err = Contents(err);
+  if (outcome.opened) {
+    outcome.allWritten = d88cut::CutDisks({reader, buffer, "image", std::nullopt, out.Stream(), err.Stream()});
+  }
+  outcome.out = out.Contents();
+  outcome.err = err.Contents();
   outcome.reads = source.Reads();
   outcome.ioError = static_cast<bool>(source.FirstError());
   for (const auto& entry : fs::directory_iterator(dir.path())) {

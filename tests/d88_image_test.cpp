@@ -2,7 +2,9 @@
 #include "d88/d88_image.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <functional>
 #include <string>
@@ -26,7 +28,7 @@ class D88ImageTest : public ::testing::Test {
   bool OpenBytes(const Bytes& bytes) {
     const auto path = dir / "image.d88";
     d88test::WriteFile(path, bytes);
-    return image.Open(path.c_str());
+    return image.Open(d88test::Utf8(path).c_str());
   }
   bool OpenDisks(const std::vector<Disk>& disks) { return OpenBytes(d88test::BuildImage(disks)); }
 
@@ -117,9 +119,10 @@ TEST_F(D88ImageTest, SizeZeroDiskIsLoadedForEveryLaterIndex) {
 }
 
 TEST_F(D88ImageTest, OpenFailsOnlyForWhatCannotBeReadAsAnImage) {
-  EXPECT_FALSE(image.Open((dir / "missing.d88").c_str()));
-  EXPECT_FALSE(image.Open(dir.path().c_str())) << "a directory";
+  EXPECT_FALSE(image.Open(d88test::Utf8(dir / "missing.d88").c_str()));
+  EXPECT_FALSE(image.Open(d88test::Utf8(dir.path()).c_str())) << "a directory";
 
+#ifndef _WIN32  // no path names a pipe there
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   const Bytes disk = d88test::BuildDisk(Bare("PIPE"));
@@ -127,6 +130,7 @@ TEST_F(D88ImageTest, OpenFailsOnlyForWhatCannotBeReadAsAnImage) {
   close(fds[1]);
   EXPECT_FALSE(image.Open(("/dev/fd/" + std::to_string(fds[0])).c_str())) << "a pipe";
   close(fds[0]);
+#endif
 
   EXPECT_EQ(image.DiskCount(), 0);
   EXPECT_FALSE(image.SelectDisk(0));
@@ -214,7 +218,7 @@ TEST_F(D88ImageTest, EveryOpenStartsFromACleanReader) {
   second.tracks[1] = d88test::StandardTrack(2, 0);
   const auto other = dir / "other.d88";
   d88test::WriteFile(other, d88test::BuildDisk(second));
-  ASSERT_TRUE(image.Open(other.c_str()));
+  ASSERT_TRUE(image.Open(d88test::Utf8(other).c_str()));
   EXPECT_EQ(image.DiskCount(), 1);
   EXPECT_STREQ(image.DiskName(), "");
   EXPECT_EQ(image.MediaType(), -1);
@@ -224,7 +228,7 @@ TEST_F(D88ImageTest, EveryOpenStartsFromACleanReader) {
   EXPECT_STREQ(image.DiskName(), "OTHER");
   EXPECT_EQ(image.ReadSector(1, 0, 0, 1, 1, buffer), 256);
 
-  EXPECT_FALSE(image.Open((dir / "missing.d88").c_str()));
+  EXPECT_FALSE(image.Open(d88test::Utf8(dir / "missing.d88").c_str()));
   EXPECT_EQ(image.DiskCount(), 0) << "a failed Open keeps nothing of the image before";
   EXPECT_STREQ(image.DiskName(), "");
   EXPECT_FALSE(image.SelectDisk(0));

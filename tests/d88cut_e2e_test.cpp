@@ -2,8 +2,10 @@
 // generated images. Standard output, standard error and the exit status are
 // pinned byte for byte, and the directory must hold exactly the files named.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <map>
@@ -72,7 +74,7 @@ class D88cutTest : public ::testing::Test {
   // Every entry left in the working directory, by name.
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(work.path())) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(work.path())) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
   }
@@ -115,14 +117,16 @@ TEST_F(D88cutTest, WrongArgumentCountPrintsUsage) {
   }
   EXPECT_TRUE(Entries().empty()) << "the image is not read";
 
+#ifndef _WIN32  // a Windows program always gets a command line with its name
   const auto nameless = RunArgs({}, {.withoutArguments = true});
   EXPECT_EQ(nameless.err, "Usage: d88cut [d88file]\n");
   EXPECT_EQ(nameless.status, 1);
+#endif
 }
 
 TEST_F(D88cutTest, ImageThatCannotBeOpenedIsReportedInShiftJis) {
   for (const fs::path& path : {inputs / "missing.d88", inputs.path()}) {
-    const auto result = RunArgs({path.string()});
+    const auto result = RunArgs({d88test::Utf8(path)});
     EXPECT_EQ(result.out, "") << path;
     EXPECT_EQ(result.err, OpenFailure) << path;
     EXPECT_EQ(result.status, 1) << path;
@@ -137,6 +141,20 @@ TEST_F(D88cutTest, ImageWithoutAWholeDiskHeaderIsQuietlyEmpty) {
     EXPECT_EQ(result.status, 0);
   }
   EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(D88cutTest, JapaneseImagePathAndWorkingFolder) {
+  const fs::path folder = work / fs::path(u8"作業フォルダ");
+  const fs::path image = inputs / fs::path(u8"ゲーム・ディスク.d88");
+  fs::create_directory(folder);
+  d88test::WriteFile(image, d88test::BuildDisk(CompleteDisk('4', 4)));
+  d88test::ProcessOptions options;
+  options.workingDirectory = folder;
+  const auto result = d88test::RunProcess({D88CUT_PATH, d88test::Utf8(image)}, options);
+  EXPECT_EQ(result.out, Found("Disk C") + Numbered("MUS3", 0, 7));
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(d88test::ReadFile(folder / "MUS307").size(), 1920u);
 }
 
 // --- A whole disk set -----------------------------------------------------------
@@ -286,35 +304,42 @@ TEST_F(D88cutTest, RunThatBreaksOffIsWarnedAboutAndNotWritten) {
 
 TEST_F(D88cutTest, WhatStandsInTheWayIsLeftAloneAndReported) {
   fs::create_directory(work / "MUS101");
-  ASSERT_EQ(mkfifo((work / "MUS102").c_str(), 0644), 0);
   d88test::WriteFile(work / "MUS103", Bytes{'o', 'l', 'd'});
   fs::permissions(work / "MUS103", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string refusals = "d88cut: cannot write MUS101: Is a directory\n";
+#ifndef _WIN32  // no FIFOs there, and links need a privilege a user seldom has
+  ASSERT_EQ(mkfifo((work / "MUS102").c_str(), 0644), 0);
+  refusals += "d88cut: cannot write MUS102: not a regular file\n";
   // Links are replaced, never written through.
   d88test::WriteFile(inputs / "outside", Bytes{'k', 'e', 'e', 'p'});
   fs::create_symlink(inputs / "outside", work / "MUS000");
   fs::create_symlink(inputs / "nowhere", work / "MUS001");
+#endif
+  refusals += "d88cut: cannot write MUS103: Permission denied\n";
 
   const auto result = Run({CompleteDisk('1', 1), CompleteDisk('2', 2)});
   EXPECT_EQ(result.out, Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2) +
                             Found("Disk A") + Numbered("MUS1", 0, 13));
-  EXPECT_EQ(result.err,
-            "d88cut: cannot write MUS101: Is a directory\n"
-            "d88cut: cannot write MUS102: not a regular file\n"
-            "d88cut: cannot write MUS103: Permission denied\n");
+  EXPECT_EQ(result.err, refusals);
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(fs::is_directory(work / "MUS101"));
-  EXPECT_EQ(fs::status(work / "MUS102").type(), fs::file_type::fifo);
   EXPECT_EQ(File("MUS103"), (Bytes{'o', 'l', 'd'}));
+#ifndef _WIN32
+  EXPECT_EQ(fs::status(work / "MUS102").type(), fs::file_type::fifo);
   EXPECT_EQ(d88test::ReadFile(inputs / "outside"), (Bytes{'k', 'e', 'e', 'p'}));
   for (const char* name : {"MUS000", "MUS001"}) {
     EXPECT_FALSE(fs::is_symlink(work / name)) << name;
   }
+#endif
   EXPECT_EQ(File("MUS000"), StandardRun(1, 6, 16, 3));
   EXPECT_EQ(File("MUS001"), StandardRun(1, 7, 1, 15));
   EXPECT_EQ(Entries(), Sorted(Concat({{"PROG"}, Names("MUS0", 0, 2), Names("MUS1", 0, 13)}))) << "no temporary file";
 }
 
 TEST_F(D88cutTest, FailedWriteKeepsTheOlderFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Windows has no limit on file size to make a write fail";
+#else
   d88test::WriteFile(work / "PROG", Bytes{'o', 'l', 'd'});
   d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(CompleteDisk('1', 1)));
   // Files may grow to 4 KiB: PROG (10 KiB) cannot be written, the others can.
@@ -324,9 +349,13 @@ TEST_F(D88cutTest, FailedWriteKeepsTheOlderFile) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(File("PROG"), (Bytes{'o', 'l', 'd'}));
   EXPECT_EQ(Entries(), Sorted(Concat({{"PROG"}, Names("MUS0", 0, 2)}))) << "no temporary file";
+#endif
 }
 
 TEST_F(D88cutTest, UnwritableFolderIsReportedForEveryFile) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a read-only folder still takes new files on Windows";
+#else
   if (geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
   fs::permissions(work.path(), fs::perms::owner_read | fs::perms::owner_exec);
   const auto result = Run({CompleteDisk('4', 4)});
@@ -337,23 +366,30 @@ TEST_F(D88cutTest, UnwritableFolderIsReportedForEveryFile) {
   EXPECT_EQ(result.err, err);
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(Entries().empty());
+#endif
 }
 
 TEST_F(D88cutTest, TheImageIsNeverWrittenWhateverNameLeadsToIt) {
   const Bytes image = d88test::BuildDisk(CompleteDisk('1', 1));
   d88test::WriteFile(work / "PROG", image);
   fs::create_hard_link(work / "PROG", work / "MUS000");
+  std::string refusals =
+      "d88cut: cannot write PROG: it is the image being read\n"
+      "d88cut: cannot write MUS000: it is the image being read\n";
+#ifndef _WIN32  // links need a privilege there
   fs::create_symlink(work / "PROG", work / "MUS001");
+  refusals += "d88cut: cannot write MUS001: it is the image being read\n";
+#endif
 
   const auto result = RunArgs({"PROG"});
   EXPECT_EQ(result.out, Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2));
-  EXPECT_EQ(result.err,
-            "d88cut: cannot write PROG: it is the image being read\n"
-            "d88cut: cannot write MUS000: it is the image being read\n"
-            "d88cut: cannot write MUS001: it is the image being read\n");
+  EXPECT_EQ(result.err, refusals);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(File("PROG"), image);
+  EXPECT_EQ(File("MUS000"), image);
+#ifndef _WIN32
   EXPECT_TRUE(fs::is_symlink(work / "MUS001"));
+#endif
   EXPECT_EQ(File("MUS002"), StandardRun(1, 79, 1, 8));
 }
 
@@ -366,10 +402,14 @@ TEST_F(D88cutTest, ClosedStandardOutputIsAFailedWriteAndTheCuttingGoesOn) {
 }
 
 TEST_F(D88cutTest, FailedWriteToStandardOutputFailsTheRun) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no device is always full there; the closed pipe above fails standard output instead";
+#else
   d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(d88test::BootOnlyDisk('3')));
   const auto result = RunArgs({(inputs / "image.d88").string()}, {.stdoutPath = "/dev/full"});
   EXPECT_EQ(result.err, "d88cut: cannot write standard output: No space left on device\n");
   EXPECT_EQ(result.status, 1);
+#endif
 }
 
 }  // namespace

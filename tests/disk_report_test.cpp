@@ -7,18 +7,11 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/faulty_source.h"
 
 namespace {
-
-std::string Contents(std::FILE* stream) {
-  std::rewind(stream);
-  std::string text;
-  for (int c; (c = std::fgetc(stream)) != EOF;) text += static_cast<char>(c);
-  std::fclose(stream);
-  return text;
-}
 
 TEST(DiskReport, FailedReadFailsTheReportAndIsSaidOnce) {
   const d88test::Bytes bytes = d88test::BuildImage(std::vector{d88test::CompleteDisk('2', 2), d88test::CompleteDisk('4', 4)});
@@ -30,11 +23,11 @@ TEST(DiskReport, FailedReadFailsTheReportAndIsSaidOnce) {
   for (const std::int64_t k : {afterOpen, afterOpen + 5, afterOpen + 50}) {
     d88test::FaultySource source(bytes, k, d88test::Fault::Fail);
     ASSERT_TRUE(image.Open(source));
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    EXPECT_EQ(d88info::Report(image, "image.d88", bytes.size(), out, err), 1) << "read " << k;
-    EXPECT_EQ(Contents(err), "d88info: cannot read image.d88: Input/output error\n") << "read " << k;
-    EXPECT_NE(Contents(out).find("\ndisk 1: "), std::string::npos) << "the report goes on";
+    const d88test::CapturedStream out;
+    const d88test::CapturedStream err;
+    EXPECT_EQ(d88info::Report(image, "image.d88", bytes.size(), out.Stream(), err.Stream()), 1) << "read " << k;
+    EXPECT_EQ(err.Contents(), "d88info: cannot read image.d88: Input/output error\n") << "read " << k;
+    EXPECT_NE(out.Contents().find("\ndisk 1: "), std::string::npos) << "the report goes on";
   }
 }
 

@@ -131,6 +131,9 @@ TEST(ReadFault, NoReadDeliversAByteItDidNotGet) {
 }
 
 TEST(ReadFault, FileSourceRemembersTheFirstFailedRead) {
+#ifdef _WIN32
+  GTEST_SKIP() << "a directory does not open as a file on Windows, and no other file fails its reads";
+#endif
   // A directory opens as a file on Linux, and every read of it fails.
   d88::FileSource source;
   std::error_code error;

@@ -40,7 +40,7 @@ class SectorReadingTest : public ::testing::Test {
   void Load(const Bytes& bytes) {
     const auto path = dir / "image.d88";
     d88test::WriteFile(path, bytes);
-    ASSERT_TRUE(image.Open(path.c_str()));
+    ASSERT_TRUE(image.Open(d88test::Utf8(path).c_str()));
     ASSERT_TRUE(image.SelectDisk(0));
   }
   void Load(const Disk& disk) { Load(d88test::BuildDisk(disk)); }

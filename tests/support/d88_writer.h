@@ -78,6 +78,19 @@ Bytes StandardRun(std::uint8_t seed, int track, int r, int count);
 void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 Bytes ReadFile(const std::filesystem::path& path);
 
+// A path as the UTF-8 text that the programs and the reader take, on every
+// platform.
+std::string Utf8(const std::filesystem::path& path);
+// A path from UTF-8 text.
+std::filesystem::path PathOf(const std::string& utf8);
+
+// Where writes go to be forgotten.
+#ifdef _WIN32
+inline constexpr char NullDevice[] = "NUL";
+#else
+inline constexpr char NullDevice[] = "/dev/null";
+#endif
+
 }  // namespace d88test
 
 #endif  // D88CUT_TESTS_SUPPORT_D88_WRITER_H

@@ -1,14 +1,18 @@
 #include "tests/support/run_process.h"
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <stdexcept>
 
 #include "tests/support/d88_writer.h"
 #include "tests/support/temp_dir.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace d88test {
 
@@ -19,14 +23,77 @@ std::string Captured(const std::filesystem::path& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-}  // namespace
+#ifdef _WIN32
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
-  const TempDir capture;
-  const std::filesystem::path outPath =
-      options.stdoutPath.empty() ? capture / "stdout" : options.stdoutPath;
-  const std::filesystem::path errPath = capture / "stderr";
+std::wstring Wide(const std::string& utf8) { return PathOf(utf8).wstring(); }
 
+// One argument as CommandLineToArgvW reads it back.
+std::wstring Quoted(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(2 * backslashes, L'\\');
+  return quoted + L"\"";
+}
+
+HANDLE Inheritable(const std::filesystem::path& path) {
+  SECURITY_ATTRIBUTES security{sizeof security, nullptr, TRUE};
+  return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &security, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+int Spawn(const std::vector<std::string>& argv, const ProcessOptions& options, const std::filesystem::path& outPath,
+          const std::filesystem::path& errPath) {
+  if (options.withoutArguments || options.fileSizeLimit >= 0) throw std::runtime_error("not on Windows");
+  std::wstring commandLine;
+  for (const std::string& argument : argv) commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(Wide(argument));
+
+  SECURITY_ATTRIBUTES security{sizeof security, nullptr, TRUE};
+  HANDLE out = INVALID_HANDLE_VALUE;
+  if (options.stdoutClosedPipe) {
+    HANDLE reader = nullptr;
+    if (!::CreatePipe(&reader, &out, &security, 0)) throw std::runtime_error("CreatePipe failed");
+    ::CloseHandle(reader);
+  } else {
+    out = Inheritable(outPath);
+  }
+  const HANDLE err = Inheritable(errPath);
+  if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot capture output");
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+  startup.hStdOutput = out;
+  startup.hStdError = err;
+  PROCESS_INFORMATION process{};
+  const std::wstring folder = options.workingDirectory.wstring();
+  const BOOL started = ::CreateProcessW(Wide(argv.at(0)).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+  ::CloseHandle(out);
+  ::CloseHandle(err);
+  if (!started) throw std::runtime_error("CreateProcessW failed");
+  ::WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  ::GetExitCodeProcess(process.hProcess, &code);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return static_cast<int>(code);
+}
+
+#else
+
+int Spawn(const std::vector<std::string>& argv, const ProcessOptions& options, const std::filesystem::path& outPath,
+          const std::filesystem::path& errPath) {
   std::vector<char*> args;
   if (!options.withoutArguments) {
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
@@ -57,8 +124,19 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   if (options.stdoutClosedPipe) close(pipeEnds[1]);
   int wstatus = 0;
   if (waitpid(child, &wstatus, 0) != child) throw std::runtime_error("waitpid failed");
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+#endif
+
+}  // namespace
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
+  const TempDir capture;
+  const std::filesystem::path outPath = options.stdoutPath.empty() ? capture / "stdout" : options.stdoutPath;
+  const std::filesystem::path errPath = capture / "stderr";
   ProcessResult result;
-  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  result.status = Spawn(argv, options, outPath, errPath);
   if (options.stdoutPath.empty() && !options.stdoutClosedPipe) result.out = Captured(outPath);
   result.err = Captured(errPath);
   return result;

@@ -23,7 +23,9 @@ struct ProcessOptions {
   long fileSizeLimit = -1;                 // bytes a file may grow to; -1: no limit
 };
 
-// argv[0] is the program to run and, unless withoutArguments, its name.
+// argv[0] is the program to run and, unless withoutArguments, its name; all
+// of argv is UTF-8. withoutArguments and fileSizeLimit have no Windows
+// counterpart: a test that needs them runs on POSIX only.
 ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
 }  // namespace d88test

@@ -14,11 +14,11 @@ class TempDir {
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
+  const std::filesystem::path& path() const { return root; }
+  std::filesystem::path operator/(const std::filesystem::path& name) const { return root / name; }
 
  private:
-  std::filesystem::path path_;
+  std::filesystem::path root;
 };
 
 }  // namespace d88test
