@@ -12,7 +12,8 @@ int main(int argc, char** argv) {
   if (image == nullptr) return 1;
   std::vector<unsigned char> bytes;
   unsigned char block[1 << 16];
-  for (std::size_t got; (got = std::fread(block, 1, sizeof block, image)) > 0;) bytes.insert(bytes.end(), block, block + got);
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, image)) > 0;)
+    bytes.insert(bytes.end(), block, block + got);
   std::fclose(image);
 
   std::FILE* list = std::fopen(argv[2], "r");

@@ -49,9 +49,12 @@ std::vector<Record> NeededSectors() {
   std::vector<Record> sectors;
   const auto add = [&](int track, int first, int last) {
     for (int r = first; r <= last; ++r) {
-      sectors.push_back(Record{.c = static_cast<std::uint8_t>(track / 2), .h = static_cast<std::uint8_t>(track % 2),
-                               .r = static_cast<std::uint8_t>(r), .n = 1,
-                               .data = d88test::SectorData(9, track, r), .sectorCount = 1});
+      sectors.push_back(Record{.c = static_cast<std::uint8_t>(track / 2),
+                               .h = static_cast<std::uint8_t>(track % 2),
+                               .r = static_cast<std::uint8_t>(r),
+                               .n = 1,
+                               .data = d88test::SectorData(9, track, r),
+                               .sectorCount = 1});
     }
   };
   sectors.push_back(Record{.data = d88test::BootSector('1'), .sectorCount = 1});
@@ -78,7 +81,8 @@ int main(int argc, char** argv) {
   std::vector<Disk> disks(static_cast<std::size_t>(diskCount), ChainedHeader());
   std::vector<Record> tail;
   const std::vector<Record> needed = NeededSectors();
-  const std::size_t fixed = static_cast<std::size_t>(diskCount) * DiskStep + needed.size() * (RecordSize + d88test::StandardSectorSize);
+  const std::size_t fixed =
+      static_cast<std::size_t>(diskCount) * DiskStep + needed.size() * (RecordSize + d88test::StandardSectorSize);
   tail.assign(size > fixed ? (size - fixed) / RecordSize : 0, Filler(1));
   tail.insert(tail.end(), needed.begin(), needed.end());
   disks.back().tracks[TailTrack] = std::move(tail);

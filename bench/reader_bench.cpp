@@ -1,8 +1,7 @@
 // Micro-benchmarks of the reader's operations on a generated image of
 // complete disks: reads per second (items) and bytes per second.
-#include <benchmark/benchmark.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <vector>
 
 #include "d88/d88_image.h"

@@ -75,8 +75,7 @@ constexpr std::uint16_t ReadLe16(std::span<const std::uint8_t, 2> bytes) {
 // the value in a signed 32-bit field see a set top bit as a negative number.
 constexpr std::uint32_t ReadLe32(std::span<const std::uint8_t, 4> bytes) {
   return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[2]) << 16) |
-         (static_cast<std::uint32_t>(bytes[3]) << 24);
+         (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 }  // namespace d88

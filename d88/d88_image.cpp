@@ -119,8 +119,8 @@ bool D88Image::SelectDisk(std::int32_t index) {
   diskOffset = diskOffsets[index];
   const std::span<const std::uint8_t> table = std::span(header).subspan(TrackTableOffset);
   for (std::int32_t t = 0; t < TrackCount; ++t) {
-    trackOffsets[t] = static_cast<std::int32_t>(
-        ReadLe32(table.subspan(static_cast<std::size_t>(t) * TrackEntrySize).first<4>()));
+    trackOffsets[t] =
+        static_cast<std::int32_t>(ReadLe32(table.subspan(static_cast<std::size_t>(t) * TrackEntrySize).first<4>()));
   }
   mediaType = header[MediaTypeOffset];
   writeProtect = header[WriteProtectOffset];

@@ -80,9 +80,7 @@ class D88Image {
   }
 
   // The length of that file; none for an image that is not a file.
-  std::optional<std::uint64_t> FileSize() const {
-    return source == &fileSource ? fileSource.Size() : std::nullopt;
-  }
+  std::optional<std::uint64_t> FileSize() const { return source == &fileSource ? fileSource.Size() : std::nullopt; }
 
   // The first read error of the source since Open; empty while every read
   // delivered all the data there was. A read that fails looks to every
@@ -170,8 +168,8 @@ class D88Image {
   // Returns the number of bytes the file delivered; 0 when the track is absent,
   // no record matches before the walk ends, a record with sectorCount 0 comes
   // first, or the match has no data.
-  std::int32_t ReadSector(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r,
-                          std::int32_t n, std::span<std::uint8_t> destination);
+  std::int32_t ReadSector(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n,
+                          std::span<std::uint8_t> destination);
 
   // Reads a run of sectors of size code `n` into `destination`, whose size is
   // the total to deliver: sector k of the run lands at k * (128 << n). After
@@ -180,8 +178,8 @@ class D88Image {
   // Returns the bytes of the whole chunks delivered before the run broke off,
   // which equals the total when it did not. An `n` outside 0..MaxSizeCode
   // reads nothing and gives 0.
-  std::int32_t ReadSectors(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r,
-                           std::int32_t n, std::span<std::uint8_t> destination);
+  std::int32_t ReadSectors(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n,
+                           std::span<std::uint8_t> destination);
 
   // Writes the sector ID (C, H, R, N) of each record of `track`, in stored
   // order, as 4 bytes each into `destination`, as many whole entries as fit.

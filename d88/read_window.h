@@ -42,9 +42,9 @@ class ReadWindow {
 
   ByteSource& source_;
   std::int64_t position_ = 0;
-  std::int64_t start_ = 0;    // position of window_[0]
-  std::size_t length_ = 0;    // bytes of window_ that hold data
-  std::int64_t end_ = -1;     // where the data ended, once a read has come back short
+  std::int64_t start_ = 0;  // position of window_[0]
+  std::size_t length_ = 0;  // bytes of window_ that hold data
+  std::int64_t end_ = -1;   // where the data ended, once a read has come back short
   std::array<std::uint8_t, Size> window_;
 };
 

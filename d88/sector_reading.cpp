@@ -51,8 +51,8 @@ struct WalkEnd {
 // would find it: a record with sectorCount 0, or a header the source cannot
 // supply whole, ends the walk before its ID is compared; the last record by
 // its count ends it after.
-WalkEnd FindRecords(ReadWindow& window, std::int64_t start, std::int32_t c, std::int32_t h,
-                    std::int32_t firstR, std::int32_t n, std::span<Found> found) {
+WalkEnd FindRecords(ReadWindow& window, std::int64_t start, std::int32_t c, std::int32_t h, std::int32_t firstR,
+                    std::int32_t n, std::span<Found> found) {
   using enum D88Image::RunStop;
   std::size_t missing = found.size();
   window.MoveTo(start);
@@ -102,8 +102,7 @@ std::int64_t D88Image::TrackStart(std::int32_t track) const {
   return static_cast<std::int64_t>(diskOffset) + trackOffsets[track];
 }
 
-std::int32_t D88Image::ReadSector(std::int32_t track, std::int32_t c, std::int32_t h,
-                                  std::int32_t r, std::int32_t n,
+std::int32_t D88Image::ReadSector(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n,
                                   std::span<std::uint8_t> destination) {
   const std::int64_t start = TrackStart(track);
   if (start < 0) return 0;
@@ -113,19 +112,26 @@ std::int32_t D88Image::ReadSector(std::int32_t track, std::int32_t c, std::int32
   if (sector.data < 0) return 0;
   // What the source actually supplied: a record cut short by the end of the
   // file must not pass off stale buffer bytes as its data.
-  return static_cast<std::int32_t>(ReadData(window, sector, destination.first(std::min(destination.size(), MaxByteCount))));
+  return static_cast<std::int32_t>(
+      ReadData(window, sector, destination.first(std::min(destination.size(), MaxByteCount))));
 }
 
-std::int32_t D88Image::ReadSectors(std::int32_t track, std::int32_t c, std::int32_t h,
-                                   std::int32_t r, std::int32_t n,
+std::int32_t D88Image::ReadSectors(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n,
                                    std::span<std::uint8_t> destination) {
   return DescribeRun(track, c, h, r, n, destination).delivered;
 }
 
 D88Image::RunReport D88Image::DescribeRun(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r,
                                           std::int32_t n, std::span<std::uint8_t> destination) {
-  RunReport report{.delivered = 0, .stop = RunStop::Complete, .track = track, .c = c, .h = h, .r = r, .n = n,
-                   .dataSize = 0, .position = 0};
+  RunReport report{.delivered = 0,
+                   .stop = RunStop::Complete,
+                   .track = track,
+                   .c = c,
+                   .h = h,
+                   .r = r,
+                   .n = n,
+                   .dataSize = 0,
+                   .position = 0};
   const auto stop = [&](RunStop why, std::size_t delivered) {
     report.stop = why;
     report.delivered = static_cast<std::int32_t>(delivered);
@@ -204,14 +210,15 @@ D88Image::TrackWalk D88Image::WalkTrack(std::int32_t track, RecordVisitor& visit
   for (std::int64_t position = 0;; ++position) {
     const std::int64_t at = window.Position();
     if (window.Read(header) != header.size()) return {TrackWalk::End::EndOfData, position, at};
-    const SectorRecord record{{header[SectorIdOffsetC], header[SectorIdOffsetH], header[SectorIdOffsetR],
-                               header[SectorIdOffsetN]},
-                              SectorCountOf(header),
-                              DataSizeOf(header),
-                              at};
+    const SectorRecord record{
+        {header[SectorIdOffsetC], header[SectorIdOffsetH], header[SectorIdOffsetR], header[SectorIdOffsetN]},
+        SectorCountOf(header),
+        DataSizeOf(header),
+        at};
     window.Skip(record.dataSize);
     if (!visitor.Visit(record)) return {TrackWalk::End::Stopped, position + 1, window.Position()};
-    if (IsLastRecord(position, record.sectorCount)) return {TrackWalk::End::LastRecord, position + 1, window.Position()};
+    if (IsLastRecord(position, record.sectorCount))
+      return {TrackWalk::End::LastRecord, position + 1, window.Position()};
   }
 }
 

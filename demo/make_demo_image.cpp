@@ -16,10 +16,8 @@ int main(int argc, char** argv) {
   d88test::Disk other{.name = "OTHER SOFTWARE"};
   for (int t = 0; t < 4; ++t) other.tracks[t] = d88test::StandardTrack(0x77, t);
 
-  const std::vector<d88test::Disk> disks = {CompleteDisk('1', 1), CompleteDisk('2', 2),
-                                            CompleteDisk('3', 3), other,
-                                            CompleteDisk('4', 4), CompleteDisk('5', 5),
-                                            CompleteDisk('U', 6)};
+  const std::vector<d88test::Disk> disks = {CompleteDisk('1', 1), CompleteDisk('2', 2), CompleteDisk('3', 3), other,
+                                            CompleteDisk('4', 4), CompleteDisk('5', 5), CompleteDisk('U', 6)};
   try {
     d88test::WriteFile(argv[1], d88test::BuildImage(disks));
   } catch (const std::exception& error) {

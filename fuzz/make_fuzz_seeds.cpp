@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/d88_writer.h"
 #include "fuzz/fuzz_input.h"
+#include "tests/support/d88_writer.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <map>
 #include <string>
 
-#include "tool/cut_catalogue.h"
-#include "tests/support/d88_writer.h"
 #include "fuzz/fuzz_input.h"
+#include "tests/support/d88_writer.h"
 #include "tests/support/literal_reader.h"
+#include "tests/support/temp_dir.h"
+#include "tool/cut_catalogue.h"
 #include "tool/recognition.h"
 #include "tool/run.h"
-#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -37,20 +37,29 @@ std::string IdOf(std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n)
 
 const char* MediaName(std::int32_t mediaType) {
   switch (mediaType) {
-    case 0x00: return " (2D)";
-    case 0x10: return " (2DD)";
-    case 0x20: return " (2HD)";
-    case 0x30: return " (1D)";
-    case 0x40: return " (1DD)";
-    default: return "";
+    case 0x00:
+      return " (2D)";
+    case 0x10:
+      return " (2DD)";
+    case 0x20:
+      return " (2HD)";
+    case 0x30:
+      return " (1D)";
+    case 0x40:
+      return " (1DD)";
+    default:
+      return "";
   }
 }
 
 const char* ProtectName(std::int32_t protect) {
   switch (protect) {
-    case 0x00: return " (not protected)";
-    case 0x10: return " (write-protected)";
-    default: return "";
+    case 0x00:
+      return " (not protected)";
+    case 0x10:
+      return " (write-protected)";
+    default:
+      return "";
   }
 }
 
@@ -59,10 +68,14 @@ std::uint32_t Unsigned(std::int32_t value) { return static_cast<std::uint32_t>(v
 // Why a track with an entry is not read; empty for one that is.
 std::string TrackReason(const D88Image& image, std::int32_t track) {
   switch (image.TrackStateOf(track)) {
-    case D88Image::TrackState::Read: return "";
-    case D88Image::TrackState::NoImage: return "no image";
-    case D88Image::TrackState::OutOfRange: return "no such track index";
-    case D88Image::TrackState::Absent: return "no entry";
+    case D88Image::TrackState::Read:
+      return "";
+    case D88Image::TrackState::NoImage:
+      return "no image";
+    case D88Image::TrackState::OutOfRange:
+      return "no such track index";
+    case D88Image::TrackState::Absent:
+      return "no entry";
     case D88Image::TrackState::TopBitSet:
       return "entry " + Number(Unsigned(image.TrackOffsets()[track])) + " has the top bit set";
     case D88Image::TrackState::BeyondDisk:
@@ -75,15 +88,24 @@ std::string TrackReason(const D88Image& image, std::int32_t track) {
 std::string StopReason(const D88Image& image, const D88Image::RunReport& run, std::size_t chunk) {
   using enum D88Image::RunStop;
   switch (run.stop) {
-    case Complete: return "complete";
-    case SizeCodeOutOfRange: return "no sector has that size code";
-    case IdOutOfRange: return "no sector has that number";
-    case TrackNotRead: return "the track is not read (" + TrackReason(image, run.track) + ")";
-    case NoSuchRecord: return "no such record";
-    case EndOfData: return "no such record before the end of the file";
-    case CountZeroFirst: return "a record with sectorCount 0 comes first, at offset " + Number(static_cast<std::uint64_t>(run.position));
-    case ShortData: return "its record holds " + Number(run.dataSize) + " of " + Number(chunk) + " bytes";
-    case DataCutShort: return "the file ends within its data";
+    case Complete:
+      return "complete";
+    case SizeCodeOutOfRange:
+      return "no sector has that size code";
+    case IdOutOfRange:
+      return "no sector has that number";
+    case TrackNotRead:
+      return "the track is not read (" + TrackReason(image, run.track) + ")";
+    case NoSuchRecord:
+      return "no such record";
+    case EndOfData:
+      return "no such record before the end of the file";
+    case CountZeroFirst:
+      return "a record with sectorCount 0 comes first, at offset " + Number(static_cast<std::uint64_t>(run.position));
+    case ShortData:
+      return "its record holds " + Number(run.dataSize) + " of " + Number(chunk) + " bytes";
+    case DataCutShort:
+      return "the file ends within its data";
   }
   return "";
 }
@@ -101,13 +123,15 @@ std::string DescribeBootSector(D88Image& image, const d88cut::Recognition& recog
       std::array<std::uint8_t, d88cut::BootSectorSize> boot{};
       const D88Image::RunReport run = image.DescribeRun(0, 0, 0, 1, 1, boot);
       switch (run.stop) {
-        case D88Image::RunStop::NoSuchRecord: return "not of the set: no boot sector (0/0/1/1 on track 0)";
+        case D88Image::RunStop::NoSuchRecord:
+          return "not of the set: no boot sector (0/0/1/1 on track 0)";
         case D88Image::RunStop::ShortData:
           return "not of the set: boot sector short (" + Number(run.dataSize) + " of " +
                  Number(d88cut::BootSectorSize) + " bytes)";
         case D88Image::RunStop::TrackNotRead:
           return "not of the set: no boot sector: track 0 is not read (" + TrackReason(image, 0) + ")";
-        default: return "not of the set: no boot sector: " + StopReason(image, run, d88cut::BootSectorSize);
+        default:
+          return "not of the set: no boot sector: " + StopReason(image, run, d88cut::BootSectorSize);
       }
     }
     case d88cut::Verdict::SignatureDiffers:
@@ -190,7 +214,8 @@ class IdRuns final : public D88Image::RecordVisitor {
         if (unlisted > 0) line += ", to offset " + at;
         break;
       case D88Image::TrackWalk::End::Stopped:
-      case D88Image::TrackWalk::End::NotRead: break;
+      case D88Image::TrackWalk::End::NotRead:
+        break;
     }
     return line;
   }
@@ -259,14 +284,21 @@ std::string DirectoryEnd(const D88Image& image, std::uint64_t fileLength) {
       if (end.next >= fileLength) return text + "the file ends there";
       return text + "only " + Number(fileLength - end.next) + " bytes follow, fewer than a disk header (" +
              Number(d88::DiskHeaderSize) + ")";
-    case Why::DiskLimit: text += "it lists at most " + std::to_string(d88::MaxDisks) + " disks"; break;
-    case Why::TopBitSize: text += "its size has the top bit set"; break;
-    case Why::PastSignedRange: text += "the next disk would start at " + Number(end.next) + ", at 2^31 or beyond"; break;
-    case Why::NoImage: return text + "no image";
+    case Why::DiskLimit:
+      text += "it lists at most " + std::to_string(d88::MaxDisks) + " disks";
+      break;
+    case Why::TopBitSize:
+      text += "its size has the top bit set";
+      break;
+    case Why::PastSignedRange:
+      text += "the next disk would start at " + Number(end.next) + ", at 2^31 or beyond";
+      break;
+    case Why::NoImage:
+      return text + "no image";
   }
   // A disk whose size has the top bit set reads nothing past its header.
-  const std::uint64_t from = end.why == Why::TopBitSize ? Unsigned(image.DiskOffsets()[last]) + d88::DiskHeaderSize
-                                                        : end.next;
+  const std::uint64_t from =
+      end.why == Why::TopBitSize ? Unsigned(image.DiskOffsets()[last]) + d88::DiskHeaderSize : end.next;
   if (from < fileLength) text += "; " + Number(fileLength - from) + " bytes of the file follow unread";
   return text;
 }
@@ -310,10 +342,11 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, std::FILE* out) {
                  ProtectName(image.WriteProtect()));
 
     std::array<std::uint8_t, d88cut::BootSectorSize> boot{};
-    const auto recognition = d88cut::Recognise(
-        std::span(boot).first(static_cast<std::size_t>(d88cut::ReadBootSector(image, boot))));
+    const auto recognition =
+        d88cut::Recognise(std::span(boot).first(static_cast<std::size_t>(d88cut::ReadBootSector(image, boot))));
     std::fprintf(out, "  d88cut      %s\n", DescribeBootSector(image, recognition).c_str());
-    if (recognition.kind != nullptr && recognition.kind->cuts != nullptr) ReportCuts(image, *recognition.kind->cuts, out);
+    if (recognition.kind != nullptr && recognition.kind->cuts != nullptr)
+      ReportCuts(image, *recognition.kind->cuts, out);
     ReportTracks(image, k, walked, out);
   }
   std::fprintf(out, "\n%s\n", DirectoryEnd(image, fileLength).c_str());

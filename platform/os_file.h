@@ -68,13 +68,13 @@ enum class EntryKind {
   RegularFile,  // a plain file
   Link,         // a symbolic link, whatever it points to
   Directory,
-  Other,        // a FIFO, a device, a socket
+  Other,  // a FIFO, a device, a socket
 };
 
 struct EntryStatus {
   EntryKind kind = EntryKind::Missing;
-  bool readOnly = false;                  // a regular file nobody may write
-  std::optional<FileIdentity> reaches;    // the file the name leads to, links followed
+  bool readOnly = false;                // a regular file nobody may write
+  std::optional<FileIdentity> reaches;  // the file the name leads to, links followed
 };
 
 // What stands under `name` now. An error only when the name cannot be looked at.

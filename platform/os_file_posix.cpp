@@ -46,8 +46,8 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t position, std::span<std::uint8_t>
   while (delivered < destination.size()) {
     const std::uint64_t at = position + delivered;
     if (!open_ || at > static_cast<std::uint64_t>(INT64_MAX)) break;
-    const ssize_t got = ::pread(handle_, destination.data() + delivered, destination.size() - delivered,
-                                static_cast<off_t>(at));
+    const ssize_t got =
+        ::pread(handle_, destination.data() + delivered, destination.size() - delivered, static_cast<off_t>(at));
     if (got < 0) {
       if (errno == EINTR) continue;
       error = LastError();

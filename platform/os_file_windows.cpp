@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "platform/os_file.h"
 
@@ -24,21 +24,28 @@ std::error_code LastError() {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-    case ERROR_WRITE_PROTECT: return std::make_error_code(std::errc::permission_denied);
+    case ERROR_WRITE_PROTECT:
+      return std::make_error_code(std::errc::permission_denied);
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME: return std::make_error_code(std::errc::no_such_file_or_directory);
+    case ERROR_INVALID_NAME:
+      return std::make_error_code(std::errc::no_such_file_or_directory);
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL: return std::make_error_code(std::errc::no_space_on_device);
+    case ERROR_HANDLE_DISK_FULL:
+      return std::make_error_code(std::errc::no_space_on_device);
     case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS: return std::make_error_code(std::errc::file_exists);
+    case ERROR_ALREADY_EXISTS:
+      return std::make_error_code(std::errc::file_exists);
     case ERROR_NO_DATA:
-    case ERROR_BROKEN_PIPE: return std::make_error_code(std::errc::broken_pipe);
+    case ERROR_BROKEN_PIPE:
+      return std::make_error_code(std::errc::broken_pipe);
     case ERROR_CRC:
     case ERROR_READ_FAULT:
     case ERROR_GEN_FAILURE:
-    case 0: return std::make_error_code(std::errc::io_error);
-    default: return {static_cast<int>(code), std::system_category()};
+    case 0:
+      return std::make_error_code(std::errc::io_error);
+    default:
+      return {static_cast<int>(code), std::system_category()};
   }
 }
 
@@ -85,8 +92,9 @@ std::optional<FileIdentity> IdentityOf(HANDLE handle) {
 
 bool ReadOnlyFile::Open(const char* path, std::error_code& error) {
   Close();
-  const HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE handle =
+      ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     error = LastError();
     return false;
@@ -154,7 +162,8 @@ EntryStatus StatusOf(const char* name, std::error_code& error) {
   const HANDLE handle = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle != INVALID_HANDLE_VALUE) {
-    if (result.kind == EntryKind::RegularFile && ::GetFileType(handle) != FILE_TYPE_DISK) result.kind = EntryKind::Other;
+    if (result.kind == EntryKind::RegularFile && ::GetFileType(handle) != FILE_TYPE_DISK)
+      result.kind = EntryKind::Other;
     result.reaches = IdentityOf(handle);
     ::CloseHandle(handle);
   }

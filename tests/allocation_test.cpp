@@ -1,20 +1,18 @@
 // The walk of a whole image allocates nothing on the heap: every buffer is
 // static or on the stack. This binary counts every operator new while a run
 // of d88cut is under way.
-#include <gtest/gtest.h>
-
 #include <array>
-
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
-#include "tool/run.h"
 #include "tests/support/temp_dir.h"
+#include "tool/run.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include "tool/cut_catalogue.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "tests/support/d88_writer.h"

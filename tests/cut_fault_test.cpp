@@ -2,18 +2,17 @@
 // read of the way: whatever it writes is byte for byte what a sound read
 // gives, a run that breaks off writes no file and is warned about, and nothing
 // crashes.
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <map>
 #include <string>
 
 #include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/faulty_source.h"
-#include "tool/run.h"
 #include "tests/support/temp_dir.h"
+#include "tool/run.h"
 
 namespace {
 

@@ -1,8 +1,7 @@
 #include "d88/d88_format.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -69,11 +69,17 @@ INSTANTIATE_TEST_SUITE_P(
                     disk.tracks[0] = d88test::StandardTrack(1, 0);
                     return d88test::BuildDisk(disk);
                   },
-                  1, {0, 688 + 18 * (16 + 256)}},
+                  1,
+                  {0, 688 + 18 * (16 + 256)}},
         ChainCase{"SixtyFiveDisksListSixtyFour",
-                  [] { return d88test::BuildImage(Repeat(Bare(), 65)); }, 64, {0, 688, 2 * 688}},
+                  [] { return d88test::BuildImage(Repeat(Bare(), 65)); },
+                  64,
+                  {0, 688, 2 * 688}},
         ChainCase{"SizeZeroRepeatsTheSameStart",
-                  [] { return d88test::BuildImage(std::vector{Bare(), Bare("", 0)}); }, 64,
+                  [] {
+                    return d88test::BuildImage(std::vector{Bare(), Bare("", 0)});
+                  },
+                  64,
                   {0, 688, 688, 688}},
         ChainCase{"SizeBelowAHeaderStartsInsideIt",
                   [] {
@@ -84,14 +90,19 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   2,
                   {0, 100, 788}},
-        ChainCase{"TracksPastTheEndStillADisk",
-                  [] { return d88test::BuildDisk(Bare("", 100000)); }, 1, {0, 100000}},
+        ChainCase{"TracksPastTheEndStillADisk", [] { return d88test::BuildDisk(Bare("", 100000)); }, 1, {0, 100000}},
         ChainCase{"TopBitSizeEndsTheChainAfterThatDisk",
-                  [] { return d88test::BuildImage(std::vector{Bare(), Bare("", 0x80000000u), Bare()}); },
-                  2, {0, 688}},
+                  [] {
+                    return d88test::BuildImage(std::vector{Bare(), Bare("", 0x80000000u), Bare()});
+                  },
+                  2,
+                  {0, 688}},
         ChainCase{"NextStartBeyondSignedRangeEndsTheChain",
-                  [] { return d88test::BuildImage(std::vector{Bare(), Bare("", 0x7FFFFFFFu), Bare()}); },
-                  2, {0, 688}}),
+                  [] {
+                    return d88test::BuildImage(std::vector{Bare(), Bare("", 0x7FFFFFFFu), Bare()});
+                  },
+                  2,
+                  {0, 688}}),
     [](const auto& param_info) { return param_info.param.name; });
 
 TEST_F(D88ImageTest, ThreeDisksBackToBackStartWhereTheSizesSay) {

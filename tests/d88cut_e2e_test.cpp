@@ -108,8 +108,8 @@ std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> 
 TEST_F(D88cutTest, WrongArgumentCountPrintsUsage) {
   d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(CompleteDisk('2', 1)));
   const std::string usage = std::string("Usage: ") + D88CUT_PATH + " [d88file]\n";
-  for (const auto& args : {std::vector<std::string>{},
-                           std::vector<std::string>{(inputs / "image.d88").string(), "extra"}}) {
+  for (const auto& args :
+       {std::vector<std::string>{}, std::vector<std::string>{(inputs / "image.d88").string(), "extra"}}) {
     const auto result = RunArgs(args);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, usage);
@@ -160,17 +160,15 @@ TEST_F(D88cutTest, JapaneseImagePathAndWorkingFolder) {
 // --- A whole disk set -----------------------------------------------------------
 
 TEST_F(D88cutTest, CompleteSetAmongOtherDisksIsReportedAndCutInFileOrder) {
-  const auto result = Run({ForeignDisk(90), CompleteDisk('5', 5), CompleteDisk('1', 1),
-                           ForeignDisk(91), CompleteDisk('2', 2), CompleteDisk('U', 6),
-                           CompleteDisk('3', 3), ForeignDisk(92), CompleteDisk('4', 4)});
-  EXPECT_EQ(result.out, Found("Disk D") + Found("Program Disk") + Cutting("PROG") +
-                            Numbered("MUS0", 0, 2) + Found("Disk A") + Numbered("MUS1", 0, 13) +
-                            Found("Data Disk") + Found("Disk B") + Found("Disk C") +
-                            Numbered("MUS3", 0, 7));
+  const auto result =
+      Run({ForeignDisk(90), CompleteDisk('5', 5), CompleteDisk('1', 1), ForeignDisk(91), CompleteDisk('2', 2),
+           CompleteDisk('U', 6), CompleteDisk('3', 3), ForeignDisk(92), CompleteDisk('4', 4)});
+  EXPECT_EQ(result.out, Found("Disk D") + Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2) +
+                            Found("Disk A") + Numbered("MUS1", 0, 13) + Found("Data Disk") + Found("Disk B") +
+                            Found("Disk C") + Numbered("MUS3", 0, 7));
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(Entries(), Sorted(Concat({{"PROG"}, Names("MUS0", 0, 2), Names("MUS1", 0, 13),
-                                      Names("MUS3", 0, 7)})));
+  EXPECT_EQ(Entries(), Sorted(Concat({{"PROG"}, Names("MUS0", 0, 2), Names("MUS1", 0, 13), Names("MUS3", 0, 7)})));
 
   // Program Disk: tracks 2 and 3 whole, then 4 sectors of track 4.
   EXPECT_EQ(File("PROG"), StandardRun(1, 2, 1, 40));
@@ -179,8 +177,7 @@ TEST_F(D88cutTest, CompleteSetAmongOtherDisksIsReportedAndCutInFileOrder) {
   EXPECT_EQ(File("MUS002"), StandardRun(1, 79, 1, 8));
 
   // Disk A: fourteen files that tile tracks 26, 27 and the start of 28.
-  const std::vector<std::size_t> diskASizes = {768, 768, 1792, 768, 512, 512, 512,
-                                               512, 768, 1280, 768, 512, 512, 768};
+  const std::vector<std::size_t> diskASizes = {768, 768, 1792, 768, 512, 512, 512, 512, 768, 1280, 768, 512, 512, 768};
   for (std::size_t i = 0; i < diskASizes.size(); ++i) {
     EXPECT_EQ(File(Names("MUS1", 0, 13)[i]).size(), diskASizes[i]) << i;
   }
@@ -200,10 +197,13 @@ TEST_F(D88cutTest, CompleteSetAmongOtherDisksIsReportedAndCutInFileOrder) {
 // --- Recognition ----------------------------------------------------------------
 
 TEST_F(D88cutTest, EveryDiskIdOfTheSetAndNoOther) {
-  struct Case { std::uint8_t id; std::string out; };
-  for (const Case& c : {Case{'3', Found("Disk B")}, Case{'5', Found("Disk D")},
-                        Case{'U', Found("Data Disk")}, Case{'u', ""}, Case{'0', ""}, Case{'6', ""},
-                        Case{'A', ""}, Case{0x00, ""}, Case{0x80, ""}, Case{0xFF, ""}}) {
+  struct Case {
+    std::uint8_t id;
+    std::string out;
+  };
+  for (const Case& c :
+       {Case{'3', Found("Disk B")}, Case{'5', Found("Disk D")}, Case{'U', Found("Data Disk")}, Case{'u', ""},
+        Case{'0', ""}, Case{'6', ""}, Case{'A', ""}, Case{0x00, ""}, Case{0x80, ""}, Case{0xFF, ""}}) {
     const auto result = Run({CompleteDisk(c.id, 1)});
     EXPECT_EQ(result.out, c.out) << "id " << int{c.id};
     EXPECT_EQ(result.err, "");
@@ -279,8 +279,8 @@ TEST_F(D88cutTest, LaterDiskOfTheSameKindReplacesWhatItCanDeliver) {
   Disk later = CompleteDisk('2', 7);
   later.tracks.erase(27);  // rows 5..11 start on track 27
   const auto result = Run({CompleteDisk('2', 2), later});
-  EXPECT_EQ(result.out, Found("Disk A") + Numbered("MUS1", 0, 13) + Found("Disk A") +
-                            Numbered("MUS1", 0, 4) + Numbered("MUS1", 12, 13));
+  EXPECT_EQ(result.out, Found("Disk A") + Numbered("MUS1", 0, 13) + Found("Disk A") + Numbered("MUS1", 0, 4) +
+                            Numbered("MUS1", 12, 13));
   EXPECT_EQ(Files(Names("MUS1", 0, 4)), StandardRun(7, 26, 1, 18));
   EXPECT_EQ(Files(Names("MUS1", 5, 11)), StandardRun(2, 27, 1, 19));
   EXPECT_EQ(Files(Names("MUS1", 12, 13)), StandardRun(7, 28, 2, 5));
@@ -318,8 +318,8 @@ TEST_F(D88cutTest, WhatStandsInTheWayIsLeftAloneAndReported) {
   refusals += "d88cut: cannot write MUS103: Permission denied\n";
 
   const auto result = Run({CompleteDisk('1', 1), CompleteDisk('2', 2)});
-  EXPECT_EQ(result.out, Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2) +
-                            Found("Disk A") + Numbered("MUS1", 0, 13));
+  EXPECT_EQ(result.out, Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2) + Found("Disk A") +
+                            Numbered("MUS1", 0, 13));
   EXPECT_EQ(result.err, refusals);
   EXPECT_EQ(result.status, 1);
   EXPECT_TRUE(fs::is_directory(work / "MUS101"));

@@ -1,6 +1,5 @@
 // d88info as a user runs it, on generated images, with its report pinned.
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -54,67 +53,68 @@ TEST_F(D88infoTest, ExplainsEveryDiskAndEveryCut) {
   const auto result = RunOn({diskA, foreign, shortBoot, noBoot, unknown});
   EXPECT_EQ(result.err, "");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out,
-            "5 disks in a file of 9956 bytes\n"
-            "\n"
-            "disk 0: offset 0, size 5856 bytes, all in the file\n"
-            "  name        \"DISK A\"\n"
-            "  media type  0x10 (2DD)\n"
-            "  protect     0x00 (not protected)\n"
-            "  d88cut      Disk A\n"
-            "  cut         MUS100    768 bytes: not at all, at 13/0/1/1 of track 26: the track is not read (no entry)\n"
-            "  cut         MUS101    768 bytes: not at all, at 13/0/4/1 of track 26: the track is not read (no entry)\n"
-            "  cut         MUS102   1792 bytes: not at all, at 13/0/7/1 of track 26: the track is not read (no entry)\n"
-            "  cut         MUS103    768 bytes: not at all, at 13/0/14/1 of track 26: the track is not read (no entry)\n"
-            "  cut         MUS104    512 bytes: not at all, at 13/0/17/1 of track 26: the track is not read (no entry)\n"
-            "  cut         MUS105    512 bytes: full\n"
-            "  cut         MUS106    512 bytes: full\n"
-            "  cut         MUS107    512 bytes: full\n"
-            "  cut         MUS108    768 bytes: full\n"
-            "  cut         MUS109   1280 bytes: full\n"
-            "  cut         MUS110    768 bytes: full\n"
-            "  cut         MUS111    512 bytes: partly (256 of 512 bytes), at 14/0/1/1 of track 28: "
-            "the track is not read (no entry)\n"
-            "  cut         MUS112    512 bytes: not at all, at 14/0/2/1 of track 28: the track is not read (no entry)\n"
-            "  cut         MUS113    768 bytes: not at all, at 14/0/4/1 of track 28: the track is not read (no entry)\n"
-            "  track 0     1 record: 0/0/1/1\n"
-            "  track 27    18 records: 13/1/1-18/1\n"
-            "\n"
-            "disk 1: offset 5856, size 1376 bytes, all in the file\n"
-            "  name        \"Caf\\xE9\\x5C\\x22x\"\n"
-            "  media type  0xFF\n"
-            "  protect     0x00 (not protected)\n"
-            "  d88cut      not of the set: signature differs\n"
-            "  track 0     3 records: 0/0/1-2/1 0/0/5/0\n"
-            "\n"
-            "disk 2: offset 7232, size 804 bytes, all in the file\n"
-            "  name        \"BOOT 1\"\n"
-            "  media type  0x00 (2D)\n"
-            "  protect     0x00 (not protected)\n"
-            "  d88cut      not of the set: boot sector short (100 of 256 bytes)\n"
-            "  track 0     1 record: 0/0/1/1\n"
-            "\n"
-            "disk 3: offset 8036, size 960 bytes, all in the file\n"
-            "  name        \"NO BOOT\"\n"
-            "  media type  0x00 (2D)\n"
-            "  protect     0x00 (not protected)\n"
-            "  d88cut      not of the set: no boot sector: track 0 is not read (no entry)\n"
-            "  track 5     1 record: 2/1/9/1\n"
-            "\n"
-            "disk 4: offset 8996, size 960 bytes, all in the file\n"
-            "  name        \"BOOT 6\"\n"
-            "  media type  0x00 (2D)\n"
-            "  protect     0x00 (not protected)\n"
-            "  d88cut      not of the set: unknown disk-kind byte 0x36\n"
-            "  track 0     1 record: 0/0/1/1\n"
-            "\n"
-            "the directory ends after disk 4: the file ends there\n");
+  EXPECT_EQ(
+      result.out,
+      "5 disks in a file of 9956 bytes\n"
+      "\n"
+      "disk 0: offset 0, size 5856 bytes, all in the file\n"
+      "  name        \"DISK A\"\n"
+      "  media type  0x10 (2DD)\n"
+      "  protect     0x00 (not protected)\n"
+      "  d88cut      Disk A\n"
+      "  cut         MUS100    768 bytes: not at all, at 13/0/1/1 of track 26: the track is not read (no entry)\n"
+      "  cut         MUS101    768 bytes: not at all, at 13/0/4/1 of track 26: the track is not read (no entry)\n"
+      "  cut         MUS102   1792 bytes: not at all, at 13/0/7/1 of track 26: the track is not read (no entry)\n"
+      "  cut         MUS103    768 bytes: not at all, at 13/0/14/1 of track 26: the track is not read (no entry)\n"
+      "  cut         MUS104    512 bytes: not at all, at 13/0/17/1 of track 26: the track is not read (no entry)\n"
+      "  cut         MUS105    512 bytes: full\n"
+      "  cut         MUS106    512 bytes: full\n"
+      "  cut         MUS107    512 bytes: full\n"
+      "  cut         MUS108    768 bytes: full\n"
+      "  cut         MUS109   1280 bytes: full\n"
+      "  cut         MUS110    768 bytes: full\n"
+      "  cut         MUS111    512 bytes: partly (256 of 512 bytes), at 14/0/1/1 of track 28: "
+      "the track is not read (no entry)\n"
+      "  cut         MUS112    512 bytes: not at all, at 14/0/2/1 of track 28: the track is not read (no entry)\n"
+      "  cut         MUS113    768 bytes: not at all, at 14/0/4/1 of track 28: the track is not read (no entry)\n"
+      "  track 0     1 record: 0/0/1/1\n"
+      "  track 27    18 records: 13/1/1-18/1\n"
+      "\n"
+      "disk 1: offset 5856, size 1376 bytes, all in the file\n"
+      "  name        \"Caf\\xE9\\x5C\\x22x\"\n"
+      "  media type  0xFF\n"
+      "  protect     0x00 (not protected)\n"
+      "  d88cut      not of the set: signature differs\n"
+      "  track 0     3 records: 0/0/1-2/1 0/0/5/0\n"
+      "\n"
+      "disk 2: offset 7232, size 804 bytes, all in the file\n"
+      "  name        \"BOOT 1\"\n"
+      "  media type  0x00 (2D)\n"
+      "  protect     0x00 (not protected)\n"
+      "  d88cut      not of the set: boot sector short (100 of 256 bytes)\n"
+      "  track 0     1 record: 0/0/1/1\n"
+      "\n"
+      "disk 3: offset 8036, size 960 bytes, all in the file\n"
+      "  name        \"NO BOOT\"\n"
+      "  media type  0x00 (2D)\n"
+      "  protect     0x00 (not protected)\n"
+      "  d88cut      not of the set: no boot sector: track 0 is not read (no entry)\n"
+      "  track 5     1 record: 2/1/9/1\n"
+      "\n"
+      "disk 4: offset 8996, size 960 bytes, all in the file\n"
+      "  name        \"BOOT 6\"\n"
+      "  media type  0x00 (2D)\n"
+      "  protect     0x00 (not protected)\n"
+      "  d88cut      not of the set: unknown disk-kind byte 0x36\n"
+      "  track 0     1 record: 0/0/1/1\n"
+      "\n"
+      "the directory ends after disk 4: the file ends there\n");
 }
 
 TEST_F(D88infoTest, CompleteSetIsRecognisedWithEveryRunReadable) {
-  const auto result = RunOn({d88test::CompleteDisk('1', 1), d88test::CompleteDisk('2', 2),
-                             d88test::CompleteDisk('3', 3), d88test::CompleteDisk('4', 4),
-                             d88test::CompleteDisk('5', 5), d88test::CompleteDisk('U', 6)});
+  const auto result =
+      RunOn({d88test::CompleteDisk('1', 1), d88test::CompleteDisk('2', 2), d88test::CompleteDisk('3', 3),
+             d88test::CompleteDisk('4', 4), d88test::CompleteDisk('5', 5), d88test::CompleteDisk('U', 6)});
   EXPECT_EQ(result.status, 0);
   for (const char* kind : {"Program Disk", "Disk A", "Disk B", "Disk C", "Disk D", "Data Disk"}) {
     EXPECT_EQ(Count(result.out, std::string("  d88cut      ") + kind + "\n"), 1u) << kind;
@@ -178,40 +178,44 @@ TEST_F(D88infoTest, SaysWhyEveryCutAndTrackIsNotRead) {
   Bytes bytes = d88test::BuildImage(std::vector{unreadBoot, diskC});
   // Track 100 starts where track 73 does.
   const std::size_t diskCTable = 960 + 32;
-  d88test::SetLe32(bytes, diskCTable + 4 * 100, static_cast<std::uint32_t>(bytes[diskCTable + 4 * 73]) |
-                                                    static_cast<std::uint32_t>(bytes[diskCTable + 4 * 73 + 1]) << 8);
+  d88test::SetLe32(bytes, diskCTable + 4 * 100,
+                   static_cast<std::uint32_t>(bytes[diskCTable + 4 * 73]) |
+                       static_cast<std::uint32_t>(bytes[diskCTable + 4 * 73 + 1]) << 8);
   d88test::WriteFile(dir / "image.d88", bytes);
   const auto result = Run({(dir / "image.d88").string()});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(LinesStartingWith(result.out, "  d88cut"),
-            (std::vector<std::string>{
-                "  d88cut      not of the set: no boot sector: track 0 is not read (entry 5000 is beyond the disk size)",
-                "  d88cut      Disk C"}));
-  EXPECT_EQ(LinesStartingWith(result.out, "  cut"),
-            (std::vector<std::string>{
-                "  cut         MUS300    896 bytes: not at all, at 12/1/1/1 of track 25: "
-                "a record with sectorCount 0 comes first, at offset 1920",
-                "  cut         MUS301    384 bytes: not at all, at 12/1/4/1 of track 25: "
-                "a record with sectorCount 0 comes first, at offset 1920",
-                "  cut         MUS302   1664 bytes: not at all, at 12/1/6/1 of track 25: "
-                "a record with sectorCount 0 comes first, at offset 1920",
-                "  cut         MUS303   1920 bytes: not at all, at 12/1/12/1 of track 25: "
-                "a record with sectorCount 0 comes first, at offset 1920",
-                "  cut         MUS304    896 bytes: partly (768 of 896 bytes), at 36/1/4/1 of track 73: "
-                "its record holds 100 of 256 bytes",
-                "  cut         MUS305    384 bytes: not at all, at 36/1/4/1 of track 73: its record holds 100 of 256 bytes",
-                "  cut         MUS306   1664 bytes: full",
-                "  cut         MUS307   1920 bytes: partly (1792 of 2048 bytes), at 37/0/1/1 of track 74: "
-                "no such record before the end of the file"}));
+  EXPECT_EQ(
+      LinesStartingWith(result.out, "  d88cut"),
+      (std::vector<std::string>{
+          "  d88cut      not of the set: no boot sector: track 0 is not read (entry 5000 is beyond the disk size)",
+          "  d88cut      Disk C"}));
+  EXPECT_EQ(
+      LinesStartingWith(result.out, "  cut"),
+      (std::vector<std::string>{
+          "  cut         MUS300    896 bytes: not at all, at 12/1/1/1 of track 25: "
+          "a record with sectorCount 0 comes first, at offset 1920",
+          "  cut         MUS301    384 bytes: not at all, at 12/1/4/1 of track 25: "
+          "a record with sectorCount 0 comes first, at offset 1920",
+          "  cut         MUS302   1664 bytes: not at all, at 12/1/6/1 of track 25: "
+          "a record with sectorCount 0 comes first, at offset 1920",
+          "  cut         MUS303   1920 bytes: not at all, at 12/1/12/1 of track 25: "
+          "a record with sectorCount 0 comes first, at offset 1920",
+          "  cut         MUS304    896 bytes: partly (768 of 896 bytes), at 36/1/4/1 of track 73: "
+          "its record holds 100 of 256 bytes",
+          "  cut         MUS305    384 bytes: not at all, at 36/1/4/1 of track 73: its record holds 100 of 256 bytes",
+          "  cut         MUS306   1664 bytes: full",
+          "  cut         MUS307   1920 bytes: partly (1792 of 2048 bytes), at 37/0/1/1 of track 74: "
+          "no such record before the end of the file"}));
   EXPECT_EQ(LinesStartingWith(result.out, "  track 2"),
             (std::vector<std::string>{"  track 25    19 records, mixed counts: 12/1/99/1 12/1/1-18/1",
                                       "  track 26    not read: entry 100000 is beyond the disk size",
                                       "  track 27    not read: entry 2147483648 has the top bit set"}));
   EXPECT_EQ(LinesStartingWith(result.out, "  track 100"),
             (std::vector<std::string>{"  track 100   the same records as track 73"}));
-  EXPECT_EQ(LinesStartingWith(result.out, "  track 74"),
-            (std::vector<std::string>{"  track 74    1 record: 37/0/2/1; the walk runs to the end of the file at offset "
-                                      "11844"}));
+  EXPECT_EQ(
+      LinesStartingWith(result.out, "  track 74"),
+      (std::vector<std::string>{"  track 74    1 record: 37/0/2/1; the walk runs to the end of the file at offset "
+                                "11844"}));
 }
 
 struct DirectoryCase {
@@ -251,8 +255,9 @@ std::vector<DirectoryCase> DirectoryCases() {
         "the directory ends after disk 1: the next disk would start at 2147484335, at 2^31 or beyond"}},
       {"SeventyDisks",
        d88test::BuildImage(std::vector<Disk>(70, bare)),
-       {"64 disks in a file of 48160 bytes", "the directory ends after disk 63: it lists at most 64 disks; "
-                                              "4128 bytes of the file follow unread"}},
+       {"64 disks in a file of 48160 bytes",
+        "the directory ends after disk 63: it lists at most 64 disks; "
+        "4128 bytes of the file follow unread"}},
       {"CutShortWithinASector",
        cutShort,
        {"1 disk in a file of 135444 bytes", "disk 0: offset 0, size 392368 bytes, of which 135444 in the file",
@@ -271,7 +276,8 @@ TEST_P(DirectoryEndTest, SaysWhereTheDirectoryEndsAndWhatIsLeftUnread) {
   for (const std::string& line : GetParam().lines) {
     EXPECT_EQ(Count(result.out, line + "\n"), 1u) << line << "\n--- in ---\n" << result.out.substr(0, 4000);
   }
-  EXPECT_EQ(result.out.rfind("\n" + GetParam().lines.back() + "\n"), result.out.size() - GetParam().lines.back().size() - 2)
+  EXPECT_EQ(result.out.rfind("\n" + GetParam().lines.back() + "\n"),
+            result.out.size() - GetParam().lines.back().size() - 2)
       << "the last line";
 }
 
@@ -298,9 +304,10 @@ TEST_F(D88infoTest, ReportOfAHostileImageStaysShort) {
   EXPECT_LT(result.out.size(), 1000000u);
   EXPECT_GT(Count(result.out, " records, not followed past offset "), 0u);
   EXPECT_GT(Count(result.out, " records, mixed counts: "), 0u);
-  EXPECT_EQ(LinesStartingWith(result.out, "the directory ends"),
-            (std::vector<std::string>{
-                "the directory ends after disk 63: it lists at most 64 disks; 1048576 bytes of the file follow unread"}));
+  EXPECT_EQ(
+      LinesStartingWith(result.out, "the directory ends"),
+      (std::vector<std::string>{
+          "the directory ends after disk 63: it lists at most 64 disks; 1048576 bytes of the file follow unread"}));
 }
 
 }  // namespace

@@ -2,9 +2,8 @@
 // with what can be read, and the failure is said once and fails the run.
 #include "info/disk_report.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "tests/support/captured_stream.h"
@@ -14,7 +13,8 @@
 namespace {
 
 TEST(DiskReport, FailedReadFailsTheReportAndIsSaidOnce) {
-  const d88test::Bytes bytes = d88test::BuildImage(std::vector{d88test::CompleteDisk('2', 2), d88test::CompleteDisk('4', 4)});
+  const d88test::Bytes bytes =
+      d88test::BuildImage(std::vector{d88test::CompleteDisk('2', 2), d88test::CompleteDisk('4', 4)});
   d88test::FaultySource clean(bytes, -1, d88test::Fault::Fail);
   d88::D88Image image;
   ASSERT_TRUE(image.Open(clean));

@@ -2,9 +2,8 @@
 // a failed directory read fails Open, a short header read leaves no disk
 // selected, and no read ever passes off a byte it did not get, for a fault
 // at any read of the way.
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "d88/d88_image.h"
@@ -89,7 +88,7 @@ TEST(ReadFault, NoReadDeliversAByteItDidNotGet) {
     std::int32_t track, c, h, r, n;
     std::size_t total;
   };
-  const Probe probes[] = {{0, 0, 0, 1, 1, 256},  {2, 1, 0, 1, 1, 10240},  {27, 13, 1, 18, 1, 512},
+  const Probe probes[] = {{0, 0, 0, 1, 1, 256},     {2, 1, 0, 1, 1, 10240},    {27, 13, 1, 18, 1, 512},
                           {100, 50, 0, 1, 6, 8192}, {100, 50, 0, 1, 6, 16384}, {100, 50, 0, 2, 6, 8192}};
   d88test::LiteralReader literal(Image());
   ASSERT_TRUE(literal.Select(1));
@@ -99,8 +98,8 @@ TEST(ReadFault, NoReadDeliversAByteItDidNotGet) {
 
   for (const Probe& probe : probes) {
     const auto context = [&] { return ::testing::Message() << "track " << probe.track << " r " << probe.r; };
-    const std::int32_t whole = literal.ReadSectors(probe.track, probe.c, probe.h, probe.r, probe.n,
-                                                   std::span(truth).first(probe.total));
+    const std::int32_t whole =
+        literal.ReadSectors(probe.track, probe.c, probe.h, probe.r, probe.n, std::span(truth).first(probe.total));
     ASSERT_EQ(static_cast<std::size_t>(whole), probe.total) << context();
     for (const Fault fault : {Fault::Fail, Fault::Shorten}) {
       for (std::int64_t k = ReadsOfOpen(); k < ReadsOfOpen() + 8; ++k) {
@@ -110,8 +109,8 @@ TEST(ReadFault, NoReadDeliversAByteItDidNotGet) {
         image.SelectDisk(1);
         image.SetSectorRange(1, 18);
         std::fill(got.begin(), got.end(), 0xEE);
-        const std::int32_t run = image.ReadSectors(probe.track, probe.c, probe.h, probe.r, probe.n,
-                                                   std::span(got).first(probe.total));
+        const std::int32_t run =
+            image.ReadSectors(probe.track, probe.c, probe.h, probe.r, probe.n, std::span(got).first(probe.total));
         const auto delivered = static_cast<std::size_t>(run);
         ASSERT_LE(delivered, probe.total) << context();
         EXPECT_EQ(delivered % d88::NominalSectorSize(probe.n), 0u) << context() << " read " << k;
@@ -121,8 +120,8 @@ TEST(ReadFault, NoReadDeliversAByteItDidNotGet) {
         }
 
         std::fill(got.begin(), got.end(), 0xEE);
-        const std::int32_t single = image.ReadSector(probe.track, probe.c, probe.h, probe.r, probe.n,
-                                                     std::span(got).first(probe.total));
+        const std::int32_t single =
+            image.ReadSector(probe.track, probe.c, probe.h, probe.r, probe.n, std::span(got).first(probe.total));
         ASSERT_LE(static_cast<std::size_t>(single), probe.total);
         EXPECT_TRUE(std::equal(got.begin(), got.begin() + single, truth.begin())) << context() << " read " << k;
       }

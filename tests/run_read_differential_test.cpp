@@ -2,9 +2,8 @@
 // generated images: every result and every destination byte must agree. The
 // literal reader looks up each sector of a run by a walk of its own, so this
 // holds the one-walk-per-track run read to the sector-by-sector definition.
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <random>
 #include <vector>
 
@@ -83,11 +82,11 @@ TEST(RunReadDifferential, AgreesWithTheSectorBySectorWalkOnEveryImage) {
         const std::int32_t c = track / 2;
         const std::int32_t h = track % 2;
         for (std::int32_t r = 0; r <= 9; ++r) {
-          for (const std::size_t total : {std::size_t{0}, std::size_t{100}, std::size_t{128}, std::size_t{1000},
-                                          std::size_t{4096}}) {
+          for (const std::size_t total :
+               {std::size_t{0}, std::size_t{100}, std::size_t{128}, std::size_t{1000}, std::size_t{4096}}) {
             const auto context = [&] {
-              return ::testing::Message() << "sample " << sample << " disk " << k << " track " << track << " r "
-                                          << r << " total " << total;
+              return ::testing::Message()
+                     << "sample " << sample << " disk " << k << " track " << track << " r " << r << " total " << total;
             };
             out.Reset();
             EXPECT_EQ(image.ReadSectors(track, c, h, r, 0, std::span(out.ours).first(total)),

@@ -1,7 +1,6 @@
 // Finding sectors by ID, run reads across sectors and tracks, and ID listings.
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <vector>
 
 #include "d88/d88_image.h"
@@ -54,7 +53,9 @@ class SectorReadingTest : public ::testing::Test {
     return std::all_of(buffer.begin() + static_cast<std::ptrdiff_t>(size), buffer.end(),
                        [](std::uint8_t b) { return b == Guard; });
   }
-  Bytes Delivered(std::size_t size) const { return Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size)); }
+  Bytes Delivered(std::size_t size) const {
+    return Bytes(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(size));
+  }
 
   d88test::TempDir dir;
   d88::D88Image image;
@@ -65,8 +66,8 @@ class SectorReadingTest : public ::testing::Test {
 
 TEST_F(SectorReadingTest, FindsARecordByItsWholeIdInAnyStoredOrder) {
   Disk disk;
-  disk.tracks[5] = {Sector(3, Filled(256, 0x33)), Sector(1, Filled(256, 0x11), 2),
-                    Sector(1, Filled(256, 0x10)), Sector(2, Filled(256, 0x22))};
+  disk.tracks[5] = {Sector(3, Filled(256, 0x33)), Sector(1, Filled(256, 0x11), 2), Sector(1, Filled(256, 0x10)),
+                    Sector(2, Filled(256, 0x22))};
   Load(disk);
   EXPECT_EQ(image.ReadSector(5, 0, 0, 1, 1, Destination(256)), 256);
   EXPECT_EQ(Delivered(256), Filled(256, 0x10));
@@ -80,9 +81,11 @@ TEST_F(SectorReadingTest, IdMismatchesFindNothing) {
   Disk disk;
   disk.tracks[0] = {Record{.c = 0, .h = 0, .r = 1, .n = 1, .data = Filled(256, 1)}};
   Load(disk);
-  struct Id { std::int32_t c, h, r, n; };
-  for (const Id id : {Id{1, 0, 1, 1}, Id{0, 1, 1, 1}, Id{0, 0, 2, 1}, Id{0, 0, 1, 0},
-                      Id{0, 0, 1, 2}, Id{0, 0, 257, 1}, Id{256, 0, 1, 1}, Id{0, 0, 1, -255}}) {
+  struct Id {
+    std::int32_t c, h, r, n;
+  };
+  for (const Id id : {Id{1, 0, 1, 1}, Id{0, 1, 1, 1}, Id{0, 0, 2, 1}, Id{0, 0, 1, 0}, Id{0, 0, 1, 2}, Id{0, 0, 257, 1},
+                      Id{256, 0, 1, 1}, Id{0, 0, 1, -255}}) {
     EXPECT_EQ(image.ReadSector(0, id.c, id.h, id.r, id.n, Destination(256)), 0)
         << id.c << "/" << id.h << "/" << id.r << "/" << id.n;
   }
@@ -351,7 +354,10 @@ TEST_F(SectorReadingTest, ListsIdsInStoredOrderAsWholeEntries) {
   disk.tracks[0] = {Sector(1, Filled(256, 1)), Sector(2, Filled(256, 2)), Sector(3, Filled(256, 3))};
   Load(disk);
   const Bytes ids = {0, 0, 1, 1, 0, 0, 2, 1, 0, 0, 3, 1};
-  struct Case { std::size_t capacity; std::int32_t result; };
+  struct Case {
+    std::size_t capacity;
+    std::int32_t result;
+  };
   for (const Case c : {Case{16, 12}, Case{12, 12}, Case{8, 8}, Case{7, 4}, Case{3, 0}, Case{0, 0}}) {
     ASSERT_EQ(image.ListSectorIds(0, Destination(c.capacity)), c.result) << c.capacity;
     EXPECT_EQ(Delivered(static_cast<std::size_t>(c.result)), Bytes(ids.begin(), ids.begin() + c.result));

@@ -10,8 +10,9 @@ namespace {
 
 constexpr bool AllRowsFit(std::span<const CutEntry> catalogue) {
   const auto rows = RowsBeforeEnd(catalogue);
-  return rows.size() < catalogue.size() &&
-         std::all_of(rows.begin(), rows.end(), [](const CutEntry& row) { return FitsDataBuffer(row.offset, row.count); });
+  return rows.size() < catalogue.size() && std::all_of(rows.begin(), rows.end(), [](const CutEntry& row) {
+           return FitsDataBuffer(row.offset, row.count);
+         });
 }
 static_assert(AllRowsFit(ProgramDiskCuts) && AllRowsFit(DiskACuts) && AllRowsFit(DiskCCuts),
               "every catalogue is closed by an end row and every run fits DataBuffer");

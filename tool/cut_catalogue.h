@@ -50,16 +50,15 @@ inline constexpr CutEntry ProgramDiskCuts[] = {
 };
 
 inline constexpr CutEntry DiskACuts[] = {
-    {26, 1, 0, 0x300},  {26, 4, 0, 0x300},  {26, 7, 0, 0x700},  {26, 14, 0, 0x300},
-    {26, 17, 0, 0x200}, {27, 1, 0, 0x200},  {27, 3, 0, 0x200},  {27, 5, 0, 0x200},
-    {27, 7, 0, 0x300},  {27, 10, 0, 0x500}, {27, 15, 0, 0x300}, {27, 18, 0, 0x200},
-    {28, 2, 0, 0x200},  {28, 4, 0, 0x300},  EndRow,
+    {26, 1, 0, 0x300},  {26, 4, 0, 0x300},  {26, 7, 0, 0x700}, {26, 14, 0, 0x300}, {26, 17, 0, 0x200},
+    {27, 1, 0, 0x200},  {27, 3, 0, 0x200},  {27, 5, 0, 0x200}, {27, 7, 0, 0x300},  {27, 10, 0, 0x500},
+    {27, 15, 0, 0x300}, {27, 18, 0, 0x200}, {28, 2, 0, 0x200}, {28, 4, 0, 0x300},  EndRow,
 };
 
 inline constexpr CutEntry DiskCCuts[] = {
-    {25, 1, 0, 0x380},    {25, 4, 0x80, 0x180}, {25, 6, 0, 0x680},    {25, 12, 0x80, 0x780},
-    {73, 1, 0, 0x380},    {73, 4, 0x80, 0x180}, {73, 6, 0, 0x680},    {73, 12, 0x80, 0x780},
-    EndRow,
+    {25, 1, 0, 0x380},     {25, 4, 0x80, 0x180},  {25, 6, 0, 0x680},
+    {25, 12, 0x80, 0x780}, {73, 1, 0, 0x380},     {73, 4, 0x80, 0x180},
+    {73, 6, 0, 0x680},     {73, 12, 0x80, 0x780}, EndRow,
 };
 
 // A cut that is not a catalogue row: its own name, its own row.
@@ -157,8 +156,8 @@ enum class CutResult {
 // whole run arrived, prints "cutting ... NAME" and writes bytes
 // offset..offset + count - 1 of it to the file `name` in the current
 // directory. A stretch that does not fit the buffer reads nothing.
-CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t track, std::int32_t c,
-                  std::int32_t h, std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count);
+CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t track, std::int32_t c, std::int32_t h,
+                  std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count);
 
 // CutFile for one row, with the sector ID the row implies.
 CutResult CutRow(const Workspace& workspace, const char* name, const CutEntry& row);

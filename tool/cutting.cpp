@@ -7,16 +7,15 @@
 
 namespace d88cut {
 
-CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t track, std::int32_t c,
-                  std::int32_t h, std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count) {
+CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t track, std::int32_t c, std::int32_t h,
+                  std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count) {
   const std::int32_t delivered =
       ReadStretch(workspace.image, track, c, h, r, n, offset, count, workspace.buffer).delivered;
   if (delivered == 0) return CutResult::NothingRead;
   const std::size_t wanted = RunSize(offset, count);
   if (static_cast<std::size_t>(delivered) < wanted) {
     // The stretch past what arrived would be stale buffer bytes: write nothing.
-    Diagnose(workspace, "d88cut: %s not written: its run broke off after %d of %zu bytes\n", name, delivered,
-             wanted);
+    Diagnose(workspace, "d88cut: %s not written: its run broke off after %d of %zu bytes\n", name, delivered, wanted);
     return CutResult::ShortRun;
   }
 
@@ -26,8 +25,8 @@ CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t tra
 }
 
 CutResult CutRow(const Workspace& workspace, const char* name, const CutEntry& row) {
-  return CutFile(workspace, name, row.track, CylinderOf(row.track), HeadOf(row.track), row.sector,
-                 CutSizeCode, row.offset, row.count);
+  return CutFile(workspace, name, row.track, CylinderOf(row.track), HeadOf(row.track), row.sector, CutSizeCode,
+                 row.offset, row.count);
 }
 
 bool CutCatalogue(const Workspace& workspace, std::span<const CutEntry> catalogue, const char* pattern) {

@@ -1,12 +1,12 @@
 #include "tool/output_file.h"
 
-#include "tool/diagnostic.h"
-
 #include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
 #include <system_error>
+
+#include "tool/diagnostic.h"
 
 namespace d88cut {
 

@@ -11,8 +11,7 @@ std::int32_t ReadBootSector(d88::D88Image& image, std::span<std::uint8_t, BootSe
 
 Recognition Recognise(std::span<const std::uint8_t> bootSector) {
   if (bootSector.size() < BootSectorSize) return {Verdict::BootSectorShort, 0, nullptr};
-  if (!std::equal(DiskSignature.begin(), DiskSignature.end(),
-                  bootSector.begin() + DiskSignatureOffset)) {
+  if (!std::equal(DiskSignature.begin(), DiskSignature.end(), bootSector.begin() + DiskSignatureOffset)) {
     return {Verdict::SignatureDiffers, 0, nullptr};
   }
   const std::uint8_t diskId = bootSector[DiskIdOffset];

@@ -21,12 +21,12 @@ inline constexpr std::size_t DiskIdOffset = 252;
 
 // "PSY･O･BLADE " in Shift-JIS: A5 is the half-width katakana middle dot and the
 // last byte a blank. Compared as raw bytes, all twelve.
-inline constexpr std::array<std::uint8_t, 12> DiskSignature = {
-    0x50, 0x53, 0x59, 0xA5, 0x4F, 0xA5, 0x42, 0x4C, 0x41, 0x44, 0x45, 0x20};
+inline constexpr std::array<std::uint8_t, 12> DiskSignature = {0x50, 0x53, 0x59, 0xA5, 0x4F, 0xA5,
+                                                               0x42, 0x4C, 0x41, 0x44, 0x45, 0x20};
 
 struct DiskKind {
   std::uint8_t diskId;
-  const char* name;  // ASCII; the message is the name, a blank and RecognisedText
+  const char* name;     // ASCII; the message is the name, a blank and RecognisedText
   const CutPlan* cuts;  // null for the disks that carry nothing to cut
 };
 
@@ -44,15 +44,15 @@ inline constexpr char RecognisedText[] = "\x82\xF0\x94\x46\x8E\xAF\x82\xB5\x82\x
 
 enum class Verdict {
   Recognised,
-  BootSectorShort,   // missing, or fewer than BootSectorSize bytes arrived
+  BootSectorShort,  // missing, or fewer than BootSectorSize bytes arrived
   SignatureDiffers,
   UnknownDiskId,
 };
 
 struct Recognition {
   Verdict verdict;
-  std::uint8_t diskId;     // meaningful from UnknownDiskId on
-  const DiskKind* kind;    // set when Recognised
+  std::uint8_t diskId;   // meaningful from UnknownDiskId on
+  const DiskKind* kind;  // set when Recognised
 };
 
 // Reads the selected disk's boot sector into `destination`; returns the bytes

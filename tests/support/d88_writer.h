@@ -36,8 +36,8 @@ using Track = std::vector<Record>;
 struct Disk {
   std::string name;  // up to 16 bytes are stored
   std::uint8_t mediaType = 0;
-  std::map<int, Track> tracks;  // by track index; tracks are stored in index order
-  std::optional<std::uint32_t> size;               // default: the bytes built
+  std::map<int, Track> tracks;                      // by track index; tracks are stored in index order
+  std::optional<std::uint32_t> size;                // default: the bytes built
   std::map<int, std::uint32_t> trackOffsetEntries;  // overrides of table entries
 };
 
