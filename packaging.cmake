@@ -19,3 +19,18 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 endif()
 include(CPack)
+
+# The Windows ZIP comes from a cross build of its own, made beside this one
+# when the `package` preset asks for it.
+option(D88CUT_WINDOWS_PACKAGE "Also make the Windows ZIP, by a MinGW-w64 cross build" OFF)
+if(D88CUT_WINDOWS_PACKAGE AND NOT WIN32)
+  set(windows_build ${CMAKE_BINARY_DIR}/windows)
+  add_custom_target(windows_package ALL
+    COMMAND ${CMAKE_COMMAND} -S ${PROJECT_SOURCE_DIR} -B ${windows_build} -G ${CMAKE_GENERATOR}
+            -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
+            -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+    COMMAND ${CMAKE_COMMAND} --build ${windows_build}
+    COMMAND ${CMAKE_CPACK_COMMAND} --config ${windows_build}/CPackConfig.cmake -B ${CPACK_PACKAGE_DIRECTORY}
+    USES_TERMINAL
+    COMMENT "Cross-building the Windows ZIP")
+endif()

@@ -5,27 +5,27 @@
 namespace d88 {
 
 std::size_t MemorySource::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination) {
-  if (position >= bytes_.size()) return 0;
-  const auto available = bytes_.subspan(static_cast<std::size_t>(position));
+  if (position >= bytes.size()) return 0;
+  const auto available = bytes.subspan(static_cast<std::size_t>(position));
   const std::size_t count = std::min(available.size(), destination.size());
   std::copy_n(available.begin(), count, destination.begin());
   return count;
 }
 
 bool FileSource::Open(const char* path, std::error_code& error) {
-  firstError_.clear();
-  return file_.Open(path, error);
+  firstError.clear();
+  return file.Open(path, error);
 }
 
 void FileSource::Close() {
-  file_.Close();
-  firstError_.clear();
+  file.Close();
+  firstError.clear();
 }
 
 std::size_t FileSource::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination) {
   std::error_code error;
-  const std::size_t got = file_.ReadAt(position, destination, error);
-  if (error && !firstError_) firstError_ = error;
+  const std::size_t got = file.ReadAt(position, destination, error);
+  if (error && !firstError) firstError = error;
   return got;
 }
 

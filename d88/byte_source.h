@@ -44,13 +44,13 @@ class ByteSource {
 class MemorySource final : public ByteSource {
  public:
   MemorySource() = default;
-  explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  explicit MemorySource(std::span<const std::uint8_t> image) : bytes(image) {}
 
   std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination) override;
   std::error_code FirstError() const override { return {}; }
 
  private:
-  std::span<const std::uint8_t> bytes_;
+  std::span<const std::uint8_t> bytes;
 };
 
 // A file opened by path, read as raw bytes.
@@ -60,19 +60,19 @@ class FileSource final : public ByteSource {
   // when it cannot be opened.
   bool Open(const char* path, std::error_code& error);
   void Close();
-  bool IsOpen() const { return file_.IsOpen(); }
+  bool IsOpen() const { return file.IsOpen(); }
 
   std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination) override;
-  std::error_code FirstError() const override { return firstError_; }
+  std::error_code FirstError() const override { return firstError; }
 
   // The identity of the open file, so that a writer can refuse to write it.
-  std::optional<d88os::FileIdentity> Identity() const { return file_.Identity(); }
+  std::optional<d88os::FileIdentity> Identity() const { return file.Identity(); }
   // Its length in bytes now.
-  std::optional<std::uint64_t> Size() const { return file_.Size(); }
+  std::optional<std::uint64_t> Size() const { return file.Size(); }
 
  private:
-  d88os::ReadOnlyFile file_;
-  std::error_code firstError_;
+  d88os::ReadOnlyFile file;
+  std::error_code firstError;
 };
 
 }  // namespace d88

@@ -22,15 +22,15 @@ class ReadWindow {
   // A whole track of 18 records of 256 bytes fits, and most of the next one.
   static constexpr std::size_t Size = 8192;
 
-  explicit ReadWindow(ByteSource& source) : source_(source) {}
+  explicit ReadWindow(ByteSource& from) : source(from) {}
 
   // Goes to an absolute position. Nothing is read yet.
-  void MoveTo(std::int64_t position) { position_ = position; }
-  std::int64_t Position() const { return position_; }
+  void MoveTo(std::int64_t to) { position = to; }
+  std::int64_t Position() const { return position; }
 
   // Passes over `count` bytes. Past the end of the data is no error: a read
   // there delivers nothing.
-  void Skip(std::int64_t count) { position_ += count; }
+  void Skip(std::int64_t count) { position += count; }
 
   // Copies up to destination.size() bytes from the current position and
   // moves past them. Returns how many the source delivered: fewer at its end,
@@ -40,12 +40,12 @@ class ReadWindow {
  private:
   bool Fill();
 
-  ByteSource& source_;
-  std::int64_t position_ = 0;
-  std::int64_t start_ = 0;  // position of window_[0]
-  std::size_t length_ = 0;  // bytes of window_ that hold data
-  std::int64_t end_ = -1;   // where the data ended, once a read has come back short
-  std::array<std::uint8_t, Size> window_;
+  ByteSource& source;
+  std::int64_t position = 0;
+  std::int64_t start = 0;  // position of window[0]
+  std::size_t length = 0;  // bytes of window that hold data
+  std::int64_t end = -1;   // where the data ended, once a read has come back short
+  std::array<std::uint8_t, Size> window;
 };
 
 }  // namespace d88

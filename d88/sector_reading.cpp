@@ -226,16 +226,16 @@ std::int32_t D88Image::ListSectorIds(std::int32_t track, std::span<std::uint8_t>
   // As many whole entries as fit.
   class Lister final : public RecordVisitor {
    public:
-    explicit Lister(std::span<std::uint8_t> into) : into_(into) {}
+    explicit Lister(std::span<std::uint8_t> destination) : into(destination) {}
     bool Visit(const SectorRecord& record) override {
-      std::copy(record.id.begin(), record.id.end(), into_.begin() + static_cast<std::ptrdiff_t>(written));
+      std::copy(record.id.begin(), record.id.end(), into.begin() + static_cast<std::ptrdiff_t>(written));
       written += SectorIdSize;
-      return written + SectorIdSize <= into_.size();
+      return written + SectorIdSize <= into.size();
     }
     std::size_t written = 0;
 
    private:
-    std::span<std::uint8_t> into_;
+    std::span<std::uint8_t> into;
   };
   const std::size_t capacity = std::min(destination.size(), MaxByteCount);
   if (capacity < SectorIdSize) return 0;

@@ -15,16 +15,16 @@ namespace d88fuzz {
 // Taken from the front of the input; missing bytes read as 0.
 class Control {
  public:
-  explicit Control(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  std::uint8_t Byte() { return next_ < bytes_.size() ? bytes_[next_++] : 0; }
+  explicit Control(std::span<const std::uint8_t> input) : bytes(input) {}
+  std::uint8_t Byte() { return next < bytes.size() ? bytes[next++] : 0; }
   std::int32_t Signed16() {
     const auto low = Byte();
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | (Byte() << 8)));
   }
 
  private:
-  std::span<const std::uint8_t> bytes_;
-  std::size_t next_ = 0;
+  std::span<const std::uint8_t> bytes;
+  std::size_t next = 0;
 };
 
 // The control block's size in every input; the image follows it.

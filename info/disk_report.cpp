@@ -173,22 +173,22 @@ class IdRuns final : public D88Image::RecordVisitor {
   static constexpr std::size_t MaxRunsOfDamage = 3;
 
   bool Visit(const D88Image::SectorRecord& record) override {
-    if (records_ == MaxWalked) return false;
-    if (records_ == 0) firstCount_ = record.sectorCount;
-    countsAgree_ = countsAgree_ && record.sectorCount == firstCount_;
-    const bool continues = !runs_.empty() && record.id[d88::SectorIdOffsetC] == first_[d88::SectorIdOffsetC] &&
-                           record.id[d88::SectorIdOffsetH] == first_[d88::SectorIdOffsetH] &&
-                           record.id[d88::SectorIdOffsetN] == first_[d88::SectorIdOffsetN] &&
-                           record.id[d88::SectorIdOffsetR] == lastR_ + 1;
+    if (records == MaxWalked) return false;
+    if (records == 0) firstCount = record.sectorCount;
+    countsAgree = countsAgree && record.sectorCount == firstCount;
+    const bool continues = !runs.empty() && record.id[d88::SectorIdOffsetC] == first[d88::SectorIdOffsetC] &&
+                           record.id[d88::SectorIdOffsetH] == first[d88::SectorIdOffsetH] &&
+                           record.id[d88::SectorIdOffsetN] == first[d88::SectorIdOffsetN] &&
+                           record.id[d88::SectorIdOffsetR] == lastR + 1;
     if (continues) {
-      ++lastR_;
+      ++lastR;
     } else {
       Close();
-      first_ = record.id;
-      lastR_ = record.id[d88::SectorIdOffsetR];
-      if (runs_.size() <= MaxRuns) runs_.push_back({"", records_});
+      first = record.id;
+      lastR = record.id[d88::SectorIdOffsetR];
+      if (runs.size() <= MaxRuns) runs.push_back({"", records});
     }
-    ++records_;
+    ++records;
     return true;
   }
 
@@ -199,11 +199,11 @@ class IdRuns final : public D88Image::RecordVisitor {
     if (walk.end == D88Image::TrackWalk::End::Stopped) {
       return "more than " + Number(static_cast<std::uint64_t>(MaxWalked)) + " records, not followed past offset " + at;
     }
-    std::string line = Number(static_cast<std::uint64_t>(records_)) + (records_ == 1 ? " record" : " records");
-    if (!countsAgree_) line += ", mixed counts";
-    const std::size_t shown = std::min(runs_.size(), countsAgree_ ? MaxRuns : MaxRunsOfDamage);
-    for (std::size_t i = 0; i < shown; ++i) line += (i == 0 ? ": " : " ") + runs_[i].text;
-    const std::int64_t unlisted = shown < runs_.size() ? records_ - runs_[shown].firstRecord : 0;
+    std::string line = Number(static_cast<std::uint64_t>(records)) + (records == 1 ? " record" : " records");
+    if (!countsAgree) line += ", mixed counts";
+    const std::size_t shown = std::min(runs.size(), countsAgree ? MaxRuns : MaxRunsOfDamage);
+    for (std::size_t i = 0; i < shown; ++i) line += (i == 0 ? ": " : " ") + runs[i].text;
+    const std::int64_t unlisted = shown < runs.size() ? records - runs[shown].firstRecord : 0;
     if (unlisted > 0) line += " ... and " + Number(static_cast<std::uint64_t>(unlisted)) + " more";
     switch (walk.end) {
       case D88Image::TrackWalk::End::EndOfData:
@@ -228,15 +228,15 @@ class IdRuns final : public D88Image::RecordVisitor {
 
   // Writes out the run in progress, if it is kept.
   void Close() {
-    if (!runs_.empty() && runs_.back().text.empty()) runs_.back().text = Id(first_, lastR_);
+    if (!runs.empty() && runs.back().text.empty()) runs.back().text = Id(first, lastR);
   }
 
-  std::int64_t records_ = 0;
-  std::uint16_t firstCount_ = 0;
-  bool countsAgree_ = true;
-  std::vector<Run> runs_;  // the first MaxRuns + 1, the last one only to count from
-  std::array<std::uint8_t, d88::SectorIdSize> first_{};
-  int lastR_ = 0;
+  std::int64_t records = 0;
+  std::uint16_t firstCount = 0;
+  bool countsAgree = true;
+  std::vector<Run> runs;  // the first MaxRuns + 1, the last one only to count from
+  std::array<std::uint8_t, d88::SectorIdSize> first{};
+  int lastR = 0;
 };
 
 // The tracks already walked in this report, by the file position of their

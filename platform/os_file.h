@@ -57,8 +57,8 @@ class ReadOnlyFile {
   std::optional<std::uint64_t> Size() const;
 
  private:
-  NativeHandle handle_{};
-  bool open_ = false;
+  NativeHandle nativeHandle{};
+  bool isOpen = false;
 };
 
 // --- Names in a folder -----------------------------------------------------------
@@ -101,8 +101,8 @@ class NewFile {
   }
 
  private:
-  NativeHandle handle_{};
-  bool open_ = false;
+  NativeHandle nativeHandle{};
+  bool isOpen = false;
 };
 
 // Gives the file `from` the name `to`, in one step, replacing whatever file or

@@ -29,25 +29,25 @@ bool ReadOnlyFile::Open(const char* path, std::error_code& error) {
     error = LastError();
     return false;
   }
-  handle_ = fd;
-  open_ = true;
+  nativeHandle = fd;
+  isOpen = true;
   return true;
 }
 
 void ReadOnlyFile::Close() {
-  if (open_) ::close(handle_);
-  open_ = false;
+  if (isOpen) ::close(nativeHandle);
+  isOpen = false;
 }
 
-bool ReadOnlyFile::IsOpen() const { return open_; }
+bool ReadOnlyFile::IsOpen() const { return isOpen; }
 
 std::size_t ReadOnlyFile::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) {
   std::size_t delivered = 0;
   while (delivered < destination.size()) {
     const std::uint64_t at = position + delivered;
-    if (!open_ || at > static_cast<std::uint64_t>(INT64_MAX)) break;
+    if (!isOpen || at > static_cast<std::uint64_t>(INT64_MAX)) break;
     const ssize_t got =
-        ::pread(handle_, destination.data() + delivered, destination.size() - delivered, static_cast<off_t>(at));
+        ::pread(nativeHandle, destination.data() + delivered, destination.size() - delivered, static_cast<off_t>(at));
     if (got < 0) {
       if (errno == EINTR) continue;
       error = LastError();
@@ -61,13 +61,13 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t position, std::span<std::uint8_t>
 
 std::optional<FileIdentity> ReadOnlyFile::Identity() const {
   struct stat status {};
-  if (!open_ || ::fstat(handle_, &status) != 0) return std::nullopt;
+  if (!isOpen || ::fstat(nativeHandle, &status) != 0) return std::nullopt;
   return IdentityOf(status);
 }
 
 std::optional<std::uint64_t> ReadOnlyFile::Size() const {
   struct stat status {};
-  if (!open_ || ::fstat(handle_, &status) != 0) return std::nullopt;
+  if (!isOpen || ::fstat(nativeHandle, &status) != 0) return std::nullopt;
   return static_cast<std::uint64_t>(status.st_size);
 }
 
@@ -102,18 +102,18 @@ bool NewFile::Create(const char* name, std::error_code& error) {
     error = LastError();
     return false;
   }
-  handle_ = fd;
-  open_ = true;
+  nativeHandle = fd;
+  isOpen = true;
   return true;
 }
 
 bool NewFile::Write(std::span<const std::uint8_t> bytes, std::error_code& error) {
   while (!bytes.empty()) {
-    if (!open_) {
+    if (!isOpen) {
       error = std::make_error_code(std::errc::bad_file_descriptor);
       return false;
     }
-    const ssize_t wrote = ::write(handle_, bytes.data(), bytes.size());
+    const ssize_t wrote = ::write(nativeHandle, bytes.data(), bytes.size());
     if (wrote < 0) {
       if (errno == EINTR) continue;
       error = LastError();
@@ -129,9 +129,9 @@ bool NewFile::Write(std::span<const std::uint8_t> bytes, std::error_code& error)
 }
 
 bool NewFile::Close(std::error_code& error) {
-  if (!open_) return true;
-  open_ = false;
-  if (::close(handle_) != 0) {
+  if (!isOpen) return true;
+  isOpen = false;
+  if (::close(nativeHandle) != 0) {
     error = LastError();
     return false;
   }

@@ -56,20 +56,20 @@ class Wide {
   explicit Wide(const char* utf8) {
     const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
     if (size <= 0) return;
-    if (static_cast<std::size_t>(size) > inline_.size()) {
-      heap_.resize(static_cast<std::size_t>(size));
-      text_ = heap_.data();
+    if (static_cast<std::size_t>(size) > inlineText.size()) {
+      heapText.resize(static_cast<std::size_t>(size));
+      text = heapText.data();
     }
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text_, size);
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text, size);
   }
   Wide(const Wide&) = delete;
   Wide& operator=(const Wide&) = delete;
-  const wchar_t* c_str() const { return text_; }
+  const wchar_t* c_str() const { return text; }
 
  private:
-  std::array<wchar_t, 1024> inline_{};
-  std::wstring heap_;
-  wchar_t* text_ = inline_.data();
+  std::array<wchar_t, 1024> inlineText{};
+  std::wstring heapText;
+  wchar_t* text = inlineText.data();
 };
 
 std::string Utf8(const wchar_t* wide) {
@@ -99,28 +99,28 @@ bool ReadOnlyFile::Open(const char* path, std::error_code& error) {
     error = LastError();
     return false;
   }
-  handle_ = handle;
-  open_ = true;
+  nativeHandle = handle;
+  isOpen = true;
   return true;
 }
 
 void ReadOnlyFile::Close() {
-  if (open_) ::CloseHandle(handle_);
-  open_ = false;
+  if (isOpen) ::CloseHandle(nativeHandle);
+  isOpen = false;
 }
 
-bool ReadOnlyFile::IsOpen() const { return open_; }
+bool ReadOnlyFile::IsOpen() const { return isOpen; }
 
 std::size_t ReadOnlyFile::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) {
   std::size_t delivered = 0;
-  while (delivered < destination.size() && open_) {
+  while (delivered < destination.size() && isOpen) {
     const std::uint64_t at = position + delivered;
     OVERLAPPED where{};
     where.Offset = static_cast<DWORD>(at);
     where.OffsetHigh = static_cast<DWORD>(at >> 32);
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(destination.size() - delivered, 1u << 30));
     DWORD got = 0;
-    if (!::ReadFile(handle_, destination.data() + delivered, wanted, &got, &where)) {
+    if (!::ReadFile(nativeHandle, destination.data() + delivered, wanted, &got, &where)) {
       if (::GetLastError() != ERROR_HANDLE_EOF) error = LastError();
       break;
     }
@@ -131,13 +131,13 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t position, std::span<std::uint8_t>
 }
 
 std::optional<FileIdentity> ReadOnlyFile::Identity() const {
-  if (!open_) return std::nullopt;
-  return IdentityOf(handle_);
+  if (!isOpen) return std::nullopt;
+  return IdentityOf(nativeHandle);
 }
 
 std::optional<std::uint64_t> ReadOnlyFile::Size() const {
   LARGE_INTEGER size{};
-  if (!open_ || !::GetFileSizeEx(handle_, &size)) return std::nullopt;
+  if (!isOpen || !::GetFileSizeEx(nativeHandle, &size)) return std::nullopt;
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
@@ -178,20 +178,20 @@ bool NewFile::Create(const char* name, std::error_code& error) {
     error = ::GetLastError() == ERROR_FILE_EXISTS ? std::make_error_code(std::errc::file_exists) : LastError();
     return false;
   }
-  handle_ = handle;
-  open_ = true;
+  nativeHandle = handle;
+  isOpen = true;
   return true;
 }
 
 bool NewFile::Write(std::span<const std::uint8_t> bytes, std::error_code& error) {
   while (!bytes.empty()) {
-    if (!open_) {
+    if (!isOpen) {
       error = std::make_error_code(std::errc::bad_file_descriptor);
       return false;
     }
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD wrote = 0;
-    if (!::WriteFile(handle_, bytes.data(), wanted, &wrote, nullptr)) {
+    if (!::WriteFile(nativeHandle, bytes.data(), wanted, &wrote, nullptr)) {
       error = LastError();
       return false;
     }
@@ -205,9 +205,9 @@ bool NewFile::Write(std::span<const std::uint8_t> bytes, std::error_code& error)
 }
 
 bool NewFile::Close(std::error_code& error) {
-  if (!open_) return true;
-  open_ = false;
-  if (!::CloseHandle(handle_)) {
+  if (!isOpen) return true;
+  isOpen = false;
+  if (!::CloseHandle(nativeHandle)) {
     error = LastError();
     return false;
   }

@@ -15,7 +15,9 @@ CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t tra
   const std::size_t wanted = RunSize(offset, count);
   if (static_cast<std::size_t>(delivered) < wanted) {
     // The stretch past what arrived would be stale buffer bytes: write nothing.
-    Diagnose(workspace, "d88cut: %s not written: its run broke off after %d of %zu bytes\n", name, delivered, wanted);
+    // Both fit an int: the stretch fits the buffer.
+    Diagnose(workspace, "d88cut: %s not written: its run broke off after %d of %d bytes\n", name, delivered,
+             static_cast<int>(wanted));
     return CutResult::ShortRun;
   }
 

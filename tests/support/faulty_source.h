@@ -19,21 +19,21 @@ enum class Fault {
 
 class FaultySource final : public d88::ByteSource {
  public:
-  FaultySource(std::span<const std::uint8_t> bytes, std::int64_t faultyRead, Fault fault)
-      : bytes_(bytes), faultyRead_(faultyRead), fault_(fault) {}
+  FaultySource(std::span<const std::uint8_t> image, std::int64_t brokenRead, Fault how)
+      : bytes(image), faultyRead(brokenRead), fault(how) {}
 
   std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination) override;
-  std::error_code FirstError() const override { return error_; }
+  std::error_code FirstError() const override { return error; }
 
   // How many reads the source has served.
-  std::int64_t Reads() const { return reads_; }
+  std::int64_t Reads() const { return reads; }
 
  private:
-  d88::MemorySource bytes_;
-  std::int64_t faultyRead_;
-  Fault fault_;
-  std::int64_t reads_ = 0;
-  std::error_code error_;
+  d88::MemorySource bytes;
+  std::int64_t faultyRead;
+  Fault fault;
+  std::int64_t reads = 0;
+  std::error_code error;
 };
 
 }  // namespace d88test

@@ -15,10 +15,10 @@ constexpr int Tracks = 164;
 
 }  // namespace
 
-LiteralReader::LiteralReader(std::span<const std::uint8_t> image) : image_(image) {
+LiteralReader::LiteralReader(std::span<const std::uint8_t> bytes) : image(bytes) {
   std::int64_t start = 0;
-  while (static_cast<int>(starts_.size()) < MaxDisks && Has(start, HeaderSize)) {
-    starts_.push_back(start);
+  while (static_cast<int>(starts.size()) < MaxDisks && Has(start, HeaderSize)) {
+    starts.push_back(start);
     const auto size = static_cast<std::int32_t>(Le32(start + 28));
     // Offsets live in signed 32 bits: a top-bit size, or a next start at
     // 2^31 or beyond, ends the chain after this disk.
@@ -28,11 +28,11 @@ LiteralReader::LiteralReader(std::span<const std::uint8_t> image) : image_(image
 }
 
 bool LiteralReader::Has(std::int64_t at, std::int64_t count) const {
-  return at >= 0 && count >= 0 && at + count <= static_cast<std::int64_t>(image_.size());
+  return at >= 0 && count >= 0 && at + count <= static_cast<std::int64_t>(image.size());
 }
 
 std::uint16_t LiteralReader::Le16(std::int64_t at) const {
-  return static_cast<std::uint16_t>(image_[at] | (image_[at + 1] << 8));
+  return static_cast<std::uint16_t>(image[at] | (image[at + 1] << 8));
 }
 
 std::uint32_t LiteralReader::Le32(std::int64_t at) const {
@@ -40,18 +40,18 @@ std::uint32_t LiteralReader::Le32(std::int64_t at) const {
 }
 
 bool LiteralReader::Select(std::int32_t index) {
-  disk_ = -1;
-  if (index < 0 || index >= static_cast<std::int32_t>(starts_.size())) return false;
-  disk_ = starts_[index];
+  disk = -1;
+  if (index < 0 || index >= static_cast<std::int32_t>(starts.size())) return false;
+  disk = starts[index];
   return true;
 }
 
 std::int64_t LiteralReader::TrackStart(std::int32_t track) const {
-  if (disk_ < 0 || track < 0 || track >= Tracks) return -1;
-  const auto entry = static_cast<std::int32_t>(Le32(disk_ + 32 + 4 * track));
-  const auto diskSize = static_cast<std::int32_t>(Le32(disk_ + 28));
+  if (disk < 0 || track < 0 || track >= Tracks) return -1;
+  const auto entry = static_cast<std::int32_t>(Le32(disk + 32 + 4 * track));
+  const auto diskSize = static_cast<std::int32_t>(Le32(disk + 28));
   if (entry <= 0 || entry > diskSize) return -1;
-  return disk_ + entry;
+  return disk + entry;
 }
 
 std::int32_t LiteralReader::ReadSector(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r,
@@ -63,11 +63,11 @@ std::int32_t LiteralReader::ReadSector(std::int32_t track, std::int32_t c, std::
     const std::uint16_t count = Le16(at + 4);
     const std::uint16_t dataSize = Le16(at + 14);
     if (count == 0) return 0;
-    if (image_[at] == c && image_[at + 1] == h && image_[at + 2] == r && image_[at + 3] == n) {
+    if (image[at] == c && image[at + 1] == h && image[at + 2] == r && image[at + 3] == n) {
       const std::int64_t data = at + RecordHeaderSize;
       const std::int64_t wanted = std::min<std::int64_t>(dataSize, static_cast<std::int64_t>(destination.size()));
-      const std::int64_t there = std::clamp<std::int64_t>(static_cast<std::int64_t>(image_.size()) - data, 0, wanted);
-      std::copy_n(image_.begin() + data, there, destination.begin());
+      const std::int64_t there = std::clamp<std::int64_t>(static_cast<std::int64_t>(image.size()) - data, 0, wanted);
+      std::copy_n(image.begin() + data, there, destination.begin());
       return static_cast<std::int32_t>(there);
     }
     at += RecordHeaderSize + dataSize;
@@ -86,7 +86,7 @@ std::int32_t LiteralReader::ReadSectors(std::int32_t track, std::int32_t c, std:
     const std::int32_t got = ReadSector(track, c, h, r, n, destination.subspan(delivered, size));
     if (got < size) break;
     delivered += size;
-    if (r == last_) {
+    if (r == lastSector) {
       ++track;
       if (h == 0) {
         h = 1;
@@ -94,7 +94,7 @@ std::int32_t LiteralReader::ReadSectors(std::int32_t track, std::int32_t c, std:
         h = 0;
         ++c;
       }
-      r = first_;
+      r = firstSector;
     } else {
       ++r;
     }
@@ -109,7 +109,7 @@ std::int32_t LiteralReader::ListSectorIds(std::int32_t track, std::span<std::uin
   std::int64_t written = 0;
   for (std::int64_t i = 0; written + 4 <= capacity; ++i) {
     if (!Has(at, RecordHeaderSize)) break;
-    std::copy_n(image_.begin() + at, 4, destination.begin() + written);
+    std::copy_n(image.begin() + at, 4, destination.begin() + written);
     written += 4;
     const std::uint16_t count = Le16(at + 4);
     at += RecordHeaderSize + Le16(at + 14);

@@ -17,14 +17,14 @@ class LiteralReader {
   explicit LiteralReader(std::span<const std::uint8_t> image);
 
   // The start of every disk of the directory (at most 64).
-  const std::vector<std::int64_t>& DiskStarts() const { return starts_; }
+  const std::vector<std::int64_t>& DiskStarts() const { return starts; }
 
   // Makes disk `index` the one read; false (and nothing readable) when the
   // index is not in the directory.
   bool Select(std::int32_t index);
   void SetSectorRange(std::int32_t first, std::int32_t last) {
-    first_ = first;
-    last_ = last;
+    firstSector = first;
+    lastSector = last;
   }
 
   // The same contracts as D88Image's operations of the same names; a
@@ -41,11 +41,11 @@ class LiteralReader {
   bool Has(std::int64_t at, std::int64_t count) const;
   std::int64_t TrackStart(std::int32_t track) const;
 
-  std::span<const std::uint8_t> image_;
-  std::vector<std::int64_t> starts_;
-  std::int64_t disk_ = -1;  // start of the selected disk; -1: none
-  std::int32_t first_ = 1;
-  std::int32_t last_ = 16;
+  std::span<const std::uint8_t> image;
+  std::vector<std::int64_t> starts;
+  std::int64_t disk = -1;  // start of the selected disk; -1: none
+  std::int32_t firstSector = 1;
+  std::int32_t lastSector = 16;
 };
 
 }  // namespace d88test
