@@ -266,6 +266,21 @@ TEST_F(D88cutTest, AbsentTrackSkipsItsRowsAndKeepsOlderFiles) {
   EXPECT_EQ(File("MUS105"), StandardRun(2, 27, 1, 2)) << "truncated and rewritten";
 }
 
+TEST_F(D88cutTest, OlderFileInOtherCaseIsReplacedOnlyWhereNamesIgnoreCase) {
+  d88test::WriteFile(work / "mus105", Bytes{'o', 'l', 'd'});
+  const auto result = Run({CompleteDisk('2', 2)});
+  EXPECT_EQ(result.status, 0);
+#ifdef _WIN32
+  // Names are not case-sensitive there: mus105 is the file MUS105.
+  EXPECT_EQ(Entries().size(), 14u);
+  EXPECT_EQ(File("MUS105"), StandardRun(2, 27, 1, 2));
+#else
+  EXPECT_EQ(Entries().size(), 15u);
+  EXPECT_EQ(File("mus105"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(File("MUS105"), StandardRun(2, 27, 1, 2));
+#endif
+}
+
 TEST_F(D88cutTest, FailedProgCutStillCutsTheCatalogue) {
   Disk program = CompleteDisk('1', 1);
   program.tracks.erase(2);
