@@ -26,7 +26,7 @@
 // The supported range: every disk size, track offset and file position below
 // 2^31. Outside it the reader stays safe: a disk size with the top bit set, or
 // a next disk start that would reach 2^31, ends the directory after that disk;
-// a track entry with the top bit set counts as absent.
+// a track entry with the top bit set is not read.
 #ifndef D88_D88_IMAGE_H
 #define D88_D88_IMAGE_H
 
@@ -177,7 +177,9 @@ class D88Image {
   // next track (track + 1; H 0 becomes 1, any other H becomes 0 with C + 1).
   // Returns the bytes of the whole chunks delivered before the run broke off,
   // which equals the total when it did not. An `n` outside 0..MaxSizeCode
-  // reads nothing and gives 0.
+  // reads nothing and gives 0. The result and every destination byte are
+  // those of reading sector after sector with ReadSector, but each track of
+  // the run is walked once, for all the sectors the run wants from it.
   std::int32_t ReadSectors(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n,
                            std::span<std::uint8_t> destination);
 
