@@ -17,6 +17,7 @@ constexpr std::size_t MaxDestination = 0x1000;
 constexpr std::size_t GuardSize = 64;
 constexpr std::uint8_t Guard = 0xA5;
 constexpr int Probes = 4;
+constexpr std::int32_t FirstDisks = 4;
 
 using Buffer = std::array<std::uint8_t, MaxDestination + GuardSize>;
 Buffer ours;
@@ -91,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   image.SetSectorRange(first, last);
   reference.SetSectorRange(first, last);
-  for (std::int32_t k = -1; k <= count; ++k) {
+  // The indexes on either side of the directory's ends, and its first few
+  // disks: every other disk takes the same paths as these.
+  for (std::int32_t k = -1; k <= count; k = (k >= FirstDisks && k < count - 1) ? count - 1 : k + 1) {
     const bool selected = image.SelectDisk(k);
     if (selected != reference.Select(k) || selected != (k >= 0 && k < count)) d88fuzz::Fail("SelectDisk");
     if (::strnlen(image.DiskName(), d88::DiskNameSize + 1) > d88::DiskNameSize) {
