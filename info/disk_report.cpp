@@ -121,7 +121,7 @@ std::string DescribeBootSector(D88Image& image, const d88cut::Recognition& recog
       return recognition.kind->name;
     case d88cut::Verdict::BootSectorShort: {
       std::array<std::uint8_t, d88cut::BootSectorSize> boot{};
-      const D88Image::RunReport run = image.DescribeRun(0, 0, 0, 1, 1, boot);
+      const D88Image::RunReport run = d88cut::DescribeBootSectorRead(image, boot);
       switch (run.stop) {
         case D88Image::RunStop::NoSuchRecord:
           return "not of the set: no boot sector (0/0/1/1 on track 0)";

@@ -59,6 +59,11 @@ struct Recognition {
 // delivered, 0 when there is no such sector.
 std::int32_t ReadBootSector(d88::D88Image& image, std::span<std::uint8_t, BootSectorSize> destination);
 
+// The same lookup as a one-sector run, saying where and why it stops; for
+// reports.
+d88::D88Image::RunReport DescribeBootSectorRead(d88::D88Image& image,
+                                                std::span<std::uint8_t, BootSectorSize> destination);
+
 // Judges the bytes that a boot-sector read delivered.
 Recognition Recognise(std::span<const std::uint8_t> bootSector);
 
