@@ -33,6 +33,28 @@ bool IsLastRecord(std::int64_t position, std::uint16_t sectorCount) {
   return position == static_cast<std::int64_t>(sectorCount) - 1;
 }
 
+// The one walk of a track's records that every operation makes: record after
+// record from `start`, each shown to `visitor` once its data is passed over.
+// It ends after the record whose own count says it is the last, where the
+// source cannot supply a whole header, or where the visitor says so.
+D88Image::TrackWalk Walk(ReadWindow& window, std::int64_t start, D88Image::RecordVisitor& visitor) {
+  using End = D88Image::TrackWalk::End;
+  window.MoveTo(start);
+  SectorHeader header;
+  for (std::int64_t position = 0;; ++position) {
+    const std::int64_t at = window.Position();
+    if (window.Read(header) != header.size()) return {End::EndOfData, position, at};
+    const D88Image::SectorRecord record{
+        {header[SectorIdOffsetC], header[SectorIdOffsetH], header[SectorIdOffsetR], header[SectorIdOffsetN]},
+        SectorCountOf(header),
+        DataSizeOf(header),
+        at};
+    window.Skip(record.dataSize);
+    if (!visitor.Visit(record)) return {End::Stopped, position + 1, window.Position()};
+    if (IsLastRecord(position, record.sectorCount)) return {End::LastRecord, position + 1, window.Position()};
+  }
+}
+
 // Where a wanted sector's data lies, once a walk has found its record.
 struct Found {
   std::int64_t data = -1;  // position of its first data byte; -1: not found
@@ -48,36 +70,54 @@ struct WalkEnd {
 // The sectors (c, h, firstR + i, n) for i = 0..found.size() - 1, looked up in
 // one walk of the track that starts at `start`. Each gets the first record
 // with its ID that comes before the walk ends, exactly as a walk of its own
-// would find it: a record with sectorCount 0, or a header the source cannot
-// supply whole, ends the walk before its ID is compared; the last record by
-// its count ends it after.
+// would find it: a record with sectorCount 0 ends the walk before its ID is
+// compared, the last record by its count after.
 WalkEnd FindRecords(ReadWindow& window, std::int64_t start, std::int32_t c, std::int32_t h, std::int32_t firstR,
                     std::int32_t n, std::span<Found> found) {
-  using enum D88Image::RunStop;
-  std::size_t missing = found.size();
-  window.MoveTo(start);
-  SectorHeader header;
-  for (std::int64_t position = 0; missing > 0; ++position) {
-    const std::int64_t at = window.Position();
-    if (window.Read(header) != header.size()) return {EndOfData, at};
-    const std::uint16_t sectorCount = SectorCountOf(header);
-    if (sectorCount == 0) return {CountZeroFirst, at};
-    const std::uint16_t dataSize = DataSizeOf(header);
-    if (header[SectorIdOffsetC] == c && header[SectorIdOffsetH] == h && header[SectorIdOffsetN] == n) {
-      const std::int64_t index = static_cast<std::int64_t>(header[SectorIdOffsetR]) - firstR;
-      if (index >= 0 && index < static_cast<std::int64_t>(found.size()) && found[index].data < 0) {
-        found[index] = {window.Position(), dataSize};
-        --missing;
+  struct Finder final : D88Image::RecordVisitor {
+    Finder(std::int32_t wantedC, std::int32_t wantedH, std::int32_t lowestR, std::int32_t wantedN,
+           std::span<Found> slots)
+        : c(wantedC), h(wantedH), firstR(lowestR), n(wantedN), found(slots), missing(slots.size()) {}
+    bool Visit(const D88Image::SectorRecord& record) override {
+      if (record.sectorCount == 0) {
+        countZeroAt = record.position;
+        return false;
       }
+      const auto& id = record.id;
+      if (id[SectorIdOffsetC] == c && id[SectorIdOffsetH] == h && id[SectorIdOffsetN] == n) {
+        const std::int64_t index = static_cast<std::int64_t>(id[SectorIdOffsetR]) - firstR;
+        if (index >= 0 && index < static_cast<std::int64_t>(found.size()) && found[index].data < 0) {
+          found[index] = {record.position + static_cast<std::int64_t>(SectorHeaderSize), record.dataSize};
+          --missing;
+        }
+      }
+      return missing > 0;
     }
-    window.Skip(dataSize);
-    if (IsLastRecord(position, sectorCount)) return {NoSuchRecord, at};
+
+    std::int32_t c, h, firstR, n;
+    std::span<Found> found;
+    std::size_t missing;
+    std::int64_t countZeroAt = -1;
+  };
+
+  using enum D88Image::RunStop;
+  Finder finder(c, h, firstR, n, found);
+  const D88Image::TrackWalk walk = Walk(window, start, finder);
+  switch (walk.end) {
+    case D88Image::TrackWalk::End::EndOfData:
+      return {EndOfData, walk.position};
+    case D88Image::TrackWalk::End::LastRecord:
+      return {NoSuchRecord, walk.position};
+    case D88Image::TrackWalk::End::Stopped:
+    case D88Image::TrackWalk::End::NotRead:
+      break;
   }
+  if (finder.countZeroAt >= 0) return {CountZeroFirst, finder.countZeroAt};
   return {};
 }
 
-// Copies up to `maximum` bytes of a found sector's data to `destination`;
-// returns what the source delivered.
+// Copies the found sector's data, as much of it as `destination` holds, to
+// `destination`; returns what the source delivered.
 std::size_t ReadData(ReadWindow& window, const Found& sector, std::span<std::uint8_t> destination) {
   window.MoveTo(sector.data);
   return window.Read(destination.first(std::min<std::size_t>(sector.dataSize, destination.size())));
@@ -141,9 +181,10 @@ D88Image::RunReport D88Image::DescribeRun(std::int32_t track, std::int32_t c, st
     return report;
   };
   if (n < 0 || n > MaxSizeCode) return stop(RunStop::SizeCodeOutOfRange, 0);
+  if (source == nullptr) return stop(RunStop::TrackNotRead, 0);
   const std::size_t total = std::min(destination.size(), MaxByteCount);
   const auto chunk = static_cast<std::size_t>(NominalSectorSize(n));
-  ReadWindow window(source != nullptr ? *source : memorySource);
+  ReadWindow window(*source);
 
   std::size_t delivered = 0;
   while (delivered < total) {
@@ -205,21 +246,7 @@ D88Image::TrackWalk D88Image::WalkTrack(std::int32_t track, RecordVisitor& visit
   const std::int64_t start = TrackStart(track);
   if (start < 0) return {TrackWalk::End::NotRead, 0, 0};
   ReadWindow window(*source);
-  window.MoveTo(start);
-  SectorHeader header;
-  for (std::int64_t position = 0;; ++position) {
-    const std::int64_t at = window.Position();
-    if (window.Read(header) != header.size()) return {TrackWalk::End::EndOfData, position, at};
-    const SectorRecord record{
-        {header[SectorIdOffsetC], header[SectorIdOffsetH], header[SectorIdOffsetR], header[SectorIdOffsetN]},
-        SectorCountOf(header),
-        DataSizeOf(header),
-        at};
-    window.Skip(record.dataSize);
-    if (!visitor.Visit(record)) return {TrackWalk::End::Stopped, position + 1, window.Position()};
-    if (IsLastRecord(position, record.sectorCount))
-      return {TrackWalk::End::LastRecord, position + 1, window.Position()};
-  }
+  return Walk(window, start, visitor);
 }
 
 std::int32_t D88Image::ListSectorIds(std::int32_t track, std::span<std::uint8_t> destination) {
