@@ -32,19 +32,43 @@ using NativeHandle = void*;
 using NativeHandle = int;
 #endif
 
+// One file the system holds open for this process, closed when the object
+// goes.
+class FileHandle {
+ public:
+  FileHandle() = default;
+  ~FileHandle() { Close(); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+
+  bool IsOpen() const { return isOpen; }
+  NativeHandle Native() const { return native; }
+  // Takes over an open `handle`, closing the file held before.
+  void Adopt(NativeHandle handle) {
+    Close();
+    native = handle;
+    isOpen = true;
+  }
+  // Closes the file, if one is held. False, with the reason, when the close failed.
+  bool Close(std::error_code& error);
+  void Close() {
+    std::error_code ignored;
+    Close(ignored);
+  }
+
+ private:
+  NativeHandle native{};
+  bool isOpen = false;
+};
+
 // An open file, read by absolute position; no file position is shared between
-// reads. Closed when the object goes.
+// reads.
 class ReadOnlyFile {
  public:
-  ReadOnlyFile() = default;
-  ~ReadOnlyFile() { Close(); }
-  ReadOnlyFile(const ReadOnlyFile&) = delete;
-  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-
   // Opens `path` for reading raw bytes. False, with the reason, when it cannot.
   bool Open(const char* path, std::error_code& error);
-  void Close();
-  bool IsOpen() const;
+  void Close() { file.Close(); }
+  bool IsOpen() const { return file.IsOpen(); }
 
   // Reads up to destination.size() bytes at `position`. Returns how many
   // arrived: fewer only at the end of the file, or when a read failed, which
@@ -57,8 +81,7 @@ class ReadOnlyFile {
   std::optional<std::uint64_t> Size() const;
 
  private:
-  NativeHandle nativeHandle{};
-  bool isOpen = false;
+  FileHandle file;
 };
 
 // --- Names in a folder -----------------------------------------------------------
@@ -83,26 +106,17 @@ EntryStatus StatusOf(const char* name, std::error_code& error);
 // A file created new for writing; never one that existed before.
 class NewFile {
  public:
-  NewFile() = default;
-  ~NewFile() { Close(); }
-  NewFile(const NewFile&) = delete;
-  NewFile& operator=(const NewFile&) = delete;
-
   // Creates `name`, which must not exist. False, with the reason, when it
   // cannot; an existing name gives std::errc::file_exists.
   bool Create(const char* name, std::error_code& error);
   // Writes all of `bytes`. False, with the reason, when not all were written.
   bool Write(std::span<const std::uint8_t> bytes, std::error_code& error);
   // Closes the file. False, with the reason, when the close failed.
-  bool Close(std::error_code& error);
-  void Close() {
-    std::error_code ignored;
-    Close(ignored);
-  }
+  bool Close(std::error_code& error) { return file.Close(error); }
+  void Close() { file.Close(); }
 
  private:
-  NativeHandle nativeHandle{};
-  bool isOpen = false;
+  FileHandle file;
 };
 
 // Gives the file `from` the name `to`, in one step, replacing whatever file or

@@ -22,32 +22,41 @@ FileIdentity IdentityOf(const struct stat& status) {
 
 }  // namespace
 
-bool ReadOnlyFile::Open(const char* path, std::error_code& error) {
-  Close();
-  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+bool FileHandle::Close(std::error_code& error) {
+  if (!isOpen) return true;
+  isOpen = false;
+  if (::close(native) != 0) {
+    error = LastError();
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Opens `name` with `flags` into `file`; false, with the reason, when it cannot.
+bool OpenInto(FileHandle& file, const char* name, int flags, std::error_code& error) {
+  file.Close();
+  const int fd = ::open(name, flags | O_CLOEXEC, 0666);
   if (fd < 0) {
     error = LastError();
     return false;
   }
-  nativeHandle = fd;
-  isOpen = true;
+  file.Adopt(fd);
   return true;
 }
 
-void ReadOnlyFile::Close() {
-  if (isOpen) ::close(nativeHandle);
-  isOpen = false;
-}
+}  // namespace
 
-bool ReadOnlyFile::IsOpen() const { return isOpen; }
+bool ReadOnlyFile::Open(const char* path, std::error_code& error) { return OpenInto(file, path, O_RDONLY, error); }
 
 std::size_t ReadOnlyFile::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) {
   std::size_t delivered = 0;
   while (delivered < destination.size()) {
     const std::uint64_t at = position + delivered;
-    if (!isOpen || at > static_cast<std::uint64_t>(INT64_MAX)) break;
+    if (!file.IsOpen() || at > static_cast<std::uint64_t>(INT64_MAX)) break;
     const ssize_t got =
-        ::pread(nativeHandle, destination.data() + delivered, destination.size() - delivered, static_cast<off_t>(at));
+        ::pread(file.Native(), destination.data() + delivered, destination.size() - delivered, static_cast<off_t>(at));
     if (got < 0) {
       if (errno == EINTR) continue;
       error = LastError();
@@ -61,13 +70,13 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t position, std::span<std::uint8_t>
 
 std::optional<FileIdentity> ReadOnlyFile::Identity() const {
   struct stat status {};
-  if (!isOpen || ::fstat(nativeHandle, &status) != 0) return std::nullopt;
+  if (!file.IsOpen() || ::fstat(file.Native(), &status) != 0) return std::nullopt;
   return IdentityOf(status);
 }
 
 std::optional<std::uint64_t> ReadOnlyFile::Size() const {
   struct stat status {};
-  if (!isOpen || ::fstat(nativeHandle, &status) != 0) return std::nullopt;
+  if (!file.IsOpen() || ::fstat(file.Native(), &status) != 0) return std::nullopt;
   return static_cast<std::uint64_t>(status.st_size);
 }
 
@@ -96,24 +105,16 @@ EntryStatus StatusOf(const char* name, std::error_code& error) {
 }
 
 bool NewFile::Create(const char* name, std::error_code& error) {
-  Close();
-  const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error = LastError();
-    return false;
-  }
-  nativeHandle = fd;
-  isOpen = true;
-  return true;
+  return OpenInto(file, name, O_WRONLY | O_CREAT | O_EXCL, error);
 }
 
 bool NewFile::Write(std::span<const std::uint8_t> bytes, std::error_code& error) {
   while (!bytes.empty()) {
-    if (!isOpen) {
+    if (!file.IsOpen()) {
       error = std::make_error_code(std::errc::bad_file_descriptor);
       return false;
     }
-    const ssize_t wrote = ::write(nativeHandle, bytes.data(), bytes.size());
+    const ssize_t wrote = ::write(file.Native(), bytes.data(), bytes.size());
     if (wrote < 0) {
       if (errno == EINTR) continue;
       error = LastError();
@@ -124,16 +125,6 @@ bool NewFile::Write(std::span<const std::uint8_t> bytes, std::error_code& error)
       return false;
     }
     bytes = bytes.subspan(static_cast<std::size_t>(wrote));
-  }
-  return true;
-}
-
-bool NewFile::Close(std::error_code& error) {
-  if (!isOpen) return true;
-  isOpen = false;
-  if (::close(nativeHandle) != 0) {
-    error = LastError();
-    return false;
   }
   return true;
 }

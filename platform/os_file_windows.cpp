@@ -90,37 +90,50 @@ std::optional<FileIdentity> IdentityOf(HANDLE handle) {
 
 }  // namespace
 
-bool ReadOnlyFile::Open(const char* path, std::error_code& error) {
-  Close();
+bool FileHandle::Close(std::error_code& error) {
+  if (!isOpen) return true;
+  isOpen = false;
+  if (!::CloseHandle(native)) {
+    error = LastError();
+    return false;
+  }
+  return true;
+}
+
+namespace {
+
+// Opens `name` into `file` as CreateFileW does; false, with the reason, when
+// it cannot.
+bool OpenInto(FileHandle& file, const char* name, DWORD access, DWORD share, DWORD disposition,
+              std::error_code& error) {
+  file.Close();
   const HANDLE handle =
-      ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      ::CreateFileW(Wide(name).c_str(), access, share, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     error = LastError();
     return false;
   }
-  nativeHandle = handle;
-  isOpen = true;
+  file.Adopt(handle);
   return true;
 }
 
-void ReadOnlyFile::Close() {
-  if (isOpen) ::CloseHandle(nativeHandle);
-  isOpen = false;
-}
+}  // namespace
 
-bool ReadOnlyFile::IsOpen() const { return isOpen; }
+bool ReadOnlyFile::Open(const char* path, std::error_code& error) {
+  return OpenInto(file, path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                  error);
+}
 
 std::size_t ReadOnlyFile::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) {
   std::size_t delivered = 0;
-  while (delivered < destination.size() && isOpen) {
+  while (delivered < destination.size() && file.IsOpen()) {
     const std::uint64_t at = position + delivered;
     OVERLAPPED where{};
     where.Offset = static_cast<DWORD>(at);
     where.OffsetHigh = static_cast<DWORD>(at >> 32);
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(destination.size() - delivered, 1u << 30));
     DWORD got = 0;
-    if (!::ReadFile(nativeHandle, destination.data() + delivered, wanted, &got, &where)) {
+    if (!::ReadFile(file.Native(), destination.data() + delivered, wanted, &got, &where)) {
       if (::GetLastError() != ERROR_HANDLE_EOF) error = LastError();
       break;
     }
@@ -131,13 +144,13 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t position, std::span<std::uint8_t>
 }
 
 std::optional<FileIdentity> ReadOnlyFile::Identity() const {
-  if (!isOpen) return std::nullopt;
-  return IdentityOf(nativeHandle);
+  if (!file.IsOpen()) return std::nullopt;
+  return IdentityOf(file.Native());
 }
 
 std::optional<std::uint64_t> ReadOnlyFile::Size() const {
   LARGE_INTEGER size{};
-  if (!isOpen || !::GetFileSizeEx(nativeHandle, &size)) return std::nullopt;
+  if (!file.IsOpen() || !::GetFileSizeEx(file.Native(), &size)) return std::nullopt;
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
@@ -171,27 +184,18 @@ EntryStatus StatusOf(const char* name, std::error_code& error) {
 }
 
 bool NewFile::Create(const char* name, std::error_code& error) {
-  Close();
-  const HANDLE handle =
-      ::CreateFileW(Wide(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) {
-    error = ::GetLastError() == ERROR_FILE_EXISTS ? std::make_error_code(std::errc::file_exists) : LastError();
-    return false;
-  }
-  nativeHandle = handle;
-  isOpen = true;
-  return true;
+  return OpenInto(file, name, GENERIC_WRITE, 0, CREATE_NEW, error);
 }
 
 bool NewFile::Write(std::span<const std::uint8_t> bytes, std::error_code& error) {
   while (!bytes.empty()) {
-    if (!isOpen) {
+    if (!file.IsOpen()) {
       error = std::make_error_code(std::errc::bad_file_descriptor);
       return false;
     }
     const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
     DWORD wrote = 0;
-    if (!::WriteFile(nativeHandle, bytes.data(), wanted, &wrote, nullptr)) {
+    if (!::WriteFile(file.Native(), bytes.data(), wanted, &wrote, nullptr)) {
       error = LastError();
       return false;
     }
@@ -200,16 +204,6 @@ bool NewFile::Write(std::span<const std::uint8_t> bytes, std::error_code& error)
       return false;
     }
     bytes = bytes.subspan(wrote);
-  }
-  return true;
-}
-
-bool NewFile::Close(std::error_code& error) {
-  if (!isOpen) return true;
-  isOpen = false;
-  if (!::CloseHandle(nativeHandle)) {
-    error = LastError();
-    return false;
   }
   return true;
 }
