@@ -33,8 +33,9 @@ Files ExpectedFiles(std::span<const std::uint8_t> bytes) {
     if (recognition.kind == nullptr || recognition.kind->cuts == nullptr) continue;
     d88cut::ForEachCut(*recognition.kind->cuts, [&](const char* name, const d88cut::CutEntry& row) {
       const std::size_t wanted = d88cut::RunSize(row);
-      const std::int32_t delivered = reader.ReadSectors(row.track, row.track / 2, row.track % 2, row.sector,
-                                                        d88cut::CutSizeCode, std::span(run).first(wanted));
+      const std::int32_t delivered =
+          reader.ReadSectors(row.track, d88cut::CylinderOf(row.track), d88cut::HeadOf(row.track), row.sector,
+                             d88cut::CutSizeCode, std::span(run).first(wanted));
       if (static_cast<std::size_t>(delivered) != wanted) return;  // no file, an older one stays
       files[name] = d88test::Bytes(run.begin() + row.offset, run.begin() + row.offset + row.count);
     });

@@ -37,8 +37,7 @@ TEST(Allocation, WholeRunOfEveryCutKindAllocatesNothing) {
                                             d88test::CompleteDisk('4', 4), d88test::CompleteDisk('U', 6)};
   d88test::WriteFile(dir / "image.d88", d88test::BuildImage(disks));
   std::filesystem::create_directory(dir / "out");
-  const auto previous = std::filesystem::current_path();
-  std::filesystem::current_path(dir / "out");
+  const d88test::CurrentDirectory inOut(dir / "out");
   const std::string path = d88test::Utf8(dir / "image.d88");
   // The Shift-JIS lines go to files, not to the test log.
   const d88test::CapturedStream out;
@@ -52,7 +51,6 @@ TEST(Allocation, WholeRunOfEveryCutKindAllocatesNothing) {
   const bool allWritten =
       d88cut::CutDisks({image, buffer, path.c_str(), image.FileIdentity(), out.Stream(), err.Stream()});
   counting = false;
-  std::filesystem::current_path(previous);
 
   EXPECT_TRUE(opened);
   EXPECT_TRUE(allWritten);

@@ -37,8 +37,7 @@ struct Outcome {
 // One walk in a fresh folder, made the current directory for its length.
 Outcome Walk(const Bytes& image, std::int64_t faultyRead, Fault fault) {
   const d88test::TempDir dir;
-  const auto previous = fs::current_path();
-  fs::current_path(dir.path());
+  const d88test::CurrentDirectory inDir(dir.path());
   FaultySource source(image, faultyRead, fault);
   d88::D88Image reader;
   Outcome outcome;
@@ -55,7 +54,6 @@ Outcome Walk(const Bytes& image, std::int64_t faultyRead, Fault fault) {
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     outcome.files[entry.path().filename().string()] = d88test::ReadFile(entry.path());
   }
-  fs::current_path(previous);
   return outcome;
 }
 
