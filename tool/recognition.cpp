@@ -1,7 +1,6 @@
 #include "tool/recognition.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace d88cut {
 

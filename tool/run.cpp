@@ -1,9 +1,7 @@
 #include "tool/run.h"
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "tool/cut_catalogue.h"
 #include "tool/diagnostic.h"

@@ -4,7 +4,6 @@
 #ifndef D88CUT_TOOL_TOOL_STATE_H
 #define D88CUT_TOOL_TOOL_STATE_H
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
