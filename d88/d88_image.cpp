@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
+#include "d88/file_source.h"
 #include "d88/read_window.h"
 
 namespace d88 {
@@ -22,16 +24,22 @@ std::int32_t DiskSizeOf(const DiskHeader& header) {
 
 }  // namespace
 
-bool D88Image::Open(const char* path) {
-  if (path == nullptr) return Close();
+FileSource* D88Image::OpenOwnFile(const char* path) {
+  static_assert(sizeof(FileSource) <= sizeof(fileSourceSpace) && alignof(FileSource) <= 16,
+                "the reader's own file source fits the room it has for it");
+  ownFile = new (fileSourceSpace.data()) FileSource();
+  std::error_code error;
+  if (ownFile->Open(path, error)) return ownFile;
   Close();
-  std::error_code ignored;  // the caller learns only that it failed
-  if (!fileSource.Open(path, ignored)) return false;
-  if (!BuildDirectory(fileSource)) {
-    Close();
-    return false;
-  }
-  return true;
+  openError = error;
+  return nullptr;
+}
+
+bool D88Image::Open(const char* path) {
+  Close();
+  if (path == nullptr) return true;
+  FileSource* file = OpenOwnFile(path);
+  return file != nullptr && BuildDirectory(*file);
 }
 
 bool D88Image::Open(std::span<const std::uint8_t> bytes) {
@@ -42,16 +50,12 @@ bool D88Image::Open(std::span<const std::uint8_t> bytes) {
 
 bool D88Image::Open(ByteSource& from) {
   Close();
-  if (!BuildDirectory(from)) {
-    Close();
-    return false;
-  }
-  return true;
+  return BuildDirectory(from);
 }
 
 bool D88Image::BuildDirectory(ByteSource& from) {
   source = &from;
-  ReadWindow window(from);
+  ReadWindow window(from, firstError);
   using Why = DirectoryEnd::Why;
   std::int64_t start = 0;
   directoryEnd = {Why::DiskLimit, 0};
@@ -80,13 +84,22 @@ bool D88Image::BuildDirectory(ByteSource& from) {
   }
   // A failed read, unlike the end of the file, means the directory is not
   // what the image holds.
-  return !from.FirstError();
+  if (!firstError) return true;
+  const std::error_code error = firstError;
+  Close();
+  openError = error;
+  return false;
 }
 
 bool D88Image::Close() {
   source = nullptr;
-  fileSource.Close();
+  if (ownFile != nullptr) {
+    ownFile->~FileSource();
+    ownFile = nullptr;
+  }
   memorySource = MemorySource();
+  openError.clear();
+  firstError.clear();
   diskCount = 0;
   diskOffsets.fill(0);
   directoryEnd = {};
@@ -110,7 +123,7 @@ bool D88Image::SelectDisk(std::int32_t index) {
   if (index < 0 || index >= diskCount) return false;
 
   DiskHeader header;
-  ReadWindow window(*source);
+  ReadWindow window(*source, firstError);
   window.MoveTo(diskOffsets[index]);
   // Open read this header in full; coming back short means the file has
   // changed since, or failed, and the selection stays reset.

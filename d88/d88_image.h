@@ -18,10 +18,11 @@
 // sector data is kept between calls.
 //
 // Every operation reports through its result: nothing is printed or thrown.
-// A byte count of 0 means that nothing was delivered, whatever the cause. The
-// one thing kept besides is the source's first read error (IoError), which
-// tells an image that could not be read from one that is merely damaged; it
-// changes no result. One thread at a time.
+// A byte count of 0 means that nothing was delivered, whatever the cause. Two
+// things are kept besides: why the last Open failed (OpenError), and the
+// first read error since Open (IoError), which tells an image that could not
+// be read from one that is merely damaged; neither changes any result. One
+// thread at a time.
 //
 // The supported range: every disk size, track offset and file position below
 // 2^31. Outside it the reader stays safe: a disk size with the top bit set, or
@@ -31,8 +32,8 @@
 #define D88_D88_IMAGE_H
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <system_error>
 
@@ -41,24 +42,30 @@
 
 namespace d88 {
 
+class FileSource;
+
 class D88Image {
  public:
   D88Image() = default;
-  ~D88Image() = default;
+  ~D88Image() { Close(); }
   D88Image(const D88Image&) = delete;
   D88Image& operator=(const D88Image&) = delete;
 
   // --- The file and its directory -------------------------------------------
 
   // Opens the image file at `path` and builds the directory of its disks.
-  // True when the file was opened, even if it holds no disk. False when it
-  // cannot be opened, or a read fails while the directory is built (a
-  // directory, a pipe, a failing disk). With a null path it does exactly what
-  // Close does.
+  // True when the file was opened, even if it holds no disk. False, with the
+  // reason in OpenError, when it cannot be opened (missing, a directory, a
+  // pipe or another file that cannot be read by position) or a read fails
+  // while the directory is built. With a null path it does exactly what Close
+  // does.
   //
   // Every Open starts from a clean reader, also when it fails: whatever was
   // open before is closed, and no directory, selection, name or media type of
   // an earlier image remains. The sector range is kept.
+  //
+  // A caller that needs to know more of the file (its identity, its length)
+  // opens a FileSource (file_source.h) itself and hands it to Open(source).
   bool Open(const char* path);
 
   // The same on an image the caller holds in memory, and keeps alive while it
@@ -73,20 +80,14 @@ class D88Image {
   // selection. Always true.
   bool Close();
 
-  // The identity of the file that Open(path) opened; none for an image in
-  // memory or from a source of the caller's, or with no image open.
-  std::optional<d88os::FileIdentity> FileIdentity() const {
-    return source == &fileSource ? fileSource.Identity() : std::nullopt;
-  }
+  // Why the last Open failed; empty after one that succeeded.
+  std::error_code OpenError() const { return openError; }
 
-  // The length of that file; none for an image that is not a file.
-  std::optional<std::uint64_t> FileSize() const { return source == &fileSource ? fileSource.Size() : std::nullopt; }
-
-  // The first read error of the source since Open; empty while every read
-  // delivered all the data there was. A read that fails looks to every
-  // operation like the end of the data; this is how a caller tells the two
-  // apart.
-  std::error_code IoError() const { return source != nullptr ? source->FirstError() : std::error_code{}; }
+  // The first read error since Open; empty while every read delivered all the
+  // data there was. A read that fails looks to every result like the end of
+  // the data; this, and the ReadFailed stops of the reports below, are how a
+  // caller tells the two apart.
+  std::error_code IoError() const { return firstError; }
 
   // Number of disks in the directory, 0..MaxDisks.
   std::int32_t DiskCount() const { return diskCount; }
@@ -212,6 +213,7 @@ class D88Image {
     enum class End {
       LastRecord,  // after the record whose sectorCount is its position + 1
       EndOfData,   // where the file could not supply a whole header
+      ReadFailed,  // where a read of the source failed
       Stopped,     // the visitor stopped it
       NotRead,     // the track is not read at all (TrackStateOf)
     };
@@ -234,7 +236,8 @@ class D88Image {
     EndOfData,           // the walk reached the end of the file without a match
     CountZeroFirst,      // a record with sectorCount 0 came before any match
     ShortData,           // the record holds fewer bytes than the chunk
-    DataCutShort,        // the file ended, or failed, within the record's data
+    DataCutShort,        // the file ended within the record's data
+    ReadFailed,          // a read of the source failed (IoError says why)
   };
 
   struct RunReport {
@@ -258,9 +261,18 @@ class D88Image {
   // read (no image, an index out of range, an absent entry).
   std::int64_t TrackStart(std::int32_t track) const;
 
+  // Opens the file source of Open(path) in fileSourceSpace; null, with the
+  // reason in openError, when the file cannot be opened.
+  FileSource* OpenOwnFile(const char* path);
+
   ByteSource* source = nullptr;  // null while no image is open
-  FileSource fileSource;         // the source of Open(path)
-  MemorySource memorySource;     // the source of Open(bytes)
+  std::error_code openError;
+  std::error_code firstError;
+  // The source of Open(path), made in place, so that this header needs
+  // nothing of the operating system's (file_source.h checks that it fits).
+  alignas(16) std::array<std::byte, 32> fileSourceSpace;
+  FileSource* ownFile = nullptr;  // in fileSourceSpace while Open(path) holds a file
+  MemorySource memorySource;      // the source of Open(bytes)
   std::int32_t diskCount = 0;
   std::int32_t firstSector = 1;
   std::int32_t lastSector = 16;

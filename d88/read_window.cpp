@@ -5,14 +5,22 @@
 
 namespace d88 {
 
+std::size_t ReadWindow::ReadSource(std::span<std::uint8_t> destination) {
+  std::error_code error;
+  const std::size_t got = source.ReadAt(static_cast<std::uint64_t>(position), destination, error);
+  if (got < destination.size()) {
+    end = position + static_cast<std::int64_t>(got);
+    endFailed = static_cast<bool>(error);
+  }
+  if (error && !firstError) firstError = error;
+  return got;
+}
+
 bool ReadWindow::Fill() {
   length = 0;
   start = position;
   if (position < 0) return false;
-  length = source.ReadAt(static_cast<std::uint64_t>(position), window);
-  // A short read ends the data for this operation, whether the source ended
-  // or failed; the source keeps the failure.
-  if (length < window.size()) end = start + static_cast<std::int64_t>(length);
+  length = ReadSource(window);
   return length > 0;
 }
 
@@ -33,10 +41,9 @@ std::size_t ReadWindow::Read(std::span<std::uint8_t> destination) {
     if (remaining >= window.size()) {
       // Too large to be worth a copy: straight into the destination.
       if (position < 0) break;
-      const std::size_t got = source.ReadAt(static_cast<std::uint64_t>(position), destination.subspan(delivered));
+      const std::size_t got = ReadSource(destination.subspan(delivered));
       delivered += got;
       position += static_cast<std::int64_t>(got);
-      if (got < remaining) end = position;
       break;
     }
     if (!Fill()) break;

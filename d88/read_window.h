@@ -5,6 +5,10 @@
 // data without any further read; only a walk that leaves the stretch reads the
 // next one. A window lives for one operation, so no sector data is kept
 // between calls.
+//
+// A read that comes back short ends the data for the rest of the operation,
+// whether the source ended or failed. A failure is passed on to the reader's
+// first error, and the window remembers whether the end it met was one.
 #ifndef D88_READ_WINDOW_H
 #define D88_READ_WINDOW_H
 
@@ -12,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <system_error>
 
 #include "d88/byte_source.h"
 
@@ -22,7 +27,9 @@ class ReadWindow {
   // A whole track of 18 records of 256 bytes fits, and most of the next one.
   static constexpr std::size_t Size = 8192;
 
-  explicit ReadWindow(ByteSource& from) : source(from) {}
+  // Reads `from`; the first read error it meets goes into `firstError`,
+  // unless that already holds one.
+  ReadWindow(ByteSource& from, std::error_code& readError) : source(from), firstError(readError) {}
 
   // Goes to an absolute position. Nothing is read yet.
   void MoveTo(std::int64_t to) { position = to; }
@@ -37,14 +44,22 @@ class ReadWindow {
   // or when a read failed.
   std::size_t Read(std::span<std::uint8_t> destination);
 
+  // Whether the end of the data that a short Read met is a failed read
+  // rather than the end of the source.
+  bool Failed() const { return endFailed; }
+
  private:
   bool Fill();
+  // Reads at the current position into `destination`; a short read ends the data.
+  std::size_t ReadSource(std::span<std::uint8_t> destination);
 
   ByteSource& source;
+  std::error_code& firstError;
   std::int64_t position = 0;
   std::int64_t start = 0;  // position of window[0]
   std::size_t length = 0;  // bytes of window that hold data
   std::int64_t end = -1;   // where the data ended, once a read has come back short
+  bool endFailed = false;  // that read failed
   std::array<std::uint8_t, Size> window;
 };
 

@@ -43,7 +43,7 @@ D88Image::TrackWalk Walk(ReadWindow& window, std::int64_t start, D88Image::Recor
   SectorHeader header;
   for (std::int64_t position = 0;; ++position) {
     const std::int64_t at = window.Position();
-    if (window.Read(header) != header.size()) return {End::EndOfData, position, at};
+    if (window.Read(header) != header.size()) return {window.Failed() ? End::ReadFailed : End::EndOfData, position, at};
     const D88Image::SectorRecord record{
         {header[SectorIdOffsetC], header[SectorIdOffsetH], header[SectorIdOffsetR], header[SectorIdOffsetN]},
         SectorCountOf(header),
@@ -106,6 +106,8 @@ WalkEnd FindRecords(ReadWindow& window, std::int64_t start, std::int32_t c, std:
   switch (walk.end) {
     case D88Image::TrackWalk::End::EndOfData:
       return {EndOfData, walk.position};
+    case D88Image::TrackWalk::End::ReadFailed:
+      return {ReadFailed, walk.position};
     case D88Image::TrackWalk::End::LastRecord:
       return {NoSuchRecord, walk.position};
     case D88Image::TrackWalk::End::Stopped:
@@ -121,6 +123,90 @@ WalkEnd FindRecords(ReadWindow& window, std::int64_t start, std::int32_t c, std:
 std::size_t ReadData(ReadWindow& window, const Found& sector, std::span<std::uint8_t> destination) {
   window.MoveTo(sector.data);
   return window.Read(destination.first(std::min<std::size_t>(sector.dataSize, destination.size())));
+}
+
+// The sectors of one track that a run wants next.
+struct TrackShare {
+  std::size_t wanted = 0;     // R from the run's current r on, this many
+  bool changesTrack = false;  // the last of them is lastSector: the run goes on on the next track
+};
+
+// Step 1 of a run on each track: R from r on, up to lastSector (where the run
+// changes track) or until `chunksLeft` are wanted. R above 255 matches
+// nothing, so there are at most 256.
+TrackShare ChooseWanted(std::int32_t r, std::int32_t lastSector, std::size_t chunksLeft) {
+  TrackShare share;
+  for (std::int32_t next = r; share.wanted < chunksLeft && next <= MaxIdByte; ++next) {
+    ++share.wanted;
+    if (next == lastSector) {
+      share.changesTrack = true;
+      break;
+    }
+  }
+  return share;
+}
+
+// A run read in progress: where it stands, and what it has delivered.
+class RunRead {
+ public:
+  RunRead(ReadWindow& from, std::span<std::uint8_t> into, std::size_t chunkSize, D88Image::RunReport& account)
+      : window(from), destination(into), chunk(chunkSize), report(account) {}
+
+  std::size_t Delivered() const { return delivered; }
+  bool Done() const { return delivered >= destination.size(); }
+  std::size_t ChunksLeft() const { return (destination.size() - delivered + chunk - 1) / chunk; }
+
+  // Step 2: the sectors `found` by the walk of the current track, delivered in
+  // run order from report.r on. It stops at the first sector it cannot
+  // deliver whole, as a sector-by-sector read would, and says why in the
+  // report; false then.
+  bool Deliver(std::span<const Found> found, const WalkEnd& walk) {
+    for (const Found& sector : found) {
+      const std::size_t size = std::min(chunk, destination.size() - delivered);
+      if (sector.data < 0) {
+        report.position = walk.position;
+        return Stop(walk.why);
+      }
+      if (ReadData(window, sector, destination.subspan(delivered, size)) < size) {
+        report.dataSize = sector.dataSize;
+        report.position = sector.data - static_cast<std::int64_t>(SectorHeaderSize);
+        if (window.Failed()) return Stop(D88Image::RunStop::ReadFailed);
+        return Stop(sector.dataSize < size ? D88Image::RunStop::ShortData : D88Image::RunStop::DataCutShort);
+      }
+      delivered += size;
+      ++report.r;
+    }
+    return true;
+  }
+
+  // Ends the run with `why`; always false, for the caller to pass on.
+  bool Stop(D88Image::RunStop why) {
+    report.stop = why;
+    report.delivered = static_cast<std::int32_t>(delivered);
+    return false;
+  }
+
+ private:
+  ReadWindow& window;
+  std::span<std::uint8_t> destination;
+  std::size_t chunk;
+  D88Image::RunReport& report;
+  std::size_t delivered = 0;
+};
+
+// Step 3, after the last sector of a track: the next track index, with its H,
+// and C once H returns to 0; R starts again at firstSector. A sector was
+// found, so c, h and r each matched a byte and track is a table index: none
+// of these steps can overflow.
+void StepToNextTrack(D88Image::RunReport& at, std::int32_t firstSector) {
+  ++at.track;
+  if (at.h == 0) {
+    at.h = 1;
+  } else {
+    at.h = 0;
+    ++at.c;
+  }
+  at.r = firstSector;
 }
 
 }  // namespace
@@ -146,7 +232,7 @@ std::int32_t D88Image::ReadSector(std::int32_t track, std::int32_t c, std::int32
                                   std::span<std::uint8_t> destination) {
   const std::int64_t start = TrackStart(track);
   if (start < 0) return 0;
-  ReadWindow window(*source);
+  ReadWindow window(*source, firstError);
   Found sector;
   FindRecords(window, start, c, h, r, n, std::span(&sector, 1));
   if (sector.data < 0) return 0;
@@ -172,80 +258,43 @@ D88Image::RunReport D88Image::DescribeRun(std::int32_t track, std::int32_t c, st
                    .n = n,
                    .dataSize = 0,
                    .position = 0};
-  const auto stop = [&](RunStop why, std::size_t delivered) {
-    report.stop = why;
-    report.delivered = static_cast<std::int32_t>(delivered);
-    report.track = track;
-    report.c = c;
-    report.h = h;
+  if (n < 0 || n > MaxSizeCode) {
+    report.stop = RunStop::SizeCodeOutOfRange;
     return report;
-  };
-  if (n < 0 || n > MaxSizeCode) return stop(RunStop::SizeCodeOutOfRange, 0);
-  if (source == nullptr) return stop(RunStop::TrackNotRead, 0);
-  const std::size_t total = std::min(destination.size(), MaxByteCount);
-  const auto chunk = static_cast<std::size_t>(NominalSectorSize(n));
-  ReadWindow window(*source);
-
-  std::size_t delivered = 0;
-  while (delivered < total) {
-    report.r = r;
-    // The sectors of this track that the run still wants: R from r on, up
-    // to lastSector (where the run changes track) or until the total is
-    // reached. R above 255 matches nothing, so there are at most 256.
-    if (r < 0 || r > MaxIdByte) return stop(RunStop::IdOutOfRange, delivered);
-    const std::int64_t start = TrackStart(track);
-    if (start < 0) return stop(RunStop::TrackNotRead, delivered);
-    std::array<Found, MaxIdByte + 1> found{};
-    std::size_t wanted = 0;
-    bool changesTrack = false;
-    for (std::int32_t next = r; delivered + wanted * chunk < total && next <= MaxIdByte; ++next) {
-      ++wanted;
-      if (next == lastSector) {
-        changesTrack = true;
-        break;
-      }
-    }
-    const WalkEnd walk = FindRecords(window, start, c, h, r, n, std::span(found).first(wanted));
-
-    // Delivered in run order: the run stops at the first sector it cannot
-    // deliver whole, as a sector-by-sector read would.
-    for (std::size_t i = 0; i < wanted; ++i, ++report.r) {
-      const std::size_t size = std::min(chunk, total - delivered);
-      if (found[i].data < 0) {
-        report.position = walk.position;
-        return stop(walk.why, delivered);
-      }
-      if (ReadData(window, found[i], destination.subspan(delivered, size)) < size) {
-        report.dataSize = found[i].dataSize;
-        report.position = found[i].data - static_cast<std::int64_t>(SectorHeaderSize);
-        return stop(found[i].dataSize < size ? RunStop::ShortData : RunStop::DataCutShort, delivered);
-      }
-      delivered += size;
-    }
-
-    // A sector was found, so c, h and r each matched a byte and track is a
-    // table index: none of the steps below can overflow.
-    if (!changesTrack) {
-      r += static_cast<std::int32_t>(wanted);
-      continue;
-    }
-    ++track;
-    if (h == 0) {
-      h = 1;
-    } else {
-      h = 0;
-      ++c;
-    }
-    r = firstSector;
   }
-  report.r = r;
-  return stop(RunStop::Complete, delivered);
+  if (source == nullptr) {
+    report.stop = RunStop::TrackNotRead;
+    return report;
+  }
+  ReadWindow window(*source, firstError);
+  RunRead run(window, destination.first(std::min(destination.size(), MaxByteCount)),
+              static_cast<std::size_t>(NominalSectorSize(n)), report);
+  while (!run.Done()) {
+    if (report.r < 0 || report.r > MaxIdByte) {
+      run.Stop(RunStop::IdOutOfRange);
+      return report;
+    }
+    const std::int64_t start = TrackStart(report.track);
+    if (start < 0) {
+      run.Stop(RunStop::TrackNotRead);
+      return report;
+    }
+
+    const TrackShare share = ChooseWanted(report.r, lastSector, run.ChunksLeft());
+    std::array<Found, MaxIdByte + 1> found{};
+    const auto wanted = std::span(found).first(share.wanted);
+    const WalkEnd walk = FindRecords(window, start, report.c, report.h, report.r, n, wanted);
+    if (!run.Deliver(wanted, walk)) return report;
+    if (share.changesTrack) StepToNextTrack(report, firstSector);
+  }
+  run.Stop(RunStop::Complete);
+  return report;
 }
 
 D88Image::TrackWalk D88Image::WalkTrack(std::int32_t track, RecordVisitor& visitor) {
   const std::int64_t start = TrackStart(track);
   if (start < 0) return {TrackWalk::End::NotRead, 0, 0};
-  ReadWindow window(*source);
+  ReadWindow window(*source, firstError);
   return Walk(window, start, visitor);
 }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "d88/d88_image.h"
+#include "d88/file_source.h"
 #include "info/disk_report.h"
 #include "platform/os_file.h"
 
@@ -29,10 +30,13 @@ int main(int argc, char** argv) {
     std::fputs(Usage, stderr);
     return 1;
   }
+  d88::FileSource file;
   d88::D88Image image;
-  if (!image.Open(argv[1])) {
-    std::fprintf(stderr, "d88info: cannot open %s\n", argv[1]);
+  std::error_code openError;
+  if (!file.Open(argv[1], openError) || !image.Open(file)) {
+    if (!openError) openError = image.OpenError();
+    std::fprintf(stderr, "d88info: cannot open %s: %s\n", argv[1], openError.message().c_str());
     return 1;
   }
-  return d88info::Report(image, argv[1], image.FileSize().value_or(0), stdout, stderr);
+  return d88info::Report(image, argv[1], file.Size().value_or(0), stdout, stderr);
 }

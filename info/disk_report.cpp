@@ -106,6 +106,8 @@ std::string StopReason(const D88Image& image, const D88Image::RunReport& run, st
       return "its record holds " + Number(run.dataSize) + " of " + Number(chunk) + " bytes";
     case DataCutShort:
       return "the file ends within its data";
+    case ReadFailed:
+      return "a read of the image failed (" + image.IoError().message() + ")";
   }
   return "";
 }
@@ -146,7 +148,7 @@ void ReportCuts(D88Image& image, const d88cut::CutPlan& plan, std::FILE* out) {
   static std::array<std::uint8_t, d88cut::DataBufferSize> run;
   d88cut::ForEachCut(plan, [&](const char* name, const d88cut::CutEntry& row) {
     const std::size_t wanted = d88cut::RunSize(row);
-    const D88Image::RunReport report = d88cut::DescribeRun(image, row, run);
+    const D88Image::RunReport report = d88cut::ReadRowRun(image, row, run);
     std::string state = "full";
     if (report.delivered == 0) {
       state = "not at all, ";
@@ -209,6 +211,10 @@ class IdRuns final : public D88Image::RecordVisitor {
       case D88Image::TrackWalk::End::EndOfData:
         line += (unlisted > 0 ? ", running" : "; the walk runs");
         line += " to the end of the file at offset " + at;
+        break;
+      case D88Image::TrackWalk::End::ReadFailed:
+        line += (unlisted > 0 ? ", until" : "; the walk ends where") +
+                std::string(" a read of the image failed at offset ") + at;
         break;
       case D88Image::TrackWalk::End::LastRecord:
         if (unlisted > 0) line += ", to offset " + at;

@@ -3,6 +3,8 @@
 // names of one file are known to be one), and creating, renaming and removing
 // files by a UTF-8 name. Everything else of the project uses the standard
 // library; this is the one place that differs between POSIX and Windows.
+// What the tool does to its output files goes through one interface on top of
+// these calls (output_files.h), which a test can replace.
 //
 // Every call reports through its result and an std::error_code; nothing is
 // printed or thrown. Names are UTF-8 on every platform (wide names on Windows).
@@ -18,6 +20,21 @@
 #include <vector>
 
 namespace d88os {
+
+// Reasons of the project's own, where the system has no words for what is
+// refused.
+enum class FileError {
+  NotRegularFile = 1,  // a device, a socket: no file on a disk
+  Pipe,                // a pipe cannot be read by position
+};
+const std::error_category& FileErrorCategory();
+inline std::error_code make_error_code(FileError error) { return {static_cast<int>(error), FileErrorCategory()}; }
+
+#ifdef _WIN32
+// A Windows error code as the reason the user reads: the common ones in the
+// words they have on POSIX too, the rest in the system's own.
+std::error_code WindowsError(unsigned long code);
+#endif
 
 // The device (volume) and the file on it: equal for two names of one file.
 struct FileIdentity {
@@ -65,7 +82,11 @@ class FileHandle {
 // reads.
 class ReadOnlyFile {
  public:
-  // Opens `path` for reading raw bytes. False, with the reason, when it cannot.
+  // Opens `path` for reading raw bytes. False, with the reason, when it
+  // cannot, and at once, without waiting for a writer, when `path` is not
+  // a file that can be read by position: a directory (is_a_directory), a pipe
+  // (FileError::Pipe), a terminal, a socket or any other character device
+  // (FileError::NotRegularFile). A block device is read like a file.
   bool Open(const char* path, std::error_code& error);
   void Close() { file.Close(); }
   bool IsOpen() const { return file.IsOpen(); }
@@ -155,5 +176,8 @@ class Utf8CommandLine {
 };
 
 }  // namespace d88os
+
+template <>
+struct std::is_error_code_enum<d88os::FileError> : std::true_type {};
 
 #endif  // D88CUT_PLATFORM_OS_FILE_H

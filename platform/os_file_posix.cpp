@@ -48,7 +48,26 @@ bool OpenInto(FileHandle& file, const char* name, int flags, std::error_code& er
 
 }  // namespace
 
-bool ReadOnlyFile::Open(const char* path, std::error_code& error) { return OpenInto(file, path, O_RDONLY, error); }
+bool ReadOnlyFile::Open(const char* path, std::error_code& error) {
+  // Without O_NONBLOCK, a FIFO would wait in open() for a writer that may never come.
+  if (!OpenInto(file, path, O_RDONLY | O_NONBLOCK, error)) return false;
+  struct stat status {};
+  if (::fstat(file.Native(), &status) != 0) {
+    error = LastError();
+  } else if (S_ISREG(status.st_mode) || S_ISBLK(status.st_mode)) {
+    const int flags = ::fcntl(file.Native(), F_GETFL);
+    if (flags != -1 && ::fcntl(file.Native(), F_SETFL, flags & ~O_NONBLOCK) == 0) return true;
+    error = LastError();
+  } else if (S_ISDIR(status.st_mode)) {
+    error = std::make_error_code(std::errc::is_a_directory);
+  } else if (S_ISFIFO(status.st_mode)) {
+    error = FileError::Pipe;
+  } else {
+    error = FileError::NotRegularFile;
+  }
+  file.Close();
+  return false;
+}
 
 std::size_t ReadOnlyFile::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) {
   std::size_t delivered = 0;

@@ -15,11 +15,7 @@
 
 namespace d88os {
 
-namespace {
-
-// The reasons a user meets, in the words they have on POSIX too.
-std::error_code LastError() {
-  const DWORD code = ::GetLastError();
+std::error_code WindowsError(unsigned long code) {
   switch (code) {
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
@@ -48,6 +44,10 @@ std::error_code LastError() {
       return {static_cast<int>(code), std::system_category()};
   }
 }
+
+namespace {
+
+std::error_code LastError() { return WindowsError(::GetLastError()); }
 
 // A UTF-8 name as the wide string the system calls take. Names of the usual
 // length stay in the object, so that cutting a file allocates nothing.
@@ -120,8 +120,27 @@ bool OpenInto(FileHandle& file, const char* name, DWORD access, DWORD share, DWO
 }  // namespace
 
 bool ReadOnlyFile::Open(const char* path, std::error_code& error) {
-  return OpenInto(file, path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
-                  error);
+  if (!OpenInto(file, path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                error)) {
+    // A folder does not open as a file; say what it is.
+    const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      error = std::make_error_code(std::errc::is_a_directory);
+    }
+    return false;
+  }
+  switch (::GetFileType(file.Native())) {
+    case FILE_TYPE_DISK:
+      return true;
+    case FILE_TYPE_PIPE:
+      error = FileError::Pipe;
+      break;
+    default:  // CON, NUL, a serial port
+      error = FileError::NotRegularFile;
+      break;
+  }
+  file.Close();
+  return false;
 }
 
 std::size_t ReadOnlyFile::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) {

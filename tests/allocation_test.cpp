@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "d88/file_source.h"
 #include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/temp_dir.h"
@@ -43,13 +44,14 @@ TEST(Allocation, WholeRunOfEveryCutKindAllocatesNothing) {
   const d88test::CapturedStream out;
   const d88test::CapturedStream err;
   static std::array<std::uint8_t, d88cut::DataBufferSize> buffer;
+  d88::FileSource file;
   d88::D88Image image;
 
   // Everything Run does once the command line is read: open, walk, cut.
   counting = true;
-  const bool opened = image.Open(path.c_str());
-  const bool allWritten =
-      d88cut::CutDisks({image, buffer, path.c_str(), image.FileIdentity(), out.Stream(), err.Stream()});
+  std::error_code error;
+  const bool opened = file.Open(path.c_str(), error) && image.Open(file);
+  const bool allWritten = d88cut::CutDisks({image, buffer, path.c_str(), file.Identity(), out.Stream(), err.Stream()});
   counting = false;
 
   EXPECT_TRUE(opened);

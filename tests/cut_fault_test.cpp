@@ -1,7 +1,7 @@
 // The tool's walk on an image whose reads fail or come back short, at every
 // read of the way: whatever it writes is byte for byte what a sound read
-// gives, a run that breaks off writes no file and is warned about, and nothing
-// crashes.
+// gives, a run that breaks off writes no file and is warned about, a failed
+// read is said once and fails the run, and nothing crashes.
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -50,7 +50,7 @@ Outcome Walk(const Bytes& image, std::int64_t faultyRead, Fault fault) {
   outcome.out = out.Contents();
   outcome.err = err.Contents();
   outcome.reads = source.Reads();
-  outcome.ioError = static_cast<bool>(source.FirstError());
+  outcome.ioError = source.Failures() > 0;
   for (const auto& entry : fs::directory_iterator(dir.path())) {
     outcome.files[entry.path().filename().string()] = d88test::ReadFile(entry.path());
   }
@@ -82,8 +82,12 @@ TEST(CutFault, AFaultAtAnyReadLosesFilesButNeverCorruptsOne) {
       if (broken.opened) {
         EXPECT_EQ(broken.allWritten, fault != Fault::Fail) << "read " << k;
       }
-      // A run that breaks off is named, and its file is not there.
+      // A run that breaks off is named, and its file is not there; a failed
+      // read is never taken for a run that broke off.
       const std::string marker = " not written: its run broke off";
+      if (fault == Fault::Fail) {
+        EXPECT_EQ(broken.err.find(marker), std::string::npos) << "read " << k << "\n" << broken.err;
+      }
       for (std::size_t at = broken.err.find(marker); at != std::string::npos; at = broken.err.find(marker, at + 1)) {
         const std::size_t start = broken.err.rfind("d88cut: ", at) + 8;
         EXPECT_FALSE(broken.files.count(broken.err.substr(start, at - start))) << broken.err;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os_file.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -129,9 +130,11 @@ TEST_F(D88ImageTest, SizeZeroDiskIsLoadedForEveryLaterIndex) {
   EXPECT_FALSE(image.SelectDisk(64));
 }
 
-TEST_F(D88ImageTest, OpenFailsOnlyForWhatCannotBeReadAsAnImage) {
+TEST_F(D88ImageTest, OpenFailsOnlyForWhatCannotBeReadAsAnImageAndSaysWhy) {
   EXPECT_FALSE(image.Open(d88test::Utf8(dir / "missing.d88").c_str()));
-  EXPECT_FALSE(image.Open(d88test::Utf8(dir.path()).c_str())) << "a directory";
+  EXPECT_EQ(image.OpenError(), std::errc::no_such_file_or_directory);
+  EXPECT_FALSE(image.Open(d88test::Utf8(dir.path()).c_str()));
+  EXPECT_EQ(image.OpenError(), std::errc::is_a_directory);
 
 #ifndef _WIN32  // no path names a pipe there
   int fds[2];
@@ -140,12 +143,35 @@ TEST_F(D88ImageTest, OpenFailsOnlyForWhatCannotBeReadAsAnImage) {
   ASSERT_EQ(write(fds[1], disk.data(), disk.size()), static_cast<ssize_t>(disk.size()));
   close(fds[1]);
   EXPECT_FALSE(image.Open(("/dev/fd/" + std::to_string(fds[0])).c_str())) << "a pipe";
+  EXPECT_EQ(image.OpenError(), d88os::FileError::Pipe);
   close(fds[0]);
+  EXPECT_FALSE(image.Open("/dev/null"));
+  EXPECT_EQ(image.OpenError(), d88os::FileError::NotRegularFile);
+  EXPECT_FALSE(image.Open("/proc/self/mem")) << "every read fails";
+  EXPECT_EQ(image.OpenError(), std::errc::io_error);
 #endif
 
   EXPECT_EQ(image.DiskCount(), 0);
   EXPECT_FALSE(image.SelectDisk(0));
   EXPECT_TRUE(OpenBytes({})) << "an empty file is an image of no disks";
+  EXPECT_FALSE(image.OpenError());
+}
+
+// Only the headers are there: the offsets that the sizes give need no file
+// of 2 GiB.
+TEST_F(D88ImageTest, ChainMayReachTheLastSignedOffsetButNotBeyond) {
+  using Why = d88::D88Image::DirectoryEnd::Why;
+  const Bytes toLast = d88test::BuildImage(std::vector{Bare(), Bare("", 0x7FFFFFFFu - 688)});
+  ASSERT_TRUE(image.Open(toLast));
+  EXPECT_EQ(image.DiskCount(), 2);
+  EXPECT_EQ(image.EndOfDirectory().why, Why::ShortHeader) << "2^31 - 1 is still a file offset";
+  EXPECT_EQ(image.EndOfDirectory().next, 0x7FFFFFFFu);
+
+  const Bytes beyond = d88test::BuildImage(std::vector{Bare(), Bare("", 0x80000000u - 688)});
+  ASSERT_TRUE(image.Open(beyond));
+  EXPECT_EQ(image.DiskCount(), 2);
+  EXPECT_EQ(image.EndOfDirectory().why, Why::PastSignedRange);
+  EXPECT_EQ(image.EndOfDirectory().next, 0x80000000u);
 }
 
 TEST_F(D88ImageTest, NullPathClosesLikeClose) {

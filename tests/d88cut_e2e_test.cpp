@@ -124,12 +124,31 @@ TEST_F(D88cutTest, WrongArgumentCountPrintsUsage) {
 #endif
 }
 
-TEST_F(D88cutTest, ImageThatCannotBeOpenedIsReportedInShiftJis) {
-  for (const fs::path& path : {inputs / "missing.d88", inputs.path()}) {
-    const auto result = RunArgs({d88test::Utf8(path)});
-    EXPECT_EQ(result.out, "") << path;
-    EXPECT_EQ(result.err, OpenFailure) << path;
-    EXPECT_EQ(result.status, 1) << path;
+// What cannot be opened as an image: the Shift-JIS line, then why. Nothing
+// here may block: a FIFO is refused, not waited on.
+TEST_F(D88cutTest, ImageThatCannotBeOpenedIsReportedInShiftJisWithItsReason) {
+  struct Case {
+    std::string path;
+    std::string reason;
+  };
+  std::vector<Case> cases = {
+      {d88test::Utf8(inputs / "missing.d88"), "No such file or directory"},
+      {d88test::Utf8(inputs.path()), "Is a directory"},
+  };
+#ifdef _WIN32
+  cases.push_back({"NUL", "not a regular file"});
+#else
+  ASSERT_EQ(mkfifo((inputs / "fifo").c_str(), 0644), 0);
+  cases.push_back({d88test::Utf8(inputs / "fifo"), "a pipe cannot be read by position"});
+  cases.push_back({"/dev/zero", "not a regular file"});
+  // A file whose every read fails: a read error while the directory is built.
+  cases.push_back({"/proc/self/mem", "Input/output error"});
+#endif
+  for (const Case& c : cases) {
+    const auto result = RunArgs({c.path});
+    EXPECT_EQ(result.out, "") << c.path;
+    EXPECT_EQ(result.err, OpenFailure + "d88cut: " + c.path + ": " + c.reason + "\n") << c.path;
+    EXPECT_EQ(result.status, 1) << c.path;
   }
 }
 
@@ -309,10 +328,15 @@ TEST_F(D88cutTest, RunThatBreaksOffIsWarnedAboutAndNotWritten) {
 
   const auto result = Run({diskA});
   EXPECT_EQ(result.out, Found("Disk A") + Numbered("MUS1", 1, 4) + Numbered("MUS1", 6, 13));
-  EXPECT_EQ(result.err, "d88cut: MUS105 not written: its run broke off after 256 of 512 bytes\n");
+  const std::string warning = "d88cut: MUS105 not written: its run broke off after 256 of 512 bytes\n";
+  EXPECT_EQ(result.err, warning);
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(File("MUS105"), (Bytes{'o', 'l', 'd'}));
   EXPECT_FALSE(fs::exists(work / "MUS100"));
+
+  // Into one file, the warning stands where it happened among the lines.
+  const auto merged = RunArgs({(inputs / "image.d88").string()}, {.stderrToStdout = true});
+  EXPECT_EQ(merged.out, Found("Disk A") + Numbered("MUS1", 1, 4) + warning + Numbered("MUS1", 6, 13));
 }
 
 // --- Nothing is lost --------------------------------------------------------------

@@ -138,7 +138,11 @@ TEST_F(D88infoTest, UsageAndOpenFailures) {
   const auto missing = Run({(dir / "missing.d88").string()});
   EXPECT_EQ(missing.status, 1);
   EXPECT_EQ(missing.out, "");
-  EXPECT_EQ(missing.err, "d88info: cannot open " + (dir / "missing.d88").string() + "\n");
+  EXPECT_EQ(missing.err, "d88info: cannot open " + (dir / "missing.d88").string() + ": No such file or directory\n");
+
+  const auto folder = Run({d88test::Utf8(dir.path())});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_EQ(folder.err, "d88info: cannot open " + d88test::Utf8(dir.path()) + ": Is a directory\n");
 }
 
 }  // namespace

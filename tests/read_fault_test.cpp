@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "d88/d88_image.h"
+#include "d88/file_source.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/faulty_source.h"
 #include "tests/support/literal_reader.h"
@@ -129,19 +130,70 @@ TEST(ReadFault, NoReadDeliversAByteItDidNotGet) {
   }
 }
 
-TEST(ReadFault, FileSourceRemembersTheFirstFailedRead) {
-#ifdef _WIN32
-  GTEST_SKIP() << "a directory does not open as a file on Windows, and no other file fails its reads";
-#endif
-  // A directory opens as a file on Linux, and every read of it fails.
+}  // namespace
+
+namespace {
+
+// Reads fail twice after Open, with different errors: the reader keeps the
+// first until the next Open, and a run that met a failed read says so.
+TEST(ReadFault, TheReaderKeepsTheFirstReadErrorAndRunsStopForIt) {
+  const std::int64_t first = ReadsOfOpen();
+  FaultySource source(
+      Image(), {{first, Fault::Fail, std::errc::io_error}, {first + 2, Fault::Fail, std::errc::no_space_on_device}});
+  d88::D88Image image;
+  ASSERT_TRUE(image.Open(source));
+  image.SetSectorRange(1, 18);
+  EXPECT_FALSE(image.SelectDisk(0)) << "its header read failed";
+  ASSERT_TRUE(image.SelectDisk(0));  // the second failure is the boot sector's walk
+  std::array<std::uint8_t, 10240> run{};
+  const d88::D88Image::RunReport failed = image.DescribeRun(0, 0, 0, 1, 1, std::span(run).first(256));
+  EXPECT_EQ(failed.stop, d88::D88Image::RunStop::ReadFailed);
+  EXPECT_EQ(failed.delivered, 0);
+  EXPECT_EQ(image.IoError(), std::errc::io_error) << "the first error, not the last";
+
+  const d88::D88Image::RunReport sound = image.DescribeRun(2, 1, 0, 1, 1, run);
+  EXPECT_EQ(sound.stop, d88::D88Image::RunStop::Complete);
+  EXPECT_EQ(image.IoError(), std::errc::io_error) << "kept until the next Open";
+  ASSERT_TRUE(image.Open(Image()));
+  EXPECT_FALSE(image.IoError());
+
+  FaultySource broken(Image(), {{1, Fault::Fail, std::errc::no_such_device}});
+  EXPECT_FALSE(image.Open(broken));
+  EXPECT_EQ(image.OpenError(), std::errc::no_such_device) << "why the directory could not be built";
+}
+
+// A fault at each read of a run in turn: a run that stops short because of a
+// failed read says ReadFailed, and no other stop does.
+TEST(ReadFault, RunStopsForAFailedReadExactlyWhenOneFailed) {
+  bool sawFailure = false;
+  for (std::int64_t k = ReadsOfOpen() + 1; k < ReadsOfOpen() + 12; ++k) {
+    FaultySource source(Image(), k, Fault::Fail);
+    d88::D88Image image;
+    ASSERT_TRUE(image.Open(source));
+    ASSERT_TRUE(image.SelectDisk(1));
+    image.SetSectorRange(1, 18);
+    std::array<std::uint8_t, 10240> run{};
+    const d88::D88Image::RunReport report = image.DescribeRun(2, 1, 0, 1, 1, run);
+    const bool failed = source.Failures() > 0;
+    EXPECT_EQ(report.stop == d88::D88Image::RunStop::ReadFailed, failed) << "read " << k;
+    if (failed) {
+      EXPECT_LT(static_cast<std::size_t>(report.delivered), run.size()) << "read " << k;
+    }
+    sawFailure = sawFailure || failed;
+  }
+  EXPECT_TRUE(sawFailure);
+}
+
+#ifndef _WIN32
+// The file source itself: every read of /proc/self/mem at offset 0 fails.
+TEST(ReadFault, FileSourceSaysTheErrorOfEachFailedRead) {
   d88::FileSource source;
   std::error_code error;
-  ASSERT_TRUE(source.Open(".", error)) << error.message();
+  ASSERT_TRUE(source.Open("/proc/self/mem", error)) << error.message();
   std::array<std::uint8_t, 16> bytes{};
-  EXPECT_EQ(source.ReadAt(0, bytes), 0u);
-  EXPECT_EQ(source.FirstError(), std::make_error_code(std::errc::is_a_directory));
-  d88::D88Image image;
-  EXPECT_FALSE(image.Open(source));
+  EXPECT_EQ(source.ReadAt(0, bytes, error), 0u);
+  EXPECT_EQ(error, std::errc::io_error);
 }
+#endif
 
 }  // namespace

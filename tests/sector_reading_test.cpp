@@ -154,6 +154,29 @@ TEST_F(SectorReadingTest, LyingCountBelowPositionRunsToTheEndOfTheFile) {
   EXPECT_EQ(image.ReadSector(0, 0, 0, 4, 1, Destination(8)), 0) << "ran to the end of the file";
 }
 
+// Where and why a walk for a missing sector ends: at the track's last record,
+// even when that record is the last bytes of the file, or at the end of the
+// file when no count ends it.
+TEST_F(SectorReadingTest, WalkThatEndsAtItsLastRecordIsNotTheEndOfTheFile) {
+  using Stop = d88::D88Image::RunStop;
+  Disk disk;
+  disk.tracks[0] = {Sector(1, Filled(8, 1)), Sector(2, Filled(8, 2))};
+  const Bytes bytes = d88test::BuildDisk(disk);  // track 0 ends where the file does
+  Load(bytes);
+  const d88::D88Image::RunReport missing = image.DescribeRun(0, 0, 0, 5, 1, Destination(8));
+  EXPECT_EQ(missing.stop, Stop::NoSuchRecord);
+  EXPECT_EQ(missing.position, static_cast<std::int64_t>(bytes.size())) << "past the last record";
+  struct Count final : d88::D88Image::RecordVisitor {
+    bool Visit(const d88::D88Image::SectorRecord&) override { return true; }
+  } visitor;
+  EXPECT_EQ(image.WalkTrack(0, visitor).end, d88::D88Image::TrackWalk::End::LastRecord);
+
+  for (Record& record : disk.tracks[0]) record.sectorCount = 7;  // no count ends the walk
+  Load(disk);
+  EXPECT_EQ(image.DescribeRun(0, 0, 0, 5, 1, Destination(8)).stop, Stop::EndOfData);
+  EXPECT_EQ(image.WalkTrack(0, visitor).end, d88::D88Image::TrackWalk::End::EndOfData);
+}
+
 TEST_F(SectorReadingTest, DataSizeAloneSaysWhereTheNextRecordStarts) {
   // Record R 1 carries 16 bytes but claims none: they are read as the next
   // header, of sector R 7 with 4 bytes of data, which R 2's header supplies.

@@ -1,4 +1,14 @@
-// What d88cut cuts, and the cutting itself.
+// What d88cut cuts: the catalogues of byte runs per disk kind, the names of
+// their files, and the run read behind every cut. The chief header of the
+// tool, whose other parts are:
+//
+//   recognition.h     which disk of the set a boot sector names
+//   recognise_disk.h  the per-disk step: recognition, message, cuts
+//   cutting.h         one cut: the run read, the "cutting" line, the file
+//   output_file.h     an output file replaced safely, through the Workspace's
+//                     OutputFiles
+//   run.h             the command line, the walk over every disk, the status
+//   tool_state.h      the Workspace every step works on
 //
 // A catalogue is a table of CutEntry rows closed by an end row (sector 0).
 // Each row names a run of sectors on the current disk and the stretch of it
@@ -10,10 +20,6 @@
 //   Program Disk   "PROG" from track 2 R 1     ProgramDiskCuts as MUS000..MUS002
 //   Disk A         -                           DiskACuts as MUS100..MUS113
 //   Disk C         -                           DiskCCuts as MUS300..MUS307
-//
-// Files land in the current directory, raw, without any header. A file of the
-// same name is replaced only when its cut is complete, and never is it the
-// image itself (output_file.h).
 #ifndef D88CUT_TOOL_CUT_CATALOGUE_H
 #define D88CUT_TOOL_CUT_CATALOGUE_H
 
@@ -140,35 +146,17 @@ d88::D88Image::RunReport ReadStretch(d88::D88Image& image, std::int32_t track, s
 
 // ReadStretch for a row, with the sector ID the row implies. Nothing is
 // written to any file.
-d88::D88Image::RunReport DescribeRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination);
+d88::D88Image::RunReport ReadRowRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination);
 
-// --- Cutting ------------------------------------------------------------------
-
-enum class CutResult {
-  Written,      // announced on standard output and written in full
-  NothingRead,  // the run's first sector could not be read: silent, no file
-  ShortRun,     // the run broke off before offset + count: warned, no file
-  WriteFailed,  // announced, but the file could not be written: reported, nothing changed
-};
-
-// Reads `offset + count` bytes of the run that starts with sector (c, h, r, n)
-// on `track` of the workspace's selected disk into its buffer and, when the
-// whole run arrived, prints "cutting ... NAME" and writes bytes
-// offset..offset + count - 1 of it to the file `name` in the current
-// directory. A stretch that does not fit the buffer reads nothing.
-CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t track, std::int32_t c, std::int32_t h,
-                  std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count);
-
-// CutFile for one row, with the sector ID the row implies.
-CutResult CutRow(const Workspace& workspace, const char* name, const CutEntry& row);
-
-// Cuts every row of `catalogue` before its end row, in order, naming each file
-// from `pattern` and the row's index; a failed row still uses up its index.
-// False when any file could not be written.
-bool CutCatalogue(const Workspace& workspace, std::span<const CutEntry> catalogue, const char* pattern);
-
-// Runs a whole plan. False when any file could not be written.
-bool CutAll(const Workspace& workspace, const CutPlan& plan);
+// How many sectors a row's run reads, and the last track index it reaches:
+// the run starts at the row's track and sector and goes on into R 1 of the
+// next track after R LastSector. For images that must hold a row's run (test
+// seeds, benchmark images).
+constexpr std::size_t SectorsOfRun(const CutEntry& row) { return (RunSize(row) + CutSectorSize - 1) / CutSectorSize; }
+constexpr std::int32_t LastTrackOfRun(const CutEntry& row) {
+  const auto sectors = static_cast<std::int32_t>(SectorsOfRun(row));
+  return row.track + (row.sector - FirstSector + sectors - 1) / (LastSector - FirstSector + 1);
+}
 
 }  // namespace d88cut
 

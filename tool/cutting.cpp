@@ -1,22 +1,32 @@
-// Cutting: a run read into the buffer, its stretch written as one file.
+#include "tool/cutting.h"
+
 #include <cstdio>
 
-#include "tool/cut_catalogue.h"
 #include "tool/diagnostic.h"
 #include "tool/output_file.h"
 
 namespace d88cut {
 
+namespace {
+
+bool Failed(CutResult result) { return result == CutResult::WriteFailed || result == CutResult::ReadFailed; }
+
+}  // namespace
+
 CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t track, std::int32_t c, std::int32_t h,
                   std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count) {
-  const std::int32_t delivered =
-      ReadStretch(workspace.image, track, c, h, r, n, offset, count, workspace.buffer).delivered;
-  if (delivered == 0) return CutResult::NothingRead;
+  const d88::D88Image::RunReport run = ReadStretch(workspace.image, track, c, h, r, n, offset, count, workspace.buffer);
+  if (run.stop == d88::D88Image::RunStop::ReadFailed) {
+    // Not damage in the image: the image could not be read.
+    SayReadError(workspace);
+    return CutResult::ReadFailed;
+  }
+  if (run.delivered == 0) return CutResult::NothingRead;
   const std::size_t wanted = RunSize(offset, count);
-  if (static_cast<std::size_t>(delivered) < wanted) {
+  if (static_cast<std::size_t>(run.delivered) < wanted) {
     // The stretch past what arrived would be stale buffer bytes: write nothing.
     // Both fit an int: the stretch fits the buffer.
-    Diagnose(workspace, "d88cut: %s not written: its run broke off after %d of %d bytes\n", name, delivered,
+    Diagnose(workspace, "d88cut: %s not written: its run broke off after %d of %d bytes\n", name, run.delivered,
              static_cast<int>(wanted));
     return CutResult::ShortRun;
   }
@@ -32,20 +42,17 @@ CutResult CutRow(const Workspace& workspace, const char* name, const CutEntry& r
 }
 
 bool CutCatalogue(const Workspace& workspace, std::span<const CutEntry> catalogue, const char* pattern) {
-  bool allWritten = true;
+  bool allDone = true;
   ForEachRow(catalogue, pattern, [&](const char* name, const CutEntry& row) {
-    if (CutRow(workspace, name, row) == CutResult::WriteFailed) allWritten = false;
+    if (Failed(CutRow(workspace, name, row))) allDone = false;
   });
-  return allWritten;
+  return allDone;
 }
 
 bool CutAll(const Workspace& workspace, const CutPlan& plan) {
-  bool allWritten = true;
   // The catalogue is cut whatever the named cut gave.
-  if (plan.first != nullptr && CutRow(workspace, plan.first->name, plan.first->entry) == CutResult::WriteFailed) {
-    allWritten = false;
-  }
-  return CutCatalogue(workspace, plan.catalogue, plan.pattern) && allWritten;
+  const bool firstDone = plan.first == nullptr || !Failed(CutRow(workspace, plan.first->name, plan.first->entry));
+  return CutCatalogue(workspace, plan.catalogue, plan.pattern) && firstDone;
 }
 
 }  // namespace d88cut

@@ -14,4 +14,11 @@ void Diagnose(const Workspace& workspace, const char* format, ...) {
   std::fflush(workspace.err);
 }
 
+void SayReadError(const Workspace& workspace) {
+  const std::error_code error = workspace.image.IoError();
+  if (!error || workspace.readErrorSaid) return;
+  workspace.readErrorSaid = true;
+  Diagnose(workspace, "d88cut: cannot read %s: %s\n", workspace.imageName, error.message().c_str());
+}
+
 }  // namespace d88cut

@@ -13,6 +13,11 @@ __attribute__((format(printf, 2, 3)))
 #endif
 void Diagnose(const Workspace& workspace, const char* format, ...);
 
+// "d88cut: cannot read IMAGE: REASON" with the image's first read error, the
+// first time a step of the run meets one; nothing after that, or while every
+// read has succeeded.
+void SayReadError(const Workspace& workspace);
+
 }  // namespace d88cut
 
 #endif  // D88CUT_TOOL_DIAGNOSTIC_H

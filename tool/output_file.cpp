@@ -35,21 +35,22 @@ std::string RefusalOf(const Workspace& workspace, const d88os::EntryStatus& stat
     case d88os::EntryKind::Directory:
       return std::make_error_code(std::errc::is_a_directory).message();
     case d88os::EntryKind::Other:
-      return "not a regular file";
+      return make_error_code(d88os::FileError::NotRegularFile).message();
   }
   return {};
 }
 
 using TemporaryName = std::array<char, 64>;
 
-// Creates a new temporary file beside the output; false when none can be.
-bool CreateTemporary(d88os::NewFile& file, const char* name, TemporaryName& temporary, std::error_code& error) {
+// Creates a new temporary file beside the output, trying the next serial
+// number while the name is taken; false when none can be made.
+bool CreateTemporary(d88os::OutputFiles& files, const char* name, TemporaryName& temporary, std::error_code& error) {
   static std::uint64_t serial = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::snprintf(temporary.data(), temporary.size(), "%s%s-%" PRIu64 "-%" PRIu64, TemporaryPrefix, name,
                   d88os::ProcessNumber(), serial++);
     error.clear();
-    if (file.Create(temporary.data(), error)) return true;
+    if (files.CreateNew(temporary.data(), error)) return true;
     if (error != std::errc::file_exists) return false;
   }
   return false;
@@ -58,8 +59,9 @@ bool CreateTemporary(d88os::NewFile& file, const char* name, TemporaryName& temp
 }  // namespace
 
 bool WriteOutput(const Workspace& workspace, const char* name, std::span<const std::uint8_t> bytes) {
+  d88os::OutputFiles& files = *workspace.files;
   std::error_code error;
-  const d88os::EntryStatus status = d88os::StatusOf(name, error);
+  const d88os::EntryStatus status = files.Status(name, error);
   if (error) {
     Report(workspace, name, error);
     return false;
@@ -69,18 +71,18 @@ bool WriteOutput(const Workspace& workspace, const char* name, std::span<const s
     return false;
   }
 
-  d88os::NewFile file;
   TemporaryName temporary{};
-  if (!CreateTemporary(file, name, temporary, error)) {
+  if (!CreateTemporary(files, name, temporary, error)) {
     Report(workspace, name, error);
     return false;
   }
-  if (file.Write(bytes, error) && file.Close(error) && d88os::Rename(temporary.data(), name, error)) return true;
+  if (files.Write(bytes, error) && files.Close(error) && files.RenameOver(temporary.data(), name, error)) return true;
 
   Report(workspace, name, error);
-  file.Close();
+  std::error_code ignored;  // the file is given up; a failed close changes nothing of that
+  files.Close(ignored);
   std::error_code removal;
-  if (!d88os::RemoveFile(temporary.data(), removal)) {
+  if (!files.Remove(temporary.data(), removal)) {
     Diagnose(workspace, "d88cut: cannot remove %s: %s\n", temporary.data(), removal.message().c_str());
   }
   return false;

@@ -1,6 +1,8 @@
-// The per-disk step of the walk: recognition, the message, then the cuts.
+#include "tool/recognise_disk.h"
+
 #include <cstdio>
 
+#include "tool/cutting.h"
 #include "tool/recognition.h"
 
 namespace d88cut {

@@ -67,12 +67,6 @@ d88::D88Image::RunReport DescribeBootSectorRead(d88::D88Image& image,
 // Judges the bytes that a boot-sector read delivered.
 Recognition Recognise(std::span<const std::uint8_t> bootSector);
 
-// The per-disk step of the walk: reads the selected disk's boot sector into
-// the workspace's buffer, prints which disk of the set it is and runs its
-// cuts. Silent for any other disk. False when an output file could not be
-// written.
-bool RecogniseDisk(const Workspace& workspace);
-
 }  // namespace d88cut
 
 #endif  // D88CUT_TOOL_RECOGNITION_H

@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "d88/file_source.h"
 #include "tool/cut_catalogue.h"
 #include "tool/diagnostic.h"
-#include "tool/recognition.h"
+#include "tool/recognise_disk.h"
 
 namespace d88cut {
 
@@ -13,26 +14,24 @@ namespace {
 
 // The program-wide objects: constructed before main runs; the image file is
 // closed when the program ends.
+d88::FileSource ImageFile;
 d88::D88Image Image;
 std::array<std::uint8_t, DataBufferSize> DataBuffer{};
 
 }  // namespace
 
 bool CutDisks(const Workspace& workspace) {
-  bool allWritten = true;
-  bool readFailed = false;
+  bool allDone = true;
   const std::int32_t diskCount = workspace.image.DiskCount();
   for (std::int32_t index = 0; index < diskCount; ++index) {
     workspace.image.SelectDisk(index);
     workspace.image.SetSectorRange(FirstSector, LastSector);
-    if (!RecogniseDisk(workspace)) allWritten = false;
-    // Once, as soon as it shows: what could not be read is not simply missing.
-    if (const std::error_code error = workspace.image.IoError(); error && !readFailed) {
-      readFailed = true;
-      Diagnose(workspace, "d88cut: cannot read %s: %s\n", workspace.imageName, error.message().c_str());
-    }
+    if (!RecogniseDisk(workspace)) allDone = false;
+    // A read that failed outside a cut (a disk header, a boot sector) is said
+    // after its disk: what could not be read is not simply missing.
+    SayReadError(workspace);
   }
-  return allWritten && !readFailed;
+  return allDone && !workspace.image.IoError();
 }
 
 int Run(int argc, char** argv) {
@@ -43,12 +42,16 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "Usage: %s [d88file]\n", program);
     return ExitFailure;
   }
-  if (!Image.Open(argv[1])) {
+  Image.Close();  // the reader lets go of a file source before it is opened again
+  std::error_code openError;
+  if (!ImageFile.Open(argv[1], openError) || !Image.Open(ImageFile)) {
+    if (!openError) openError = Image.OpenError();
     std::fprintf(stderr, "%s\n", OpenFailureText);
+    std::fprintf(stderr, "d88cut: %s: %s\n", argv[1], openError.message().c_str());
     return ExitFailure;
   }
 
-  const Workspace workspace{Image, DataBuffer, argv[1], Image.FileIdentity(), stdout, stderr};
+  const Workspace workspace{Image, DataBuffer, argv[1], ImageFile.Identity(), stdout, stderr};
   int status = CutDisks(workspace) ? ExitSuccess : ExitFailure;
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     const std::error_code error = d88os::StreamWriteError();

@@ -12,6 +12,7 @@
 
 #include "d88/d88_image.h"
 #include "platform/os_file.h"
+#include "platform/output_files.h"
 
 namespace d88cut {
 
@@ -29,6 +30,11 @@ struct Workspace {
   std::optional<d88os::FileIdentity> imageFile;
   std::FILE* out;  // the recognition messages and the "cutting" lines
   std::FILE* err;  // diagnostics
+  // Where the output files are made: the system's, or a test's.
+  d88os::OutputFiles* files = &d88os::SystemOutputFiles();
+  // Whether the run has said that the image could not be read: it says so
+  // once, at the first step that met the failure.
+  mutable bool readErrorSaid = false;
 };
 
 }  // namespace d88cut

@@ -1,15 +1,19 @@
 #include "tests/support/faulty_source.h"
 
+#include <algorithm>
+
 namespace d88test {
 
-std::size_t FaultySource::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination) {
-  if (reads++ != faultyRead) return bytes.ReadAt(position, destination);
-  if (fault == Fault::Fail) {
-    if (!error) error = std::make_error_code(std::errc::io_error);
+std::size_t FaultySource::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) {
+  const std::int64_t read = reads++;
+  const auto breakage = std::find_if(broken.begin(), broken.end(), [&](const Breakage& b) { return b.read == read; });
+  if (breakage == broken.end()) return bytes.ReadAt(position, destination, error);
+  if (breakage->fault == Fault::Fail) {
+    ++failures;
+    error = std::make_error_code(breakage->error);
     return 0;
   }
-  const std::size_t got = bytes.ReadAt(position, destination);
-  return got / 16;
+  return bytes.ReadAt(position, destination, error) / 16;
 }
 
 }  // namespace d88test

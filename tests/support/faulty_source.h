@@ -1,39 +1,49 @@
-// A byte source over bytes in memory that breaks one read on purpose: the
-// k-th read (counted from 0 since the source was made) fails outright or comes
-// back short, as a failing disk or a file that changes under the reader would.
+// A byte source over bytes in memory that breaks reads on purpose: chosen
+// reads (counted from 0 since the source was made) fail outright with a
+// chosen error or come back short, as a failing disk or a file that changes
+// under the reader would.
 #ifndef D88CUT_TESTS_SUPPORT_FAULTY_SOURCE_H
 #define D88CUT_TESTS_SUPPORT_FAULTY_SOURCE_H
 
 #include <cstdint>
 #include <span>
 #include <system_error>
+#include <vector>
 
 #include "d88/byte_source.h"
 
 namespace d88test {
 
 enum class Fault {
-  Fail,     // delivers nothing and records an I/O error
+  Fail,     // delivers nothing and says the error
   Shorten,  // delivers a sixteenth of what it would have, and no error
+};
+
+struct Breakage {
+  std::int64_t read;  // which read, from 0
+  Fault fault = Fault::Fail;
+  std::errc error = std::errc::io_error;  // what a failed read says
 };
 
 class FaultySource final : public d88::ByteSource {
  public:
+  // Breaks the read numbered `brokenRead` (none for -1) in the way given.
   FaultySource(std::span<const std::uint8_t> image, std::int64_t brokenRead, Fault how)
-      : bytes(image), faultyRead(brokenRead), fault(how) {}
+      : FaultySource(image, {Breakage{brokenRead, how}}) {}
+  FaultySource(std::span<const std::uint8_t> image, std::vector<Breakage> breakages)
+      : bytes(image), broken(std::move(breakages)) {}
 
-  std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination) override;
-  std::error_code FirstError() const override { return error; }
+  std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) override;
 
-  // How many reads the source has served.
+  // How many reads the source has served, and how many of them failed.
   std::int64_t Reads() const { return reads; }
+  std::int64_t Failures() const { return failures; }
 
  private:
   d88::MemorySource bytes;
-  std::int64_t faultyRead;
-  Fault fault;
+  std::vector<Breakage> broken;
   std::int64_t reads = 0;
-  std::error_code error;
+  std::int64_t failures = 0;
 };
 
 }  // namespace d88test

@@ -66,7 +66,7 @@ int Spawn(const std::vector<std::string>& argv, const ProcessOptions& options, c
   } else {
     out = Inheritable(outPath);
   }
-  const HANDLE err = Inheritable(errPath);
+  const HANDLE err = options.stderrToStdout ? out : Inheritable(errPath);
   if (out == INVALID_HANDLE_VALUE || err == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot capture output");
 
   STARTUPINFOW startup{};
@@ -80,7 +80,7 @@ int Spawn(const std::vector<std::string>& argv, const ProcessOptions& options, c
   const BOOL started = ::CreateProcessW(Wide(argv.at(0)).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
                                         nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process);
   ::CloseHandle(out);
-  ::CloseHandle(err);
+  if (err != out) ::CloseHandle(err);
   if (!started) throw std::runtime_error("CreateProcessW failed");
   ::WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;
@@ -110,7 +110,7 @@ int Spawn(const std::vector<std::string>& argv, const ProcessOptions& options, c
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
     const int out = options.stdoutClosedPipe ? pipeEnds[1] : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = options.stderrToStdout ? out : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
     if (options.fileSizeLimit >= 0) {
@@ -138,7 +138,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   ProcessResult result;
   result.status = Spawn(argv, options, outPath, errPath);
   if (options.stdoutPath.empty() && !options.stdoutClosedPipe) result.out = Captured(outPath);
-  result.err = Captured(errPath);
+  if (!options.stderrToStdout) result.err = Captured(errPath);
   return result;
 }
 

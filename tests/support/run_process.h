@@ -20,6 +20,7 @@ struct ProcessOptions {
   std::filesystem::path stdoutPath;        // empty: captured into `out`
   bool withoutArguments = false;           // argc 0: not even a program name
   bool stdoutClosedPipe = false;           // standard output a pipe nobody reads
+  bool stderrToStdout = false;             // both streams into one, as `2>&1` does: all in `out`
   long fileSizeLimit = -1;                 // bytes a file may grow to; -1: no limit
 };
 

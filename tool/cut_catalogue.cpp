@@ -1,8 +1,8 @@
 // The catalogues' own checks, file names, and the run read behind every cut.
+#include "tool/cut_catalogue.h"
+
 #include <algorithm>
 #include <cstdio>
-
-#include "tool/cut_catalogue.h"
 
 namespace d88cut {
 
@@ -17,6 +17,9 @@ constexpr bool AllRowsFit(std::span<const CutEntry> catalogue) {
 static_assert(AllRowsFit(ProgramDiskCuts) && AllRowsFit(DiskACuts) && AllRowsFit(DiskCCuts),
               "every catalogue is closed by an end row and every run fits DataBuffer");
 static_assert(FitsDataBuffer(ProgramCut.entry.offset, ProgramCut.entry.count));
+// PROG: tracks 2 and 3 whole, then four sectors of track 4; MUS111 crosses from 27 into 28.
+static_assert(SectorsOfRun(ProgramCut.entry) == 40 && LastTrackOfRun(ProgramCut.entry) == 4);
+static_assert(LastTrackOfRun(DiskACuts[11]) == 28 && LastTrackOfRun(DiskACuts[10]) == 27);
 
 }  // namespace
 
@@ -33,7 +36,7 @@ d88::D88Image::RunReport ReadStretch(d88::D88Image& image, std::int32_t track, s
   return image.DescribeRun(track, c, h, r, n, destination.first(RunSize(offset, count)));
 }
 
-d88::D88Image::RunReport DescribeRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination) {
+d88::D88Image::RunReport ReadRowRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination) {
   return ReadStretch(image, row.track, CylinderOf(row.track), HeadOf(row.track), row.sector, CutSizeCode, row.offset,
                      row.count, destination);
 }

@@ -1,0 +1,43 @@
+// An image file as a ByteSource, read through the operating system's seam
+// (platform/os_file.h). Kept apart from byte_source.h so that the reader's own
+// header needs nothing of the operating system.
+#ifndef D88_FILE_SOURCE_H
+#define D88_FILE_SOURCE_H
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <system_error>
+
+#include "d88/byte_source.h"
+#include "platform/os_file.h"
+
+namespace d88 {
+
+// A file opened by path, read as raw bytes by absolute position.
+class FileSource final : public ByteSource {
+ public:
+  // Opens `path`, closing any file opened before. False, with the reason,
+  // when it cannot be opened, and at once, without blocking, when it is not a
+  // file that can be read by position (a directory, a pipe, a terminal).
+  bool Open(const char* path, std::error_code& error) { return file.Open(path, error); }
+  void Close() { file.Close(); }
+  bool IsOpen() const { return file.IsOpen(); }
+
+  std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) override {
+    return file.ReadAt(position, destination, error);
+  }
+
+  // The identity of the open file, so that a writer can refuse to write it;
+  // none when the system cannot say it.
+  std::optional<d88os::FileIdentity> Identity() const { return file.Identity(); }
+  // Its length in bytes now.
+  std::optional<std::uint64_t> Size() const { return file.Size(); }
+
+ private:
+  d88os::ReadOnlyFile file;
+};
+
+}  // namespace d88
+
+#endif  // D88_FILE_SOURCE_H

@@ -1,0 +1,17 @@
+// The per-disk step of d88cut's walk: the boot sector read into the
+// workspace's buffer, the disk's message, then its cuts.
+#ifndef D88CUT_TOOL_RECOGNISE_DISK_H
+#define D88CUT_TOOL_RECOGNISE_DISK_H
+
+#include "tool/tool_state.h"
+
+namespace d88cut {
+
+// Reads the selected disk's boot sector into the workspace's buffer, prints
+// which disk of the set it is and runs its cuts. Silent for any other disk.
+// False when an output file could not be written or a read of a cut failed.
+bool RecogniseDisk(const Workspace& workspace);
+
+}  // namespace d88cut
+
+#endif  // D88CUT_TOOL_RECOGNISE_DISK_H
