@@ -28,9 +28,9 @@ class FileSource final : public ByteSource {
     return file.ReadAt(position, destination, error);
   }
 
-  // The identity of the open file, so that a writer can refuse to write it;
-  // none when the system cannot say it.
-  std::optional<d88os::FileIdentity> Identity() const { return file.Identity(); }
+  // The open file's identity, size and modification time, so that a writer
+  // can refuse to write it. An error when the system cannot say them.
+  d88os::EntryStatus Status(std::error_code& error) const { return file.Status(error); }
   // Its length in bytes now.
   std::optional<std::uint64_t> Size() const { return file.Size(); }
 

@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   d88::D88Image image;
   image.Open(bytes);
-  const d88cut::Workspace workspace{image, buffer, "image", std::nullopt, Discard(), Discard()};
+  const d88cut::Workspace workspace{image, buffer, "image", {}, Discard(), Discard()};
   if (!d88cut::CutDisks(workspace)) d88fuzz::Fail("a file in a private folder could not be written");
 
   const Files expected = ExpectedFiles(bytes);

@@ -78,6 +78,31 @@ class FileHandle {
   bool isOpen = false;
 };
 
+// --- Names in a folder -----------------------------------------------------------
+
+enum class EntryKind {
+  Missing,      // nothing has the name
+  RegularFile,  // a plain file
+  Link,         // a symbolic link, whatever it points to
+  Directory,
+  Other,  // a FIFO, a device, a socket
+};
+
+struct EntryStatus {
+  EntryKind kind = EntryKind::Missing;
+  bool readOnly = false;                // a regular file this user may not write, by its mode bits
+  std::optional<FileIdentity> reaches;  // the file the name leads to, links followed
+  // Of a regular file: what a replacement keeps (POSIX permission bits and
+  // group; 0 on Windows), and what tells it from another file of the same name.
+  std::uint32_t mode = 0;
+  std::uint32_t group = 0;
+  std::uint64_t size = 0;
+  std::int64_t modified = 0;  // last modification, in the system's own units
+};
+
+// What stands under `name` now. An error only when the name cannot be looked at.
+EntryStatus StatusOf(const char* name, std::error_code& error);
+
 // An open file, read by absolute position; no file position is shared between
 // reads.
 class ReadOnlyFile {
@@ -96,56 +121,15 @@ class ReadOnlyFile {
   // sets `error`.
   std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error);
 
-  // The identity of the open file.
-  std::optional<FileIdentity> Identity() const;
+  // The open file as StatusOf sees a name: its identity (in `reaches`), size
+  // and modification time. An error when the system cannot say them.
+  EntryStatus Status(std::error_code& error) const;
   // Its length in bytes now.
   std::optional<std::uint64_t> Size() const;
 
  private:
   FileHandle file;
 };
-
-// --- Names in a folder -----------------------------------------------------------
-
-enum class EntryKind {
-  Missing,      // nothing has the name
-  RegularFile,  // a plain file
-  Link,         // a symbolic link, whatever it points to
-  Directory,
-  Other,  // a FIFO, a device, a socket
-};
-
-struct EntryStatus {
-  EntryKind kind = EntryKind::Missing;
-  bool readOnly = false;                // a regular file nobody may write
-  std::optional<FileIdentity> reaches;  // the file the name leads to, links followed
-};
-
-// What stands under `name` now. An error only when the name cannot be looked at.
-EntryStatus StatusOf(const char* name, std::error_code& error);
-
-// A file created new for writing; never one that existed before.
-class NewFile {
- public:
-  // Creates `name`, which must not exist. False, with the reason, when it
-  // cannot; an existing name gives std::errc::file_exists.
-  bool Create(const char* name, std::error_code& error);
-  // Writes all of `bytes`. False, with the reason, when not all were written.
-  bool Write(std::span<const std::uint8_t> bytes, std::error_code& error);
-  // Closes the file. False, with the reason, when the close failed.
-  bool Close(std::error_code& error) { return file.Close(error); }
-  void Close() { file.Close(); }
-
- private:
-  FileHandle file;
-};
-
-// Gives the file `from` the name `to`, in one step, replacing whatever file or
-// link had that name before.
-bool Rename(const char* from, const char* to, std::error_code& error);
-
-// Removes the file or link `name`.
-bool RemoveFile(const char* name, std::error_code& error);
 
 // A number that differs between processes running at once, for temporary names.
 std::uint64_t ProcessNumber();

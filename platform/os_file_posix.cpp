@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 
@@ -18,6 +19,58 @@ std::error_code LastError() { return {errno != 0 ? errno : EIO, std::generic_cat
 
 FileIdentity IdentityOf(const struct stat& status) {
   return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// Who this process is, for judging mode bits: read once, so that looking at
+// a name costs one status call.
+struct User {
+  uid_t uid = ::geteuid();
+  gid_t gid = ::getegid();
+  std::array<gid_t, 256> groups{};
+  int groupCount = ::getgroups(static_cast<int>(groups.size()), groups.data());
+
+  bool InGroup(gid_t group) const {
+    if (group == gid) return true;
+    for (int i = 0; i < groupCount; ++i) {
+      if (groups[static_cast<std::size_t>(i)] == group) return true;
+    }
+    return false;
+  }
+  // Whether the mode bits let this user write the file. Root may write any
+  // file, but a file with no write bit at all is read-only for everyone.
+  bool MayWrite(const struct stat& status) const {
+    const mode_t mode = status.st_mode;
+    if ((mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return false;
+    if (uid == 0) return true;
+    if (status.st_uid == uid) return (mode & S_IWUSR) != 0;
+    if (InGroup(status.st_gid)) return (mode & S_IWGRP) != 0;
+    return (mode & S_IWOTH) != 0;
+  }
+};
+
+const User& ThisUser() {
+  static const User user;
+  return user;
+}
+
+EntryStatus StatusFrom(const struct stat& status) {
+  EntryStatus result;
+  if (S_ISREG(status.st_mode)) {
+    result.kind = EntryKind::RegularFile;
+    result.readOnly = !ThisUser().MayWrite(status);
+  } else if (S_ISLNK(status.st_mode)) {
+    result.kind = EntryKind::Link;
+  } else if (S_ISDIR(status.st_mode)) {
+    result.kind = EntryKind::Directory;
+  } else {
+    result.kind = EntryKind::Other;
+  }
+  result.reaches = IdentityOf(status);
+  result.mode = static_cast<std::uint32_t>(status.st_mode & 07777);
+  result.group = static_cast<std::uint32_t>(status.st_gid);
+  result.size = static_cast<std::uint64_t>(status.st_size);
+  result.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
+  return result;
 }
 
 }  // namespace
@@ -87,10 +140,13 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t position, std::span<std::uint8_t>
   return delivered;
 }
 
-std::optional<FileIdentity> ReadOnlyFile::Identity() const {
+EntryStatus ReadOnlyFile::Status(std::error_code& error) const {
   struct stat status {};
-  if (!file.IsOpen() || ::fstat(file.Native(), &status) != 0) return std::nullopt;
-  return IdentityOf(status);
+  if (!file.IsOpen() || ::fstat(file.Native(), &status) != 0) {
+    error = file.IsOpen() ? LastError() : std::make_error_code(std::errc::bad_file_descriptor);
+    return {};
+  }
+  return StatusFrom(status);
 }
 
 std::optional<std::uint64_t> ReadOnlyFile::Size() const {
@@ -100,68 +156,18 @@ std::optional<std::uint64_t> ReadOnlyFile::Size() const {
 }
 
 EntryStatus StatusOf(const char* name, std::error_code& error) {
-  EntryStatus result;
   struct stat status {};
   if (::lstat(name, &status) != 0) {
     if (errno != ENOENT && errno != ENOTDIR) error = LastError();
-    return result;
+    return {};
   }
-  if (S_ISREG(status.st_mode)) {
-    result.kind = EntryKind::RegularFile;
-    // access() says yes to root whatever the mode bits; a file with no write
-    // bit at all is read-only for every user.
-    result.readOnly = (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(name, W_OK) != 0;
-  } else if (S_ISLNK(status.st_mode)) {
-    result.kind = EntryKind::Link;
-  } else if (S_ISDIR(status.st_mode)) {
-    result.kind = EntryKind::Directory;
-  } else {
-    result.kind = EntryKind::Other;
+  EntryStatus result = StatusFrom(status);
+  if (result.kind == EntryKind::Link) {
+    // What the link leads to: a second call, for links only.
+    struct stat target {};
+    result.reaches = ::stat(name, &target) == 0 ? std::optional(IdentityOf(target)) : std::nullopt;
   }
-  struct stat target {};
-  if (::stat(name, &target) == 0) result.reaches = IdentityOf(target);
   return result;
-}
-
-bool NewFile::Create(const char* name, std::error_code& error) {
-  return OpenInto(file, name, O_WRONLY | O_CREAT | O_EXCL, error);
-}
-
-bool NewFile::Write(std::span<const std::uint8_t> bytes, std::error_code& error) {
-  while (!bytes.empty()) {
-    if (!file.IsOpen()) {
-      error = std::make_error_code(std::errc::bad_file_descriptor);
-      return false;
-    }
-    const ssize_t wrote = ::write(file.Native(), bytes.data(), bytes.size());
-    if (wrote < 0) {
-      if (errno == EINTR) continue;
-      error = LastError();
-      return false;
-    }
-    if (wrote == 0) {
-      error = std::make_error_code(std::errc::io_error);
-      return false;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(wrote));
-  }
-  return true;
-}
-
-bool Rename(const char* from, const char* to, std::error_code& error) {
-  if (std::rename(from, to) != 0) {
-    error = LastError();
-    return false;
-  }
-  return true;
-}
-
-bool RemoveFile(const char* name, std::error_code& error) {
-  if (::unlink(name) != 0) {
-    error = LastError();
-    return false;
-  }
-  return true;
 }
 
 std::uint64_t ProcessNumber() { return static_cast<std::uint64_t>(::getpid()); }

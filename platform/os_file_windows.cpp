@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/os_file.h"
+#include "platform/wide_name.h"
 
 namespace d88os {
 
@@ -49,43 +50,19 @@ namespace {
 
 std::error_code LastError() { return WindowsError(::GetLastError()); }
 
-// A UTF-8 name as the wide string the system calls take. Names of the usual
-// length stay in the object, so that cutting a file allocates nothing.
-class Wide {
- public:
-  explicit Wide(const char* utf8) {
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, nullptr, 0);
-    if (size <= 0) return;
-    if (static_cast<std::size_t>(size) > inlineText.size()) {
-      heapText.resize(static_cast<std::size_t>(size));
-      text = heapText.data();
-    }
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8, -1, text, size);
-  }
-  Wide(const Wide&) = delete;
-  Wide& operator=(const Wide&) = delete;
-  const wchar_t* c_str() const { return text; }
-
- private:
-  std::array<wchar_t, 1024> inlineText{};
-  std::wstring heapText;
-  wchar_t* text = inlineText.data();
-};
-
-std::string Utf8(const wchar_t* wide) {
-  const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return {};
-  std::string utf8(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_UTF8, 0, wide, -1, utf8.data(), size, nullptr, nullptr);
-  utf8.pop_back();
-  return utf8;
-}
-
-std::optional<FileIdentity> IdentityOf(HANDLE handle) {
+// The identity, size and modification time of an open file or folder.
+bool StatusFrom(HANDLE handle, EntryStatus& status) {
   BY_HANDLE_FILE_INFORMATION information{};
-  if (!::GetFileInformationByHandle(handle, &information)) return std::nullopt;
-  return FileIdentity{information.dwVolumeSerialNumber,
-                      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+  if (!::GetFileInformationByHandle(handle, &information)) return false;
+  status.reaches =
+      FileIdentity{information.dwVolumeSerialNumber,
+                   (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+  status.size = (static_cast<std::uint64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+  status.modified =
+      static_cast<std::int64_t>((static_cast<std::uint64_t>(information.ftLastWriteTime.dwHighDateTime) << 32) |
+                                information.ftLastWriteTime.dwLowDateTime);
+  if (status.kind == EntryKind::Missing) status.kind = EntryKind::RegularFile;
+  return true;
 }
 
 }  // namespace
@@ -162,9 +139,14 @@ std::size_t ReadOnlyFile::ReadAt(std::uint64_t position, std::span<std::uint8_t>
   return delivered;
 }
 
-std::optional<FileIdentity> ReadOnlyFile::Identity() const {
-  if (!file.IsOpen()) return std::nullopt;
-  return IdentityOf(file.Native());
+EntryStatus ReadOnlyFile::Status(std::error_code& error) const {
+  if (!file.IsOpen()) {
+    error = std::make_error_code(std::errc::bad_file_descriptor);
+    return {};
+  }
+  EntryStatus result;
+  if (!StatusFrom(file.Native(), result)) error = LastError();
+  return result;
 }
 
 std::optional<std::uint64_t> ReadOnlyFile::Size() const {
@@ -196,51 +178,10 @@ EntryStatus StatusOf(const char* name, std::error_code& error) {
   if (handle != INVALID_HANDLE_VALUE) {
     if (result.kind == EntryKind::RegularFile && ::GetFileType(handle) != FILE_TYPE_DISK)
       result.kind = EntryKind::Other;
-    result.reaches = IdentityOf(handle);
+    StatusFrom(handle, result);
     ::CloseHandle(handle);
   }
   return result;
-}
-
-bool NewFile::Create(const char* name, std::error_code& error) {
-  return OpenInto(file, name, GENERIC_WRITE, 0, CREATE_NEW, error);
-}
-
-bool NewFile::Write(std::span<const std::uint8_t> bytes, std::error_code& error) {
-  while (!bytes.empty()) {
-    if (!file.IsOpen()) {
-      error = std::make_error_code(std::errc::bad_file_descriptor);
-      return false;
-    }
-    const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD wrote = 0;
-    if (!::WriteFile(file.Native(), bytes.data(), wanted, &wrote, nullptr)) {
-      error = LastError();
-      return false;
-    }
-    if (wrote == 0) {
-      error = std::make_error_code(std::errc::io_error);
-      return false;
-    }
-    bytes = bytes.subspan(wrote);
-  }
-  return true;
-}
-
-bool Rename(const char* from, const char* to, std::error_code& error) {
-  if (!::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    error = LastError();
-    return false;
-  }
-  return true;
-}
-
-bool RemoveFile(const char* name, std::error_code& error) {
-  if (!::DeleteFileW(Wide(name).c_str())) {
-    error = LastError();
-    return false;
-  }
-  return true;
 }
 
 std::uint64_t ProcessNumber() { return ::GetCurrentProcessId(); }

@@ -1,13 +1,14 @@
 // Everything d88cut does to its output files, as one interface: what stands
-// under a name, a new file created, written and closed, a rename over the
-// name, a removal. The tool reaches it through its Workspace, so a test can
+// under a name, a new file created, written, flushed to the disk, given its
+// mode and closed, a rename over the name, a removal, and the folder flushed
+// once at the end. The tool reaches it through its Workspace, so a test can
 // put a fault-injecting one in its place (tests/support/faulty_output_files.h)
 // and fail any step with any error, on every platform; SystemOutputFiles() is
 // the operating system's own.
 //
-// At most one output file is open at a time: CreateNew opens it, Write and
-// Close act on it. Every call reports through its result and an
-// std::error_code, like the calls of os_file.h beneath it.
+// At most one output file is open at a time: CreateNew opens it; Write,
+// Flush, SetMode and Close act on it. Every call reports through its result
+// and an std::error_code, like the calls of os_file.h beneath it.
 #ifndef D88CUT_PLATFORM_OUTPUT_FILES_H
 #define D88CUT_PLATFORM_OUTPUT_FILES_H
 
@@ -23,11 +24,21 @@ class OutputFiles {
  public:
   // What stands under `name` now; an error only when it cannot be looked at.
   virtual EntryStatus Status(const char* name, std::error_code& error) = 0;
-  // Creates `name`, which must not exist, as the open output file. An
-  // existing name gives std::errc::file_exists.
+  // Creates `name`, which must not exist, as the open output file, readable
+  // and writable by this user alone. An existing name gives
+  // std::errc::file_exists. Until it is renamed or removed, an interruption
+  // of the program removes it (RemoveTemporaryOnInterrupt).
   virtual bool CreateNew(const char* name, std::error_code& error) = 0;
   // Writes all of `bytes` to the open output file.
   virtual bool Write(std::span<const std::uint8_t> bytes, std::error_code& error) = 0;
+  // Puts the open output file's bytes on the disk (fdatasync,
+  // FlushFileBuffers), so that a crash after the rename finds them there.
+  virtual bool Flush(std::error_code& error) = 0;
+  // Gives the open output file the permission bits, and the group where the
+  // user may set it, of the file `older` it is to replace; where the name
+  // held no regular file, what a new file gets (0666 less the umask). No
+  // change on Windows, where the folder's ACL applies.
+  virtual bool SetMode(const EntryStatus& older, std::error_code& error) = 0;
   // Closes the open output file; true when none is open.
   virtual bool Close(std::error_code& error) = 0;
   // Gives the file `from` the name `to` in one step, replacing whatever file
@@ -35,6 +46,9 @@ class OutputFiles {
   virtual bool RenameOver(const char* from, const char* to, std::error_code& error) = 0;
   // Removes the file or link `name`.
   virtual bool Remove(const char* name, std::error_code& error) = 0;
+  // Puts the current folder's names on the disk, so that the renames survive
+  // a crash; true where the platform has no such call (Windows).
+  virtual bool FlushFolder(std::error_code& error) = 0;
 
  protected:
   OutputFiles() = default;
@@ -43,8 +57,14 @@ class OutputFiles {
   OutputFiles& operator=(const OutputFiles&) = default;
 };
 
-// The operating system's output files: the calls of os_file.h.
+// The operating system's output files.
 OutputFiles& SystemOutputFiles();
+
+// From now on, SIGINT, SIGTERM and SIGHUP (on Windows Ctrl-C, Ctrl-Break and
+// the console's closing) remove the temporary file that SystemOutputFiles is
+// writing, if any, and then end the program as that signal does by default
+// (on Windows with the status of Ctrl-C). No older file is touched.
+void RemoveTemporaryOnInterrupt();
 
 }  // namespace d88os
 

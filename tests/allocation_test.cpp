@@ -13,6 +13,7 @@
 #include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/temp_dir.h"
+#include "tool/output_file.h"
 #include "tool/run.h"
 
 namespace {
@@ -51,7 +52,10 @@ TEST(Allocation, WholeRunOfEveryCutKindAllocatesNothing) {
   counting = true;
   std::error_code error;
   const bool opened = file.Open(path.c_str(), error) && image.Open(file);
-  const bool allWritten = d88cut::CutDisks({image, buffer, path.c_str(), file.Identity(), out.Stream(), err.Stream()});
+  counting = false;
+  const d88cut::ImageGuard guard = d88cut::GuardOf(file, path.c_str());  // once per run, before the walk
+  counting = true;
+  const bool allWritten = d88cut::CutDisks({image, buffer, path.c_str(), guard, out.Stream(), err.Stream()});
   counting = false;
 
   EXPECT_TRUE(opened);

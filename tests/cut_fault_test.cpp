@@ -45,7 +45,7 @@ Outcome Walk(const Bytes& image, std::int64_t faultyRead, Fault fault) {
   const d88test::CapturedStream err;
   outcome.opened = reader.Open(source);
   if (outcome.opened) {
-    outcome.allWritten = d88cut::CutDisks({reader, buffer, "image", std::nullopt, out.Stream(), err.Stream()});
+    outcome.allWritten = d88cut::CutDisks({reader, buffer, "image", {}, out.Stream(), err.Stream()});
   }
   outcome.out = out.Contents();
   outcome.err = err.Contents();

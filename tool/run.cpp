@@ -6,6 +6,7 @@
 #include "d88/file_source.h"
 #include "tool/cut_catalogue.h"
 #include "tool/diagnostic.h"
+#include "tool/output_file.h"
 #include "tool/recognise_disk.h"
 
 namespace d88cut {
@@ -31,6 +32,7 @@ bool CutDisks(const Workspace& workspace) {
     // after its disk: what could not be read is not simply missing.
     SayReadError(workspace);
   }
+  if (!FinishOutputs(workspace)) allDone = false;
   return allDone && !workspace.image.IoError();
 }
 
@@ -51,7 +53,7 @@ int Run(int argc, char** argv) {
     return ExitFailure;
   }
 
-  const Workspace workspace{Image, DataBuffer, argv[1], ImageFile.Identity(), stdout, stderr};
+  const Workspace workspace{Image, DataBuffer, argv[1], GuardOf(ImageFile, argv[1]), stdout, stderr};
   int status = CutDisks(workspace) ? ExitSuccess : ExitFailure;
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     const std::error_code error = d88os::StreamWriteError();

@@ -16,9 +16,10 @@ inline constexpr char OpenFailureText[] =
     "\x82\xDC\x82\xB9\x82\xF1.";
 
 // Walks every disk of the open image in file order: selects it, sets the
-// sector range 1..18 and runs RecogniseDisk. Nothing stops the walk. A read
-// error on the image is reported once, after the disk where it showed. False
-// when an output file could not be written or the image could not be read.
+// sector range 1..18 and runs RecogniseDisk; then flushes the folder that
+// took the outputs. Nothing stops the walk. A read error on the image is
+// reported once, where it showed. False when an output file could not be
+// written or the image could not be read.
 bool CutDisks(const Workspace& workspace);
 
 // Runs d88cut with the program's own image, buffer and standard streams and

@@ -4,11 +4,12 @@
 #ifndef D88CUT_TOOL_TOOL_STATE_H
 #define D88CUT_TOOL_TOOL_STATE_H
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <span>
+#include <system_error>
 
 #include "d88/d88_image.h"
 #include "platform/os_file.h"
@@ -20,14 +21,31 @@ namespace d88cut {
 inline constexpr std::size_t DataBufferSize = 0x5A000;  // 368,640 bytes
 using DataBufferSpan = std::span<std::uint8_t, DataBufferSize>;
 
+// What tells an output name from the image being read.
+struct ImageGuard {
+  enum class Kind {
+    NotAFile,  // an image in memory: nothing to guard
+    File,      // a file, whose identity, size and modification time are in `file`
+    Unknown,   // a file whose identity could not be read (`why`): every output is refused
+  };
+  Kind kind = Kind::NotAFile;
+  d88os::EntryStatus file;
+  std::error_code why;
+  // The image's file name when it lies in the current folder and is short
+  // enough to be an output's: an output of that name, ignoring case, that
+  // holds a file of the image's size and modification time is the image,
+  // whatever its identity says (a case-insensitive file system may give the
+  // two names different ones). Empty otherwise.
+  std::array<char, 16> nameHere{};
+};
+
 struct Workspace {
   d88::D88Image& image;  // the selected disk is the one worked on
   // Never cleared: what one read leaves there stays until the next overwrites it.
   DataBufferSpan buffer;
   const char* imageName;  // as the diagnostics name the image
-  // The image's own file, which no output may replace; none for an image
-  // that is not a file.
-  std::optional<d88os::FileIdentity> imageFile;
+  // The image's own file, which no output may replace.
+  ImageGuard imageGuard;
   std::FILE* out;  // the recognition messages and the "cutting" lines
   std::FILE* err;  // diagnostics
   // Where the output files are made: the system's, or a test's.
@@ -35,6 +53,8 @@ struct Workspace {
   // Whether the run has said that the image could not be read: it says so
   // once, at the first step that met the failure.
   mutable bool readErrorSaid = false;
+  // Whether an output was renamed into the folder, which is then flushed.
+  mutable bool renamed = false;
 };
 
 }  // namespace d88cut

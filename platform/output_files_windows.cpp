@@ -1,0 +1,143 @@
+// Windows: CREATE_NEW for new files, FlushFileBuffers, MoveFileExW for the
+// replacement; a console control handler that deletes the temporary file in
+// progress through its handle (or by name once it is closed) from the
+// handler's own thread.
+#include <windows.h>
+
+#include <algorithm>
+#include <cwchar>
+
+#include "platform/output_files.h"
+#include "platform/wide_name.h"
+
+namespace d88os {
+
+namespace {
+
+std::error_code LastError() { return WindowsError(::GetLastError()); }
+
+// The temporary file in progress, shared with the control handler's thread.
+struct Pending {
+  SRWLOCK lock = SRWLOCK_INIT;
+  HANDLE handle = INVALID_HANDLE_VALUE;  // while it is open
+  std::array<wchar_t, 4096> name{};      // until it is renamed or removed
+  bool named = false;
+};
+Pending pending;
+
+class Locked {
+ public:
+  Locked() { ::AcquireSRWLockExclusive(&pending.lock); }
+  ~Locked() { ::ReleaseSRWLockExclusive(&pending.lock); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+};
+
+class SystemFiles final : public OutputFiles {
+ public:
+  EntryStatus Status(const char* name, std::error_code& error) override { return StatusOf(name, error); }
+
+  bool CreateNew(const char* name, std::error_code& error) override {
+    std::error_code ignored;
+    Close(ignored);
+    const Wide wide(name);
+    // DELETE access lets the control handler delete it while it is open.
+    const HANDLE handle =
+        ::CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      error = LastError();
+      return false;
+    }
+    const Locked locked;
+    pending.handle = handle;
+    const std::size_t length = std::wcslen(wide.c_str());
+    pending.named = length < pending.name.size();
+    if (pending.named) std::wmemcpy(pending.name.data(), wide.c_str(), length + 1);
+    return true;
+  }
+
+  bool Write(std::span<const std::uint8_t> bytes, std::error_code& error) override {
+    while (!bytes.empty()) {
+      const auto wanted = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+      DWORD wrote = 0;
+      if (!::WriteFile(pending.handle, bytes.data(), wanted, &wrote, nullptr)) {
+        error = LastError();
+        return false;
+      }
+      if (wrote == 0) {
+        error = std::make_error_code(std::errc::io_error);
+        return false;
+      }
+      bytes = bytes.subspan(wrote);
+    }
+    return true;
+  }
+
+  bool Flush(std::error_code& error) override {
+    if (::FlushFileBuffers(pending.handle)) return true;
+    error = LastError();
+    return false;
+  }
+
+  // The folder's ACL gives a new file its rights; nothing to carry over.
+  bool SetMode(const EntryStatus&, std::error_code&) override { return true; }
+
+  bool Close(std::error_code& error) override {
+    const Locked locked;
+    if (pending.handle == INVALID_HANDLE_VALUE) return true;
+    const BOOL closed = ::CloseHandle(pending.handle);
+    pending.handle = INVALID_HANDLE_VALUE;
+    if (closed) return true;
+    error = LastError();
+    return false;
+  }
+
+  bool RenameOver(const char* from, const char* to, std::error_code& error) override {
+    if (!::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      error = LastError();
+      return false;
+    }
+    const Locked locked;
+    pending.named = false;
+    return true;
+  }
+
+  bool Remove(const char* name, std::error_code& error) override {
+    const bool removed = ::DeleteFileW(Wide(name).c_str());
+    if (!removed) error = LastError();
+    const Locked locked;
+    pending.named = false;
+    return removed;
+  }
+
+  // A rename with MOVEFILE_WRITE_THROUGH is on the disk when it returns.
+  bool FlushFolder(std::error_code&) override { return true; }
+};
+
+BOOL WINAPI RemoveAndEnd(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+  {
+    const Locked locked;
+    if (pending.handle != INVALID_HANDLE_VALUE) {
+      FILE_DISPOSITION_INFO dispose{TRUE};
+      ::SetFileInformationByHandle(pending.handle, FileDispositionInfo, &dispose, sizeof dispose);
+      ::CloseHandle(pending.handle);
+      pending.handle = INVALID_HANDLE_VALUE;
+    } else if (pending.named) {
+      ::DeleteFileW(pending.name.data());
+    }
+    pending.named = false;
+  }
+  ::ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+}  // namespace
+
+OutputFiles& SystemOutputFiles() {
+  static SystemFiles files;
+  return files;
+}
+
+void RemoveTemporaryOnInterrupt() { ::SetConsoleCtrlHandler(RemoveAndEnd, TRUE); }
+
+}  // namespace d88os

@@ -1,0 +1,199 @@
+// Replacing an output file, step by step, through a fault-injecting
+// OutputFiles: each step failing in turn, the order of a sound replacement,
+// what a replaced file keeps, and what the image guard refuses. The same
+// tests run on Linux and under wine.
+#include "tool/output_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#ifndef _WIN32
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "tests/support/captured_stream.h"
+#include "tests/support/d88_writer.h"
+#include "tests/support/faulty_output_files.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using d88test::Bytes;
+using d88test::FaultyOutputFiles;
+using d88test::Step;
+
+std::array<std::uint8_t, d88cut::DataBufferSize> buffer;
+
+const Bytes Older = {'o', 'l', 'd'};
+const Bytes Newer(300, 0x5A);
+
+std::string Words(std::errc error) { return std::make_error_code(error).message(); }
+
+class OutputFileTest : public ::testing::Test {
+ protected:
+  // WriteOutput of `Newer` as PROG, where PROG holds `Older`, then the
+  // flush at the end of the run; what went to the error stream.
+  std::string Replace(d88cut::ImageGuard guard = {}) {
+    const d88test::CapturedStream out;
+    const d88test::CapturedStream err;
+    const d88cut::Workspace workspace{image, buffer, "image", guard, out.Stream(), err.Stream(), &files};
+    written = d88cut::WriteOutput(workspace, "PROG", Newer);
+    finished = d88cut::FinishOutputs(workspace);
+    return err.Contents();
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void SetUp() override { d88test::WriteFile(dir / "PROG", Older); }
+
+  d88test::TempDir dir;
+  d88test::CurrentDirectory inDir{dir.path()};
+  d88::D88Image image;
+  FaultyOutputFiles files;
+  bool written = false;
+  bool finished = false;
+};
+
+TEST_F(OutputFileTest, SoundReplacementFlushesAndSetsTheModeBeforeTheRename) {
+  EXPECT_EQ(Replace(), "");
+  EXPECT_TRUE(written);
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(files.Calls(), (std::vector{Step::Status, Step::CreateNew, Step::Write, Step::Flush, Step::SetMode,
+                                        Step::Close, Step::RenameOver, Step::FlushFolder}));
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Newer);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"PROG"});
+}
+
+// Each step failing in turn: the diagnostic names the file and the reason,
+// the older file is untouched, and no temporary file is left.
+TEST_F(OutputFileTest, EveryFailedStepKeepsTheOlderFileAndLeavesNoTemporary) {
+  struct Case {
+    Step step;
+    std::errc error;
+  };
+  for (const Case c : {Case{Step::Status, std::errc::io_error}, Case{Step::CreateNew, std::errc::no_space_on_device},
+                       Case{Step::Write, std::errc::no_space_on_device}, Case{Step::Flush, std::errc::io_error},
+                       Case{Step::SetMode, std::errc::operation_not_permitted}, Case{Step::Close, std::errc::io_error},
+                       Case{Step::RenameOver, std::errc::permission_denied}}) {
+    files = FaultyOutputFiles();
+    files.Fail(c.step, c.error);
+    EXPECT_EQ(Replace(), "d88cut: cannot write PROG: " + Words(c.error) + "\n") << d88test::NameOf(c.step);
+    EXPECT_FALSE(written) << d88test::NameOf(c.step);
+    EXPECT_TRUE(finished) << "nothing was renamed, so the folder needs no flush";
+    EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older) << d88test::NameOf(c.step);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"PROG"}) << d88test::NameOf(c.step);
+  }
+}
+
+TEST_F(OutputFileTest, TakenTemporaryNameIsRetriedAndAFailedRemovalIsSaid) {
+  files.Fail(Step::CreateNew, std::errc::file_exists);
+  EXPECT_EQ(Replace(), "");
+  EXPECT_TRUE(written);
+  ASSERT_EQ(files.Created().size(), 1u);
+  EXPECT_EQ(std::count(files.Calls().begin(), files.Calls().end(), Step::CreateNew), 2);
+
+  files = FaultyOutputFiles();
+  files.Fail(Step::Write, std::errc::no_space_on_device);
+  files.Fail(Step::Remove, std::errc::permission_denied);
+  const std::string err = Replace();
+  ASSERT_EQ(files.Created().size(), 1u);
+  const std::string temporary = files.Created()[0];
+  EXPECT_EQ(err, "d88cut: cannot write PROG: " + Words(std::errc::no_space_on_device) + "\nd88cut: cannot remove " +
+                     temporary + ": " + Words(std::errc::permission_denied) + "\n");
+  EXPECT_EQ(temporary.rfind(d88cut::TemporaryPrefix, 0), 0u);
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Newer) << "the earlier replacement";
+  fs::remove(dir / temporary);
+}
+
+TEST_F(OutputFileTest, FailedFolderFlushFailsTheRun) {
+  files.Fail(Step::FlushFolder, std::errc::io_error);
+  EXPECT_EQ(Replace(), "d88cut: cannot flush the current folder: " + Words(std::errc::io_error) + "\n");
+  EXPECT_TRUE(written);
+  EXPECT_FALSE(finished);
+}
+
+// The image guard: an image whose identity is unknown refuses every output;
+// a file under the image's own name, ignoring case, with the image's size and
+// modification time is the image whatever its identity.
+TEST_F(OutputFileTest, ImageGuardFailsClosed) {
+  d88cut::ImageGuard unknown{.kind = d88cut::ImageGuard::Kind::Unknown,
+                             .why = std::make_error_code(std::errc::io_error)};
+  EXPECT_EQ(Replace(unknown),
+            "d88cut: cannot write PROG: the image file cannot be told from it (" + Words(std::errc::io_error) + ")\n");
+  EXPECT_FALSE(written);
+  EXPECT_EQ(files.Calls(), std::vector{Step::Status}) << "nothing is created";
+
+  std::error_code error;
+  d88cut::ImageGuard sameName{
+      .kind = d88cut::ImageGuard::Kind::File, .file = d88os::StatusOf("PROG", error), .nameHere = {'p', 'r', 'o', 'g'}};
+  ASSERT_FALSE(error);
+  sameName.file.reaches->file += 1;  // as a case-insensitive file system may report it
+  EXPECT_EQ(Replace(sameName), "d88cut: cannot write PROG: it is the image being read\n");
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older);
+
+  sameName.file.modified += 1;  // another file of that name
+  EXPECT_EQ(Replace(sameName), "");
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Newer);
+}
+
+#ifndef _WIN32
+// POSIX permission bits: the temporary file is private while it is written;
+// a replaced file keeps its mode, a new name gets 0666 less the umask.
+TEST_F(OutputFileTest, ReplacedFileKeepsItsModeAndTheTemporaryIsPrivate) {
+  fs::permissions(dir / "PROG", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  mode_t whileWritten = 0;
+  files.Before(Step::Write, [&](const std::string&) {
+    struct stat status {};
+    ASSERT_EQ(::stat(files.Created().back().c_str(), &status), 0);
+    whileWritten = status.st_mode & 07777;
+  });
+  EXPECT_EQ(Replace(), "");
+  EXPECT_EQ(whileWritten, 0600u);
+  struct stat status {};
+  ASSERT_EQ(::stat("PROG", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+  fs::remove(dir / "PROG");
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  files = FaultyOutputFiles();
+  Replace();
+  ASSERT_EQ(::stat("PROG", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0666u & ~mask) << "a new name: 0666 less the umask";
+}
+
+// An interruption while a file is written removes its temporary file and
+// ends the program by that signal; the older file stays as it was.
+TEST_F(OutputFileTest, InterruptedWriteLeavesNoTemporaryAndEndsByTheSignal) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      d88os::RemoveTemporaryOnInterrupt();
+      files.Before(Step::Write, [signal](const std::string&) { ::raise(signal); });
+      Replace();
+      ::_exit(0);  // not reached: the signal ends it
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status)) << signal;
+    if (WIFSIGNALED(status)) {
+      EXPECT_EQ(WTERMSIG(status), signal);
+    }
+    EXPECT_EQ(Entries(), std::vector<std::string>{"PROG"}) << "signal " << signal;
+    EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older);
+  }
+}
+#endif
+
+}  // namespace

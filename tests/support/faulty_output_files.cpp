@@ -1,0 +1,86 @@
+#include "tests/support/faulty_output_files.h"
+
+#include <algorithm>
+
+namespace d88test {
+
+const char* NameOf(Step step) {
+  switch (step) {
+    case Step::Status:
+      return "Status";
+    case Step::CreateNew:
+      return "CreateNew";
+    case Step::Write:
+      return "Write";
+    case Step::Flush:
+      return "Flush";
+    case Step::SetMode:
+      return "SetMode";
+    case Step::Close:
+      return "Close";
+    case Step::RenameOver:
+      return "RenameOver";
+    case Step::Remove:
+      return "Remove";
+    case Step::FlushFolder:
+      return "FlushFolder";
+  }
+  return "?";
+}
+
+bool FaultyOutputFiles::Breaks(Step step, const std::string& name, std::error_code& error) {
+  const auto occurrence = static_cast<int>(std::count(calls.begin(), calls.end(), step));
+  calls.push_back(step);
+  for (const Hook& hook : hooks) {
+    if (hook.step == step) hook.action(name);
+  }
+  for (const Fault& fault : faults) {
+    if (fault.step == step && fault.occurrence == occurrence) {
+      error = std::make_error_code(fault.error);
+      return true;
+    }
+  }
+  return false;
+}
+
+d88os::EntryStatus FaultyOutputFiles::Status(const char* name, std::error_code& error) {
+  if (Breaks(Step::Status, name, error)) return {};
+  return system->Status(name, error);
+}
+
+bool FaultyOutputFiles::CreateNew(const char* name, std::error_code& error) {
+  if (Breaks(Step::CreateNew, name, error)) return false;
+  const bool made = system->CreateNew(name, error);
+  if (made) created.emplace_back(name);
+  return made;
+}
+
+bool FaultyOutputFiles::Write(std::span<const std::uint8_t> bytes, std::error_code& error) {
+  return !Breaks(Step::Write, "", error) && system->Write(bytes, error);
+}
+
+bool FaultyOutputFiles::Flush(std::error_code& error) {
+  return !Breaks(Step::Flush, "", error) && system->Flush(error);
+}
+
+bool FaultyOutputFiles::SetMode(const d88os::EntryStatus& older, std::error_code& error) {
+  return !Breaks(Step::SetMode, "", error) && system->SetMode(older, error);
+}
+
+bool FaultyOutputFiles::Close(std::error_code& error) {
+  return !Breaks(Step::Close, "", error) && system->Close(error);
+}
+
+bool FaultyOutputFiles::RenameOver(const char* from, const char* to, std::error_code& error) {
+  return !Breaks(Step::RenameOver, to, error) && system->RenameOver(from, to, error);
+}
+
+bool FaultyOutputFiles::Remove(const char* name, std::error_code& error) {
+  return !Breaks(Step::Remove, name, error) && system->Remove(name, error);
+}
+
+bool FaultyOutputFiles::FlushFolder(std::error_code& error) {
+  return !Breaks(Step::FlushFolder, "", error) && system->FlushFolder(error);
+}
+
+}  // namespace d88test

@@ -1,0 +1,67 @@
+// The tool's output files with faults on purpose: every call goes on to the
+// system's own (SystemOutputFiles), in the current folder, except the one a
+// test chose to fail with the error it chose; every call is recorded in
+// order, and a test may run something of its own before a step (to look at
+// the temporary file, or to interrupt the program there).
+#ifndef D88CUT_TESTS_SUPPORT_FAULTY_OUTPUT_FILES_H
+#define D88CUT_TESTS_SUPPORT_FAULTY_OUTPUT_FILES_H
+
+#include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/output_files.h"
+
+namespace d88test {
+
+enum class Step { Status, CreateNew, Write, Flush, SetMode, Close, RenameOver, Remove, FlushFolder };
+
+const char* NameOf(Step step);
+
+class FaultyOutputFiles final : public d88os::OutputFiles {
+ public:
+  // Fails call number `occurrence` (from 0) of `step` with `error`, without
+  // passing it on.
+  void Fail(Step step, std::errc error, int occurrence = 0) { faults.push_back({step, error, occurrence}); }
+  // Runs `action` before every call of `step`, with the name it is given
+  // (empty for the steps on the open file).
+  void Before(Step step, std::function<void(const std::string&)> action) { hooks.push_back({step, std::move(action)}); }
+
+  // The steps called so far, in order, and the temporary names created.
+  const std::vector<Step>& Calls() const { return calls; }
+  const std::vector<std::string>& Created() const { return created; }
+
+  d88os::EntryStatus Status(const char* name, std::error_code& error) override;
+  bool CreateNew(const char* name, std::error_code& error) override;
+  bool Write(std::span<const std::uint8_t> bytes, std::error_code& error) override;
+  bool Flush(std::error_code& error) override;
+  bool SetMode(const d88os::EntryStatus& older, std::error_code& error) override;
+  bool Close(std::error_code& error) override;
+  bool RenameOver(const char* from, const char* to, std::error_code& error) override;
+  bool Remove(const char* name, std::error_code& error) override;
+  bool FlushFolder(std::error_code& error) override;
+
+ private:
+  struct Fault {
+    Step step;
+    std::errc error;
+    int occurrence;
+  };
+  struct Hook {
+    Step step;
+    std::function<void(const std::string&)> action;
+  };
+  // Records the call, runs its hooks; true when it is to fail, with `error` set.
+  bool Breaks(Step step, const std::string& name, std::error_code& error);
+
+  d88os::OutputFiles* system = &d88os::SystemOutputFiles();
+  std::vector<Fault> faults;
+  std::vector<Hook> hooks;
+  std::vector<Step> calls;
+  std::vector<std::string> created;
+};
+
+}  // namespace d88test
+
+#endif  // D88CUT_TESTS_SUPPORT_FAULTY_OUTPUT_FILES_H
