@@ -1,5 +1,7 @@
 // Writes an image of DISKS complete disks of the kinds that d88cut cuts,
-// Program Disk, Disk A and Disk C in turn, so that every cut runs.
+// Program Disk, Disk A and Disk C in turn, so that every cut runs, and prints
+// how many sectors a run of d88cut reads from it: each disk's boot sector and
+// every sector of every cut run (a sector that two runs read, twice).
 //
 //   make_bench_image DISKS OUTPUT
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/d88_writer.h"
+#include "tool/recognition.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -16,9 +19,15 @@ int main(int argc, char** argv) {
   const int count = std::atoi(argv[1]);
   constexpr std::uint8_t Kinds[] = {'1', '2', '4'};
   std::vector<d88test::Disk> disks;
+  std::size_t sectors = 0;
   for (int k = 0; k < count; ++k) {
-    disks.push_back(d88test::CompleteDisk(Kinds[k % 3], static_cast<std::uint8_t>(k)));
+    const std::uint8_t diskId = Kinds[k % 3];
+    disks.push_back(d88test::CompleteDisk(diskId, static_cast<std::uint8_t>(k)));
+    const d88cut::Recognition kind = d88cut::Recognise(d88test::BootSector(diskId));
+    ++sectors;  // the boot sector
+    d88cut::ForEachSectorOf(*kind.kind->cuts, [&](std::int32_t, std::int32_t) { ++sectors; });
   }
   d88test::WriteFile(argv[2], d88test::BuildImage(disks));
+  std::printf("%zu\n", sectors);
   return 0;
 }

@@ -2,11 +2,16 @@
 // (nearly) the whole file. DISKS disk headers (1..64) are chained so that each
 // disk's track walk runs on through the headers that follow it, parsed as
 // records that never end a walk, and then through a long run of data-less
-// filler records; the 67 sectors a Program Disk needs (boot sector and every
-// cut) stand only at the very end. So each disk is recognised, and each of its
-// 67 reads walks to the end: DISKS * 67 walks of about SIZE / 16 records.
+// filler records; the sectors a disk of KIND needs (its boot sector and every
+// sector its cuts read: 67 for the Program Disk, 43 for Disk A and Disk C)
+// stand only at the very end. So each disk is recognised, and each track walk
+// runs to the end: DISKS * (one walk per track of a run) walks of about
+// SIZE / 16 records.
 //
-//   make_slow_image SIZE-MIB DISKS OUTPUT
+//   make_slow_image SIZE-MIB DISKS KIND OUTPUT
+//
+// KIND is the disk-kind byte of a disk that is cut: 1 (Program Disk), 2 (Disk
+// A) or 4 (Disk C).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -14,6 +19,7 @@
 
 #include "d88/d88_format.h"
 #include "tests/support/d88_writer.h"
+#include "tool/recognition.h"
 
 namespace {
 
@@ -25,7 +31,6 @@ constexpr auto RecordSize = static_cast<std::uint32_t>(d88::SectorHeaderSize);
 constexpr std::uint32_t DiskStep = HeaderSize + RecordSize;  // a header and one gap record
 constexpr int GapTrack = 163;
 constexpr int TailTrack = 200;  // stored after the gap, outside the table
-constexpr int ToolTracks[] = {0, 2, 3, 4, 6, 7, 79};
 
 Record Filler(std::uint16_t sectorCount) {
   return Record{.c = 0xFF, .h = 0xFF, .r = 0xFF, .n = 0xFF, .sectorCount = sectorCount};
@@ -36,51 +41,55 @@ Record Filler(std::uint16_t sectorCount) {
 // and a dataSize of 0. Its name is record 0; bytes 16..31 record 1; from there
 // on, table entry 4j - 7 is record j's sectorCount and the top half of entry
 // 4j - 5 its dataSize.
-Disk ChainedHeader() {
+Disk ChainedHeader(const d88cut::CutPlan& plan) {
   Disk disk{.name = std::string("\xFF\xFF\xFF\xFF\x01\0\0\0\0\0\0\0\0\0\0\0", 16), .size = DiskStep};
   disk.tracks[GapTrack] = {Filler(2)};  // position 0 of this disk's own walk
   for (int t = 1; t < d88::TrackCount; t += 4) disk.trackOffsetEntries[t] = 1;
-  for (int t : ToolTracks) disk.trackOffsetEntries[t] = HeaderSize;
+  // Every track the disk is read at: the boot sector's and the cuts'.
+  disk.trackOffsetEntries[0] = HeaderSize;
+  d88cut::ForEachSectorOf(plan, [&](std::int32_t track, std::int32_t) { disk.trackOffsetEntries[track] = HeaderSize; });
   disk.trackOffsetEntries[GapTrack] = HeaderSize;
   return disk;
 }
 
-std::vector<Record> NeededSectors() {
+std::vector<Record> NeededSectors(std::uint8_t diskId, const d88cut::CutPlan& plan) {
   std::vector<Record> sectors;
-  const auto add = [&](int track, int first, int last) {
-    for (int r = first; r <= last; ++r) {
-      sectors.push_back(Record{.c = static_cast<std::uint8_t>(track / 2),
-                               .h = static_cast<std::uint8_t>(track % 2),
-                               .r = static_cast<std::uint8_t>(r),
-                               .n = 1,
-                               .data = d88test::SectorData(9, track, r),
-                               .sectorCount = 1});
-    }
-  };
-  sectors.push_back(Record{.data = d88test::BootSector('1'), .sectorCount = 1});
-  add(2, 1, 18);
-  add(3, 1, 18);
-  add(4, 1, 4);
-  add(6, 16, 18);
-  add(7, 1, 15);
-  add(79, 1, 8);
+  sectors.push_back(Record{.data = d88test::BootSector(diskId), .sectorCount = 1});
+  d88cut::ForEachSectorOf(plan, [&](std::int32_t track, std::int32_t r) {
+    sectors.push_back(Record{.c = static_cast<std::uint8_t>(d88cut::CylinderOf(track)),
+                             .h = static_cast<std::uint8_t>(d88cut::HeadOf(track)),
+                             .r = static_cast<std::uint8_t>(r),
+                             .n = d88cut::CutSizeCode,
+                             .data = d88test::SectorData(9, track, r),
+                             .sectorCount = 1});
+  });
   return sectors;
+}
+
+// The cuts of the disk kind `diskId`; null for a kind that is not cut.
+const d88cut::CutPlan* PlanOf(std::uint8_t diskId) {
+  for (const d88cut::DiskKind& kind : d88cut::DiskKinds) {
+    if (kind.diskId == diskId) return kind.cuts;
+  }
+  return nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "Usage: %s SIZE-MIB DISKS OUTPUT\n", argv[0]);
+  if (argc != 5) {
+    std::fprintf(stderr, "Usage: %s SIZE-MIB DISKS KIND OUTPUT\n", argv[0]);
     return 1;
   }
   const std::size_t size = std::strtoull(argv[1], nullptr, 10) << 20;
   const int diskCount = std::atoi(argv[2]);
-  if (diskCount < 1 || diskCount > 64) return 1;
+  const auto diskId = static_cast<std::uint8_t>(argv[3][0]);
+  const d88cut::CutPlan* plan = PlanOf(diskId);
+  if (diskCount < 1 || diskCount > 64 || plan == nullptr) return 1;
 
-  std::vector<Disk> disks(static_cast<std::size_t>(diskCount), ChainedHeader());
+  std::vector<Disk> disks(static_cast<std::size_t>(diskCount), ChainedHeader(*plan));
   std::vector<Record> tail;
-  const std::vector<Record> needed = NeededSectors();
+  const std::vector<Record> needed = NeededSectors(diskId, *plan);
   const std::size_t fixed =
       static_cast<std::size_t>(diskCount) * DiskStep + needed.size() * (RecordSize + d88test::StandardSectorSize);
   tail.assign(size > fixed ? (size - fixed) / RecordSize : 0, Filler(1));
@@ -94,6 +103,6 @@ int main(int argc, char** argv) {
     for (std::size_t i = 16; i < 20; ++i) d88test::SetByte(image, base + i, 0xFF);
     d88test::SetLe16(image, base + 20, 1);
   }
-  d88test::WriteFile(argv[3], image);
+  d88test::WriteFile(argv[4], image);
   return 0;
 }

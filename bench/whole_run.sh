@@ -27,10 +27,6 @@ command -v strace >/dev/null || { echo "strace is needed (apt-get install strace
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Sectors delivered per disk: the boot sector and every sector of every cut
-# run (a run's sectors are counted each time a run reads them).
-sectors_of_kind=(67 43 43)  # Program Disk, Disk A, Disk C
-
 now() { date +%s%N; }
 median() { sort -n | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
 
@@ -54,7 +50,8 @@ printf '%-6s %12s %12s %14s %7s %16s\n' disks "d88cut (us)" "stdio floor" "sysca
 declare -A cut_median
 for disks in 1 6 64; do
   image=$work/image-$disks.d88
-  "$make_image" "$disks" "$image"
+  # It says how many sectors the run reads, from the tool's own catalogues.
+  sectors=$("$make_image" "$disks" "$image")
 
   # The files of a run in the order d88cut writes them, with their sizes.
   rm -rf "$work/probe" && mkdir "$work/probe"
@@ -76,8 +73,6 @@ for disks in 1 6 64; do
   (cd "$work/out" && strace -e trace=openat,read,lseek,pread64 -o "$work/trace" "$d88cut" "$image" >/dev/null)
   fd=$(grep -F "\"$image\"" "$work/trace" | sed -n 's/.*= \([0-9]*\)$/\1/p' | head -n 1)
   calls=$(grep -c -E "^(read|lseek|pread64)\($fd," "$work/trace" || true)
-  sectors=0
-  for ((k = 0; k < disks; k++)); do sectors=$((sectors + sectors_of_kind[k % 3])); done
 
   printf '%-6s %12s %12s %14s %7s %16s\n' "$disks" "$cut" "$stdio" "$base" \
     "$(awk -v a="$cut" -v b="$base" 'BEGIN {printf "%.2f", a / b}')" \

@@ -9,6 +9,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "tests/support/d88_writer.h"
+#include "tool/cut_catalogue.h"
 
 namespace {
 
@@ -16,16 +17,18 @@ namespace fs = std::filesystem;
 using d88test::Bytes;
 using d88test::Disk;
 
-// Only the tracks a disk of this kind is read at, to keep the seeds small.
-Disk SlimDisk(std::uint8_t diskId, std::uint8_t seed, std::initializer_list<int> tracks) {
+// Only the tracks that the cuts of this kind read, to keep the seeds small.
+Disk SlimDisk(std::uint8_t diskId, std::uint8_t seed, const d88cut::CutPlan& plan) {
   Disk disk = d88test::BootOnlyDisk(diskId);
-  for (int t : tracks) disk.tracks[t] = d88test::StandardTrack(seed, t);
+  d88cut::ForEachSectorOf(plan, [&](std::int32_t track, std::int32_t) {
+    if (!disk.tracks.count(track)) disk.tracks[track] = d88test::StandardTrack(seed, track);
+  });
   return disk;
 }
 
-Disk ProgramDisk() { return SlimDisk('1', 1, {2, 3, 4, 6, 7, 79}); }
-Disk DiskA() { return SlimDisk('2', 2, {26, 27, 28}); }
-Disk DiskC() { return SlimDisk('4', 4, {25, 26, 73, 74}); }
+Disk ProgramDisk() { return SlimDisk('1', 1, d88cut::ProgramDiskPlan); }
+Disk DiskA() { return SlimDisk('2', 2, d88cut::DiskAPlan); }
+Disk DiskC() { return SlimDisk('4', 4, d88cut::DiskCPlan); }
 
 std::vector<std::pair<std::string, Bytes>> Images() {
   std::vector<std::pair<std::string, Bytes>> images;
@@ -87,7 +90,14 @@ int main(int argc, char** argv) {
   const fs::path out = argv[1];
   fs::create_directories(out / "tool");
   fs::create_directories(out / "reader");
-  const Bytes steer[] = {Control(2, 1, 0, 1, 0x2800), Control(26, 13, 0, 1, 0x0F00), Control(25, 12, 1, 12, 0x800)};
+  // Probes that steer the reader target to the runs the tool reads.
+  const auto steering = [](const d88cut::CutEntry& row) {
+    return Control(static_cast<std::int16_t>(row.track), static_cast<std::uint8_t>(d88cut::CylinderOf(row.track)),
+                   static_cast<std::uint8_t>(d88cut::HeadOf(row.track)), static_cast<std::uint8_t>(row.sector),
+                   static_cast<std::uint16_t>(d88cut::RunSize(row)));
+  };
+  const Bytes steer[] = {steering(d88cut::ProgramCut.entry), steering(d88cut::DiskACuts[0]),
+                         steering(d88cut::DiskCCuts[3])};
   std::size_t i = 0;
   for (const auto& [name, image] : Images()) {
     d88test::WriteFile(out / "tool" / name, image);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #endif
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -430,6 +431,58 @@ TEST_F(D88cutTest, TheImageIsNeverWrittenWhateverNameLeadsToIt) {
   EXPECT_TRUE(fs::is_symlink(work / "MUS001"));
 #endif
   EXPECT_EQ(File("MUS002"), StandardRun(1, 79, 1, 8));
+}
+
+// A crash right after a run, as a power cut leaves the disk: an XFS file
+// system on a loop device shut down without writing its log back. Every name
+// must then hold its older file or its whole cut. Needs root, xfsprogs and
+// loop devices; skipped, saying which is missing, elsewhere.
+TEST_F(D88cutTest, CrashRightAfterARunLeavesEveryNameWhole) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no loop mounts on Windows";
+#else
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+  if (std::system("command -v mkfs.xfs >/dev/null && command -v xfs_io >/dev/null") != 0) {
+    GTEST_SKIP() << "xfsprogs is not installed";
+  }
+  const fs::path disk = inputs / "xfs.img";
+  const fs::path mount = inputs / "mnt";
+  fs::create_directory(mount);
+  const std::string quoted = "'" + disk.string() + "' '" + mount.string() + "'";
+  if (std::system(("truncate -s 320M '" + disk.string() + "' && mkfs.xfs -q '" + disk.string() + "' && mount -o loop " +
+                   quoted + " 2>/dev/null")
+                      .c_str()) != 0) {
+    GTEST_SKIP() << "this machine cannot mount a loop device";
+  }
+  struct Unmount {
+    std::string mount;
+    ~Unmount() { std::system(("umount '" + mount + "' 2>/dev/null").c_str()); }
+  } unmount{mount.string()};
+
+  const std::vector<std::string> names =
+      Concat({{"PROG"}, Names("MUS0", 0, 2), Names("MUS1", 0, 13), Names("MUS3", 0, 7)});
+  ASSERT_EQ(names.size(), 26u);
+  for (const std::string& name : names) d88test::WriteFile(mount / name, Bytes(1000, 'o'));
+  ASSERT_EQ(std::system(("sync -f '" + mount.string() + "'").c_str()), 0);
+
+  d88test::WriteFile(inputs / "image.d88", d88test::BuildImage(std::vector{CompleteDisk('1', 1), CompleteDisk('2', 2),
+                                                                           CompleteDisk('4', 4)}));
+  d88test::ProcessOptions options;
+  options.workingDirectory = mount;
+  const auto result = d88test::RunProcess({D88CUT_PATH, (inputs / "image.d88").string()}, options);
+  ASSERT_EQ(result.status, 0) << result.err;
+  // The crash: nothing more reaches the disk, not even the log.
+  ASSERT_EQ(std::system(("xfs_io -x -c shutdown '" + mount.string() + "'").c_str()), 0);
+  ASSERT_EQ(std::system(("umount '" + mount.string() + "' && mount -o loop " + quoted).c_str()), 0);
+
+  d88test::ProcessOptions fresh;
+  fresh.workingDirectory = work.path();
+  ASSERT_EQ(d88test::RunProcess({D88CUT_PATH, (inputs / "image.d88").string()}, fresh).status, 0);
+  for (const std::string& name : names) {
+    const Bytes after = d88test::ReadFile(mount / name);
+    EXPECT_TRUE(after == Bytes(1000, 'o') || after == File(name)) << name << ": " << after.size() << " bytes";
+  }
+#endif
 }
 
 TEST_F(D88cutTest, ClosedStandardOutputIsAFailedWriteAndTheCuttingGoesOn) {

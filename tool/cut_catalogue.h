@@ -158,6 +158,25 @@ constexpr std::int32_t LastTrackOfRun(const CutEntry& row) {
   return row.track + (row.sector - FirstSector + sectors - 1) / (LastSector - FirstSector + 1);
 }
 
+// Calls visit(track, r) for every sector that the cuts of a plan read, in
+// cutting order (a sector read by two cuts, twice).
+template <typename Visit>
+void ForEachSectorOf(const CutPlan& plan, Visit&& visit) {
+  ForEachCut(plan, [&](const char*, const CutEntry& row) {
+    std::int32_t track = row.track;
+    std::int32_t r = row.sector;
+    for (std::size_t k = 0; k < SectorsOfRun(row); ++k) {
+      visit(track, r);
+      if (r == LastSector) {
+        ++track;
+        r = FirstSector;
+      } else {
+        ++r;
+      }
+    }
+  });
+}
+
 }  // namespace d88cut
 
 #endif  // D88CUT_TOOL_CUT_CATALOGUE_H
