@@ -80,7 +80,7 @@ class SystemFiles final : public OutputFiles {
 
   bool SetMode(const EntryStatus& older, std::error_code& error) override {
     const bool keeps = older.kind == EntryKind::RegularFile;
-    if (keeps && older.group != static_cast<std::uint32_t>(::getegid())) {
+    if (keeps && older.group != static_cast<std::uint32_t>(group)) {
       // Only where the user may: a group the user is not in stays as it is.
       [[maybe_unused]] const int ignored = ::fchown(file.Native(), static_cast<uid_t>(-1), older.group);
     }
@@ -131,6 +131,7 @@ class SystemFiles final : public OutputFiles {
 
   FileHandle file;
   mode_t umask = ReadUmask();
+  gid_t group = ::getegid();  // a new file's group
 };
 
 extern "C" void RemoveAndEnd(int signal) {

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +21,7 @@
 #include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/faulty_output_files.h"
+#include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -193,6 +196,45 @@ TEST_F(OutputFileTest, InterruptedWriteLeavesNoTemporaryAndEndsByTheSignal) {
     EXPECT_EQ(Entries(), std::vector<std::string>{"PROG"}) << "signal " << signal;
     EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older);
   }
+}
+#endif
+
+#ifdef _WIN32
+constexpr wchar_t InterruptFolder[] = L"D88CUT_TEST_INTERRUPT_FOLDER";
+
+// The child of the test below, in a process of its own: replaces PROG in the
+// folder it is given, and sends a Ctrl-C to a console of its own while the
+// file is written; the control handler ends it from its own thread.
+TEST(OutputFileInterrupt, DISABLED_ChildInterruptedWhileWriting) {
+  std::array<wchar_t, 1024> folder{};
+  if (::GetEnvironmentVariableW(InterruptFolder, folder.data(), static_cast<DWORD>(folder.size())) == 0) {
+    GTEST_SKIP() << "run by CtrlCWhileWritingLeavesNoTemporary";
+  }
+  const d88test::CurrentDirectory inDir{fs::path(folder.data())};
+  ::FreeConsole();
+  ASSERT_TRUE(::AllocConsole());
+  d88os::RemoveTemporaryOnInterrupt();
+  FaultyOutputFiles files;
+  files.Before(Step::Write, [](const std::string&) {
+    ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    ::Sleep(20000);  // the handler ends the process first
+  });
+  d88::D88Image image;
+  const d88cut::Workspace workspace{image, buffer, "image", {}, stdout, stderr, &files};
+  d88cut::WriteOutput(workspace, "PROG", Newer);
+  ADD_FAILURE() << "not interrupted";
+}
+
+TEST_F(OutputFileTest, CtrlCWhileWritingLeavesNoTemporary) {
+  std::array<wchar_t, MAX_PATH> self{};
+  ASSERT_GT(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())), 0u);
+  ASSERT_TRUE(::SetEnvironmentVariableW(InterruptFolder, dir.path().c_str()));
+  const auto child = d88test::RunProcess({d88test::Utf8(fs::path(self.data())), "--gtest_also_run_disabled_tests",
+                                          "--gtest_filter=OutputFileInterrupt.DISABLED_ChildInterruptedWhileWriting"});
+  ::SetEnvironmentVariableW(InterruptFolder, nullptr);
+  EXPECT_EQ(static_cast<DWORD>(child.status), static_cast<DWORD>(STATUS_CONTROL_C_EXIT)) << child.out << child.err;
+  EXPECT_EQ(Entries(), std::vector<std::string>{"PROG"});
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older);
 }
 #endif
 
