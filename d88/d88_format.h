@@ -20,7 +20,10 @@
 //   offset  width        field
 //   0..3    4 x 1 byte   sector ID: C (cylinder), H (head), R (record), N (size code)
 //   4       2 bytes LE   sectorCount, the number of records in this track
-//   6       8 bytes      not interpreted
+//   6       1 byte       density (0x40: FM, single density), for reports only
+//   7       1 byte       deleted mark (non-zero: deleted data), for reports only
+//   8       1 byte       FDC status of the dump (SectorStatus), for reports only
+//   9       5 bytes      not interpreted
 //   14      2 bytes LE   dataSize, the number of data bytes that follow
 //
 // Every number is assembled byte by byte, so host byte order and alignment
@@ -58,7 +61,46 @@ inline constexpr std::size_t SectorIdOffsetH = 1;
 inline constexpr std::size_t SectorIdOffsetR = 2;
 inline constexpr std::size_t SectorIdOffsetN = 3;
 inline constexpr std::size_t SectorCountOffset = 4;
+inline constexpr std::size_t SectorDensityOffset = 6;
+inline constexpr std::size_t SectorDeletedOffset = 7;
+inline constexpr std::size_t SectorStatusOffset = 8;
 inline constexpr std::size_t DataSizeOffset = 14;
+
+// What a dump tool wrote of a sector's reading: the FDC status it got. The
+// reader reads every sector alike; these are for what the tools say of them.
+inline constexpr std::uint8_t DensityFm = 0x40;
+namespace SectorStatus {
+inline constexpr std::uint8_t Normal = 0x00;
+inline constexpr std::uint8_t DeletedData = 0x10;
+inline constexpr std::uint8_t IdCrcError = 0xA0;
+inline constexpr std::uint8_t DataCrcError = 0xB0;
+inline constexpr std::uint8_t NoAddressMark = 0xE0;
+inline constexpr std::uint8_t NoDataMark = 0xF0;
+}  // namespace SectorStatus
+
+// Whether the dump marks the sector's data as not read right: any status but
+// normal and deleted data.
+constexpr bool IsDamaged(std::uint8_t status) {
+  return status != SectorStatus::Normal && status != SectorStatus::DeletedData;
+}
+
+// The status in words ("a data CRC error"); null for one that has none.
+constexpr const char* StatusWords(std::uint8_t status) {
+  switch (status) {
+    case SectorStatus::DeletedData:
+      return "deleted data";
+    case SectorStatus::IdCrcError:
+      return "an ID CRC error";
+    case SectorStatus::DataCrcError:
+      return "a data CRC error";
+    case SectorStatus::NoAddressMark:
+      return "no address mark";
+    case SectorStatus::NoDataMark:
+      return "no data mark";
+    default:
+      return nullptr;
+  }
+}
 
 // --- Size codes ---------------------------------------------------------------
 // A sector of size code N nominally holds 128 << N bytes. The largest N whose

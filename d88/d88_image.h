@@ -198,6 +198,11 @@ class D88Image {
     std::uint16_t sectorCount;
     std::uint16_t dataSize;
     std::int64_t position;  // file offset of its SectorHeader
+    // What the dump says of the sector (d88_format.h): its density, deleted
+    // mark and FDC status. No read depends on them.
+    std::uint8_t density = 0;
+    std::uint8_t deleted = 0;
+    std::uint8_t status = 0;
   };
 
   class RecordVisitor {
@@ -249,9 +254,31 @@ class D88Image {
     std::int64_t position;   // the record found, or where its walk ended
   };
 
-  // ReadSectors, telling also where and why the run stopped.
+  // ReadSectors, telling also where and why the run stopped. With a
+  // `delivered` visitor, each sector the run delivers whole is shown to it,
+  // in run order, with its record; its answer does not stop the run.
   RunReport DescribeRun(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n,
-                        std::span<std::uint8_t> destination);
+                        std::span<std::uint8_t> destination, RecordVisitor* delivered = nullptr);
+
+  // --- The table as it truly is, for reports ---------------------------------
+
+  // How many slots of the selected disk's track offset table are entries:
+  // TrackCount, or fewer when the lowest entry that is read points inside the
+  // table (a 160-entry header, whose first track starts at 672): the slots
+  // from there on are the first track's data.
+  std::int32_t TableEntries() const;
+
+  // Copies the image's bytes from file position `position` on into
+  // `destination`, as they stand; returns how many arrived. For reports that
+  // look at what no read interprets (a header where none is listed, the data
+  // of two copies of a sector).
+  std::size_t ReadBytes(std::int64_t position, std::span<std::uint8_t> destination);
+
+  // Where the track after `track` of the selected disk starts, as a file
+  // position: the nearest start above this track's among the entries that are
+  // read (TableEntries of them), else the disk's end. -1 for a track that is
+  // not read. The file may end before it.
+  std::int64_t NextTrackStart(std::int32_t track) const;
 
  private:
   // Reads the chain of disk headers from the start of `source`.

@@ -48,7 +48,10 @@ D88Image::TrackWalk Walk(ReadWindow& window, std::int64_t start, D88Image::Recor
         {header[SectorIdOffsetC], header[SectorIdOffsetH], header[SectorIdOffsetR], header[SectorIdOffsetN]},
         SectorCountOf(header),
         DataSizeOf(header),
-        at};
+        at,
+        header[SectorDensityOffset],
+        header[SectorDeletedOffset],
+        header[SectorStatusOffset]};
     window.Skip(record.dataSize);
     if (!visitor.Visit(record)) return {End::Stopped, position + 1, window.Position()};
     if (IsLastRecord(position, record.sectorCount)) return {End::LastRecord, position + 1, window.Position()};
@@ -59,6 +62,7 @@ D88Image::TrackWalk Walk(ReadWindow& window, std::int64_t start, D88Image::Recor
 struct Found {
   std::int64_t data = -1;  // position of its first data byte; -1: not found
   std::uint16_t dataSize = 0;
+  D88Image::SectorRecord record{};
 };
 
 // How a walk for wanted sectors ended, for the ones it did not find.
@@ -87,7 +91,7 @@ WalkEnd FindRecords(ReadWindow& window, std::int64_t start, std::int32_t c, std:
       if (id[SectorIdOffsetC] == c && id[SectorIdOffsetH] == h && id[SectorIdOffsetN] == n) {
         const std::int64_t index = static_cast<std::int64_t>(id[SectorIdOffsetR]) - firstR;
         if (index >= 0 && index < static_cast<std::int64_t>(found.size()) && found[index].data < 0) {
-          found[index] = {record.position + static_cast<std::int64_t>(SectorHeaderSize), record.dataSize};
+          found[index] = {record.position + static_cast<std::int64_t>(SectorHeaderSize), record.dataSize, record};
           --missing;
         }
       }
@@ -149,12 +153,12 @@ TrackShare ChooseWanted(std::int32_t r, std::int32_t lastSector, std::size_t chu
 // A run read in progress: where it stands, and what it has delivered.
 class RunRead {
  public:
-  RunRead(ReadWindow& from, std::span<std::uint8_t> into, std::size_t chunkSize, D88Image::RunReport& account)
-      : window(from), destination(into), chunk(chunkSize), report(account) {}
+  RunRead(ReadWindow& from, std::span<std::uint8_t> into, std::size_t chunkSize, D88Image::RunReport& account,
+          D88Image::RecordVisitor* shown)
+      : window(from), destination(into), chunk(chunkSize), report(account), delivered(shown) {}
 
-  std::size_t Delivered() const { return delivered; }
-  bool Done() const { return delivered >= destination.size(); }
-  std::size_t ChunksLeft() const { return (destination.size() - delivered + chunk - 1) / chunk; }
+  bool Done() const { return done >= destination.size(); }
+  std::size_t ChunksLeft() const { return (destination.size() - done + chunk - 1) / chunk; }
 
   // Step 2: the sectors `found` by the walk of the current track, delivered in
   // run order from report.r on. It stops at the first sector it cannot
@@ -162,19 +166,20 @@ class RunRead {
   // report; false then.
   bool Deliver(std::span<const Found> found, const WalkEnd& walk) {
     for (const Found& sector : found) {
-      const std::size_t size = std::min(chunk, destination.size() - delivered);
+      const std::size_t size = std::min(chunk, destination.size() - done);
       if (sector.data < 0) {
         report.position = walk.position;
         return Stop(walk.why);
       }
-      if (ReadData(window, sector, destination.subspan(delivered, size)) < size) {
+      if (ReadData(window, sector, destination.subspan(done, size)) < size) {
         report.dataSize = sector.dataSize;
         report.position = sector.data - static_cast<std::int64_t>(SectorHeaderSize);
         if (window.Failed()) return Stop(D88Image::RunStop::ReadFailed);
         return Stop(sector.dataSize < size ? D88Image::RunStop::ShortData : D88Image::RunStop::DataCutShort);
       }
-      delivered += size;
+      done += size;
       ++report.r;
+      if (delivered != nullptr) delivered->Visit(sector.record);
     }
     return true;
   }
@@ -182,7 +187,7 @@ class RunRead {
   // Ends the run with `why`; always false, for the caller to pass on.
   bool Stop(D88Image::RunStop why) {
     report.stop = why;
-    report.delivered = static_cast<std::int32_t>(delivered);
+    report.delivered = static_cast<std::int32_t>(done);
     return false;
   }
 
@@ -191,7 +196,8 @@ class RunRead {
   std::span<std::uint8_t> destination;
   std::size_t chunk;
   D88Image::RunReport& report;
-  std::size_t delivered = 0;
+  D88Image::RecordVisitor* delivered;
+  std::size_t done = 0;
 };
 
 // Step 3, after the last sector of a track: the next track index, with its H,
@@ -248,7 +254,8 @@ std::int32_t D88Image::ReadSectors(std::int32_t track, std::int32_t c, std::int3
 }
 
 D88Image::RunReport D88Image::DescribeRun(std::int32_t track, std::int32_t c, std::int32_t h, std::int32_t r,
-                                          std::int32_t n, std::span<std::uint8_t> destination) {
+                                          std::int32_t n, std::span<std::uint8_t> destination,
+                                          RecordVisitor* delivered) {
   RunReport report{.delivered = 0,
                    .stop = RunStop::Complete,
                    .track = track,
@@ -268,7 +275,7 @@ D88Image::RunReport D88Image::DescribeRun(std::int32_t track, std::int32_t c, st
   }
   ReadWindow window(*source, firstError);
   RunRead run(window, destination.first(std::min(destination.size(), MaxByteCount)),
-              static_cast<std::size_t>(NominalSectorSize(n)), report);
+              static_cast<std::size_t>(NominalSectorSize(n)), report, delivered);
   while (!run.Done()) {
     if (report.r < 0 || report.r > MaxIdByte) {
       run.Stop(RunStop::IdOutOfRange);
@@ -289,6 +296,37 @@ D88Image::RunReport D88Image::DescribeRun(std::int32_t track, std::int32_t c, st
   }
   run.Stop(RunStop::Complete);
   return report;
+}
+
+std::size_t D88Image::ReadBytes(std::int64_t position, std::span<std::uint8_t> destination) {
+  if (source == nullptr || position < 0) return 0;
+  ReadWindow window(*source, firstError);
+  window.MoveTo(position);
+  return window.Read(destination);
+}
+
+std::int32_t D88Image::TableEntries() const {
+  // A slot is an entry while it lies before every track that the entries
+  // before it start: from the first slot that does not, the table is track data.
+  std::int64_t lowest = INT64_MAX;
+  for (std::int32_t t = 0; t < TrackCount; ++t) {
+    const auto slot = static_cast<std::int64_t>(TrackTableOffset + static_cast<std::size_t>(t) * TrackEntrySize);
+    if (slot >= lowest) return t;
+    if (TrackStateOf(t) == TrackState::Read) lowest = std::min<std::int64_t>(lowest, trackOffsets[t]);
+  }
+  return TrackCount;
+}
+
+std::int64_t D88Image::NextTrackStart(std::int32_t track) const {
+  if (TrackStateOf(track) != TrackState::Read) return -1;
+  const std::int32_t entries = TableEntries();
+  std::int64_t next = diskSize;
+  for (std::int32_t t = 0; t < entries; ++t) {
+    if (TrackStateOf(t) == TrackState::Read && trackOffsets[t] > trackOffsets[track]) {
+      next = std::min<std::int64_t>(next, trackOffsets[t]);
+    }
+  }
+  return static_cast<std::int64_t>(diskOffset) + next;
 }
 
 D88Image::TrackWalk D88Image::WalkTrack(std::int32_t track, RecordVisitor& visitor) {

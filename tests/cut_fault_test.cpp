@@ -12,6 +12,7 @@
 #include "tests/support/d88_writer.h"
 #include "tests/support/faulty_source.h"
 #include "tests/support/temp_dir.h"
+#include "tool/cutting.h"
 #include "tool/run.h"
 
 namespace {
@@ -96,6 +97,30 @@ TEST(CutFault, AFaultAtAnyReadLosesFilesButNeverCorruptsOne) {
     }
   }
   EXPECT_TRUE(warned) << "some fault must break a run off part-way";
+}
+
+// A cut names the damaged sectors that its file holds bytes of, wholly or in
+// part, and not those its run reads only to reach the file's first byte.
+TEST(CutDamage, NamesOnlyTheSectorsItsFileHoldsBytesOf) {
+  d88test::Disk disk;
+  disk.tracks[0] = d88test::StandardTrack(1, 0);
+  disk.tracks[0][0].status = 0xB0;  // bytes 0x000..0x0FF of the run: before the file
+  disk.tracks[0][1].status = 0xA0;  // 0x100..0x1FF: the file's first half sector
+  disk.tracks[0][2].status = 0xE0;  // 0x200..0x2FF: the file's last half sector
+  const Bytes image = d88test::BuildDisk(disk);
+  const d88test::TempDir dir;
+  const d88test::CurrentDirectory inDir(dir.path());
+  d88::D88Image reader;
+  ASSERT_TRUE(reader.Open(image));
+  ASSERT_TRUE(reader.SelectDisk(0));
+  const d88test::CapturedStream out;
+  const d88test::CapturedStream err;
+  EXPECT_EQ(d88cut::CutFile({reader, buffer, "image", {}, out.Stream(), err.Stream()}, "PART", 0, 0, 0, 1, 1, 0x180,
+                            0x100),
+            d88cut::CutResult::Written);
+  EXPECT_EQ(err.Contents(),
+            "d88cut: PART: sector 0/0/2/1 is marked in the image as read with an ID CRC error (0xA0)\n"
+            "d88cut: PART: sector 0/0/3/1 is marked in the image as read with no address mark (0xE0)\n");
 }
 
 }  // namespace

@@ -340,6 +340,37 @@ TEST_F(D88cutTest, RunThatBreaksOffIsWarnedAboutAndNotWritten) {
   EXPECT_EQ(merged.out, Found("Disk A") + Numbered("MUS1", 1, 4) + warning + Numbered("MUS1", 6, 13));
 }
 
+// --- What the image says of its sectors --------------------------------------------
+
+// A sector the dump marks as read with an error is cut as it stands, and named
+// after the file's "cutting" line, for every file that holds bytes of it.
+// Deleted data, single density and a repeated ID are no damage.
+TEST_F(D88cutTest, SectorsMarkedAsBadAreCutAndWarnedAbout) {
+  Disk program = CompleteDisk('1', 1);
+  program.tracks[7][4].status = 0xB0;  // 3/1/5/1: MUS001
+  program.tracks[7][5].status = 0x10;  // deleted data
+  program.tracks[7][6].density = 0x40;
+  program.tracks[6][16].status = 0x77;  // 3/0/17/1: MUS000, a status without a name
+  program.tracks[79].insert(program.tracks[79].begin() + 2, program.tracks[79][2]);  // 39/1/3/1 twice
+  Disk diskC = CompleteDisk('4', 4);
+  diskC.tracks[25][3].status = 0xE0;  // 12/1/4/1, shared by MUS300 and MUS301
+
+  const auto result = Run({program, diskC});
+  EXPECT_EQ(result.out, Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2) + Found("Disk C") +
+                            Numbered("MUS3", 0, 7));
+  EXPECT_EQ(result.err,
+            "d88cut: MUS000: sector 3/0/17/1 is marked in the image as read with an error (0x77)\n"
+            "d88cut: MUS001: sector 3/1/5/1 is marked in the image as read with a data CRC error (0xB0)\n"
+            "d88cut: MUS300: sector 12/1/4/1 is marked in the image as read with no address mark (0xE0)\n"
+            "d88cut: MUS301: sector 12/1/4/1 is marked in the image as read with no address mark (0xE0)\n");
+  EXPECT_EQ(result.status, 0) << "damage in the image, not an error of the run";
+  EXPECT_EQ(Files({"MUS000", "MUS001"}), StandardRun(1, 6, 16, 18)) << "cut as the image holds it";
+
+  const auto merged = RunArgs({(inputs / "image.d88").string()}, {.stderrToStdout = true});
+  EXPECT_NE(merged.out.find(Cutting("MUS001") + "d88cut: MUS001: sector 3/1/5/1"), std::string::npos)
+      << "after the file's line";
+}
+
 // --- Nothing is lost --------------------------------------------------------------
 
 TEST_F(D88cutTest, WhatStandsInTheWayIsLeftAloneAndReported) {

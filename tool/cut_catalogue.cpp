@@ -31,14 +31,15 @@ CutName FormatCutName(const char* pattern, std::int32_t index) {
 
 d88::D88Image::RunReport ReadStretch(d88::D88Image& image, std::int32_t track, std::int32_t c, std::int32_t h,
                                      std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count,
-                                     DataBufferSpan destination) {
-  if (!FitsDataBuffer(offset, count)) return image.DescribeRun(track, c, h, r, n, {});
-  return image.DescribeRun(track, c, h, r, n, destination.first(RunSize(offset, count)));
+                                     DataBufferSpan destination, d88::D88Image::RecordVisitor* delivered) {
+  if (!FitsDataBuffer(offset, count)) return image.DescribeRun(track, c, h, r, n, {}, delivered);
+  return image.DescribeRun(track, c, h, r, n, destination.first(RunSize(offset, count)), delivered);
 }
 
-d88::D88Image::RunReport ReadRowRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination) {
+d88::D88Image::RunReport ReadRowRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination,
+                                    d88::D88Image::RecordVisitor* delivered) {
   return ReadStretch(image, row.track, CylinderOf(row.track), HeadOf(row.track), row.sector, CutSizeCode, row.offset,
-                     row.count, destination);
+                     row.count, destination, delivered);
 }
 
 }  // namespace d88cut

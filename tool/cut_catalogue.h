@@ -140,13 +140,15 @@ constexpr bool FitsDataBuffer(std::int32_t offset, std::int32_t count) {
 // (c, h, r, n) on `track` of the selected disk, into the start of
 // `destination`; how far it got, and why it stopped. A stretch that does not
 // fit the buffer reads nothing.
+// With a `delivered` visitor, each sector the run delivers is shown to it.
 d88::D88Image::RunReport ReadStretch(d88::D88Image& image, std::int32_t track, std::int32_t c, std::int32_t h,
                                      std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count,
-                                     DataBufferSpan destination);
+                                     DataBufferSpan destination, d88::D88Image::RecordVisitor* delivered = nullptr);
 
 // ReadStretch for a row, with the sector ID the row implies. Nothing is
 // written to any file.
-d88::D88Image::RunReport ReadRowRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination);
+d88::D88Image::RunReport ReadRowRun(d88::D88Image& image, const CutEntry& row, DataBufferSpan destination,
+                                    d88::D88Image::RecordVisitor* delivered = nullptr);
 
 // How many sectors a row's run reads, and the last track index it reaches:
 // the run starts at the row's track and sector and goes on into R 1 of the

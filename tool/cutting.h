@@ -5,7 +5,9 @@
 // never is it the image itself (output_file.h). A run that breaks off
 // part-way writes nothing and is warned about; a run that stops because a
 // read of the image failed is an error of the run, said once
-// (diagnostic.h).
+// (diagnostic.h). A file is written as the image holds it even where the
+// dump marks a sector as read with an error; each such sector that the file
+// holds bytes of is named on standard error after its "cutting" line.
 #ifndef D88CUT_TOOL_CUTTING_H
 #define D88CUT_TOOL_CUTTING_H
 

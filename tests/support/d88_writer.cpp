@@ -13,6 +13,7 @@ namespace {
 // the reader's constants shows in the tests instead of being shared by them.
 constexpr std::size_t DiskHeaderSize = 688;
 constexpr std::size_t DiskNameSize = 16;
+constexpr std::size_t WriteProtectOffset = 26;
 constexpr std::size_t MediaTypeOffset = 27;
 constexpr std::size_t DiskSizeOffset = 28;
 constexpr std::size_t TrackTableOffset = 32;
@@ -32,7 +33,7 @@ void AppendLe16(Bytes& out, std::uint16_t value) {
 void AppendRecord(Bytes& out, const Record& record, std::size_t recordsInTrack) {
   out.insert(out.end(), {record.c, record.h, record.r, record.n});
   AppendLe16(out, record.sectorCount.value_or(static_cast<std::uint16_t>(recordsInTrack)));
-  out.insert(out.end(), 8, 0);
+  out.insert(out.end(), {record.density, record.deleted, record.status, 0, 0, 0, 0, 0});
   AppendLe16(out, record.dataSize.value_or(static_cast<std::uint16_t>(record.data.size())));
   out.insert(out.end(), record.data.begin(), record.data.end());
 }
@@ -40,11 +41,13 @@ void AppendRecord(Bytes& out, const Record& record, std::size_t recordsInTrack) 
 }  // namespace
 
 Bytes BuildDisk(const Disk& disk) {
-  Bytes out(DiskHeaderSize, 0);
+  const int slots = std::clamp(disk.tableEntries, 0, TrackCount);
+  Bytes out(TrackEntryOffset(slots), 0);
   std::copy_n(disk.name.begin(), std::min(disk.name.size(), DiskNameSize), out.begin());
+  out[WriteProtectOffset] = disk.writeProtect;
   out[MediaTypeOffset] = disk.mediaType;
   for (const auto& [index, track] : disk.tracks) {
-    if (index >= 0 && index < TrackCount) {
+    if (index >= 0 && index < slots) {
       SetLe32(out, TrackEntryOffset(index), static_cast<std::uint32_t>(out.size()));
     }
     for (const Record& record : track) AppendRecord(out, record, track.size());
@@ -52,6 +55,8 @@ Bytes BuildDisk(const Disk& disk) {
   for (const auto& [index, entry] : disk.trackOffsetEntries) {
     SetLe32(out, TrackEntryOffset(index), entry);
   }
+  // A short table: the disk still has a whole header's room when it has no track.
+  if (out.size() < DiskHeaderSize) out.resize(DiskHeaderSize, 0);
   SetLe32(out, DiskSizeOffset, disk.size.value_or(static_cast<std::uint32_t>(out.size())));
   return out;
 }

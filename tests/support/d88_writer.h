@@ -29,6 +29,10 @@ struct Record {
   Bytes data;
   std::optional<std::uint16_t> sectorCount;  // default: the records in its track
   std::optional<std::uint16_t> dataSize;     // default: data.size()
+  // What a dump tool says of the sector: bytes 6..8 of its header.
+  std::uint8_t density = 0;  // 0x40: FM
+  std::uint8_t deleted = 0;  // non-zero: deleted data
+  std::uint8_t status = 0;   // the FDC status, 0xB0 a data CRC error, ...
 };
 
 using Track = std::vector<Record>;
@@ -39,6 +43,11 @@ struct Disk {
   std::map<int, Track> tracks;                      // by track index; tracks are stored in index order
   std::optional<std::uint32_t> size;                // default: the bytes built
   std::map<int, std::uint32_t> trackOffsetEntries;  // overrides of table entries
+  std::uint8_t writeProtect = 0;                    // 0x10: protected
+  // Slots of the track table written (160 for the header of older tools):
+  // the first track then starts right after them, where the last slots of a
+  // full table would stand.
+  int tableEntries = 164;
 };
 
 // The bytes of one disk: its header, then its tracks.
