@@ -115,9 +115,9 @@ TEST(CutDamage, NamesOnlyTheSectorsItsFileHoldsBytesOf) {
   ASSERT_TRUE(reader.SelectDisk(0));
   const d88test::CapturedStream out;
   const d88test::CapturedStream err;
-  EXPECT_EQ(d88cut::CutFile({reader, buffer, "image", {}, out.Stream(), err.Stream()}, "PART", 0, 0, 0, 1, 1, 0x180,
-                            0x100),
-            d88cut::CutResult::Written);
+  EXPECT_EQ(
+      d88cut::CutFile({reader, buffer, "image", {}, out.Stream(), err.Stream()}, "PART", 0, 0, 0, 1, 1, 0x180, 0x100),
+      d88cut::CutResult::Written);
   EXPECT_EQ(err.Contents(),
             "d88cut: PART: sector 0/0/2/1 is marked in the image as read with an ID CRC error (0xA0)\n"
             "d88cut: PART: sector 0/0/3/1 is marked in the image as read with no address mark (0xE0)\n");
