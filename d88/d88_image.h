@@ -280,13 +280,16 @@ class D88Image {
   // not read. The file may end before it.
   std::int64_t NextTrackStart(std::int32_t track) const;
 
+  // The file position of the track's first record; -1 when the track is not
+  // read (TrackStateOf). The file may end before it.
+  std::int64_t TrackStart(std::int32_t track) const;
+
+  // The file position of the selected disk's header; -1 when none is selected.
+  std::int64_t DiskStart() const { return diskOffset; }
+
  private:
   // Reads the chain of disk headers from the start of `source`.
   bool BuildDirectory(ByteSource& from);
-
-  // The position of the track's first record; -1 when the track cannot be
-  // read (no image, an index out of range, an absent entry).
-  std::int64_t TrackStart(std::int32_t track) const;
 
   // Opens the file source of Open(path) in fileSourceSpace; null, with the
   // reason in openError, when the file cannot be opened.

@@ -6,7 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "info/report_printer.h"
+#include "info/track_survey.h"
 #include "tool/cut_catalogue.h"
+#include "tool/delivered_sectors.h"
 #include "tool/recognition.h"
 
 namespace d88info {
@@ -22,14 +25,6 @@ std::string Hex(std::uint8_t byte) {
 }
 
 std::string Number(std::uint64_t value) { return std::to_string(value); }
-
-// C/H/R/N, or C/H/Rfirst-Rlast/N for a run.
-std::string Id(const std::array<std::uint8_t, d88::SectorIdSize>& id, int lastR) {
-  std::string text = Number(id[d88::SectorIdOffsetC]) + "/" + Number(id[d88::SectorIdOffsetH]) + "/" +
-                     Number(id[d88::SectorIdOffsetR]);
-  if (lastR != id[d88::SectorIdOffsetR]) text += "-" + std::to_string(lastR);
-  return text + "/" + Number(id[d88::SectorIdOffsetN]);
-}
 
 std::string IdOf(std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n) {
   return std::to_string(c) + "/" + std::to_string(h) + "/" + std::to_string(r) + "/" + std::to_string(n);
@@ -52,16 +47,8 @@ const char* MediaName(std::int32_t mediaType) {
   }
 }
 
-const char* ProtectName(std::int32_t protect) {
-  switch (protect) {
-    case 0x00:
-      return " (not protected)";
-    case 0x10:
-      return " (write-protected)";
-    default:
-      return "";
-  }
-}
+// Any byte but 0 protects the disk: 0x10 is the usual one.
+const char* ProtectName(std::int32_t protect) { return protect == 0 ? " (not protected)" : " (write-protected)"; }
 
 std::uint32_t Unsigned(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
@@ -84,8 +71,26 @@ std::string TrackReason(const D88Image& image, std::int32_t track) {
   return "";
 }
 
+std::string StopWords(const D88Image& image, const D88Image::RunReport& run, std::size_t chunk);
+
+// ", after the walk ran on past the start of track 8 at offset 86656" for a
+// lookup that ended past its track's room; empty for one that did not.
+std::string PastTheRoom(const D88Image& image, const D88Image::RunReport& run, std::uint64_t fileLength) {
+  if (!image.HasTrack(run.track)) return "";
+  const TrackRoom room = RoomOf(image, run.track, fileLength);
+  if (run.position < room.end || room.end >= static_cast<std::int64_t>(fileLength)) return "";
+  return ", after the walk ran on past " + room.EndWords();
+}
+
 // Why a run stopped where it did, after "at SECTOR of track T: ".
-std::string StopReason(const D88Image& image, const D88Image::RunReport& run, std::size_t chunk) {
+std::string StopReason(const D88Image& image, const D88Image::RunReport& run, std::size_t chunk,
+                       std::uint64_t fileLength) {
+  using enum D88Image::RunStop;
+  const bool walked = run.stop == NoSuchRecord || run.stop == EndOfData || run.stop == CountZeroFirst;
+  return StopWords(image, run, chunk) + (walked ? PastTheRoom(image, run, fileLength) : "");
+}
+
+std::string StopWords(const D88Image& image, const D88Image::RunReport& run, std::size_t chunk) {
   using enum D88Image::RunStop;
   switch (run.stop) {
     case Complete:
@@ -117,7 +122,7 @@ std::string Where(const D88Image::RunReport& run) {
 }
 
 // What d88cut makes of the disk, and why.
-std::string DescribeBootSector(D88Image& image, const d88cut::Recognition& recognition) {
+std::string DescribeBootSector(D88Image& image, const d88cut::Recognition& recognition, std::uint64_t fileLength) {
   switch (recognition.verdict) {
     case d88cut::Verdict::Recognised:
       return recognition.kind->name;
@@ -133,7 +138,7 @@ std::string DescribeBootSector(D88Image& image, const d88cut::Recognition& recog
         case D88Image::RunStop::TrackNotRead:
           return "not of the set: no boot sector: track 0 is not read (" + TrackReason(image, 0) + ")";
         default:
-          return "not of the set: no boot sector: " + StopReason(image, run, d88cut::BootSectorSize);
+          return "not of the set: no boot sector: " + StopReason(image, run, d88cut::BootSectorSize, fileLength);
       }
     }
     case d88cut::Verdict::SignatureDiffers:
@@ -142,134 +147,6 @@ std::string DescribeBootSector(D88Image& image, const d88cut::Recognition& recog
       return "not of the set: unknown disk-kind byte " + Hex(recognition.diskId);
   }
   return "";
-}
-
-void ReportCuts(D88Image& image, const d88cut::CutPlan& plan, std::FILE* out) {
-  static std::array<std::uint8_t, d88cut::DataBufferSize> run;
-  d88cut::ForEachCut(plan, [&](const char* name, const d88cut::CutEntry& row) {
-    const std::size_t wanted = d88cut::RunSize(row);
-    const D88Image::RunReport report = d88cut::ReadRowRun(image, row, run);
-    std::string state = "full";
-    if (report.delivered == 0) {
-      state = "not at all, ";
-    } else if (static_cast<std::size_t>(report.delivered) < wanted) {
-      state = "partly (" + Number(static_cast<std::uint64_t>(report.delivered)) + " of " + Number(wanted) + " bytes), ";
-    }
-    if (report.stop != D88Image::RunStop::Complete) {
-      state += Where(report) + ": " + StopReason(image, report, d88cut::CutSectorSize);
-    }
-    std::fprintf(out, "  cut         %-6s %6d bytes: %s\n", name, row.count, state.c_str());
-  });
-}
-
-// The records of one walk, compacted into ID runs, of which the first few
-// are kept for the listing and the rest only counted.
-class IdRuns final : public D88Image::RecordVisitor {
- public:
-  // A walk longer than this is damage, not a track: it is not followed
-  // further, so that no image can make the report run away.
-  static constexpr std::int64_t MaxWalked = 4096;
-  // The ID runs listed for a track whose records agree on their sector
-  // count, as a real track's do, and for one whose records do not.
-  static constexpr std::size_t MaxRuns = 32;
-  static constexpr std::size_t MaxRunsOfDamage = 3;
-
-  bool Visit(const D88Image::SectorRecord& record) override {
-    if (records == MaxWalked) return false;
-    if (records == 0) firstCount = record.sectorCount;
-    countsAgree = countsAgree && record.sectorCount == firstCount;
-    const bool continues = !runs.empty() && record.id[d88::SectorIdOffsetC] == first[d88::SectorIdOffsetC] &&
-                           record.id[d88::SectorIdOffsetH] == first[d88::SectorIdOffsetH] &&
-                           record.id[d88::SectorIdOffsetN] == first[d88::SectorIdOffsetN] &&
-                           record.id[d88::SectorIdOffsetR] == lastR + 1;
-    if (continues) {
-      ++lastR;
-    } else {
-      Close();
-      first = record.id;
-      lastR = record.id[d88::SectorIdOffsetR];
-      if (runs.size() <= MaxRuns) runs.push_back({"", records});
-    }
-    ++records;
-    return true;
-  }
-
-  // The line after "track T     ".
-  std::string Line(const D88Image::TrackWalk& walk) {
-    Close();
-    const std::string at = Number(static_cast<std::uint64_t>(walk.position));
-    if (walk.end == D88Image::TrackWalk::End::Stopped) {
-      return "more than " + Number(static_cast<std::uint64_t>(MaxWalked)) + " records, not followed past offset " + at;
-    }
-    std::string line = Number(static_cast<std::uint64_t>(records)) + (records == 1 ? " record" : " records");
-    if (!countsAgree) line += ", mixed counts";
-    const std::size_t shown = std::min(runs.size(), countsAgree ? MaxRuns : MaxRunsOfDamage);
-    for (std::size_t i = 0; i < shown; ++i) line += (i == 0 ? ": " : " ") + runs[i].text;
-    const std::int64_t unlisted = shown < runs.size() ? records - runs[shown].firstRecord : 0;
-    if (unlisted > 0) line += " ... and " + Number(static_cast<std::uint64_t>(unlisted)) + " more";
-    switch (walk.end) {
-      case D88Image::TrackWalk::End::EndOfData:
-        line += (unlisted > 0 ? ", running" : "; the walk runs");
-        line += " to the end of the file at offset " + at;
-        break;
-      case D88Image::TrackWalk::End::ReadFailed:
-        line += (unlisted > 0 ? ", until" : "; the walk ends where") +
-                std::string(" a read of the image failed at offset ") + at;
-        break;
-      case D88Image::TrackWalk::End::LastRecord:
-        if (unlisted > 0) line += ", to offset " + at;
-        break;
-      case D88Image::TrackWalk::End::Stopped:
-      case D88Image::TrackWalk::End::NotRead:
-        break;
-    }
-    return line;
-  }
-
- private:
-  struct Run {
-    std::string text;
-    std::int64_t firstRecord;  // how many records came before it
-  };
-
-  // Writes out the run in progress, if it is kept.
-  void Close() {
-    if (!runs.empty() && runs.back().text.empty()) runs.back().text = Id(first, lastR);
-  }
-
-  std::int64_t records = 0;
-  std::uint16_t firstCount = 0;
-  bool countsAgree = true;
-  std::vector<Run> runs;  // the first MaxRuns + 1, the last one only to count from
-  std::array<std::uint8_t, d88::SectorIdSize> first{};
-  int lastR = 0;
-};
-
-// The tracks already walked in this report, by the file position of their
-// first record: a walk from the same position finds the same records.
-using Walked = std::map<std::int64_t, std::pair<std::int32_t, std::int32_t>>;  // disk, track
-
-void ReportTracks(D88Image& image, std::int32_t disk, Walked& walked, std::FILE* out) {
-  for (std::int32_t track = 0; track < d88::TrackCount; ++track) {
-    const std::int32_t entry = image.TrackOffsets()[track];
-    if (entry == 0) continue;
-    if (!image.HasTrack(track)) {
-      std::fprintf(out, "  track %-5d not read: %s\n", track, TrackReason(image, track).c_str());
-      continue;
-    }
-    const std::int64_t start = static_cast<std::int64_t>(image.DiskOffsets()[disk]) + entry;
-    const auto [earlier, first] = walked.try_emplace(start, disk, track);
-    if (!first) {
-      const auto [otherDisk, otherTrack] = earlier->second;
-      std::string same = "the same records as track " + std::to_string(otherTrack);
-      if (otherDisk != disk) same += " of disk " + std::to_string(otherDisk);
-      std::fprintf(out, "  track %-5d %s\n", track, same.c_str());
-      continue;
-    }
-    IdRuns runs;
-    const D88Image::TrackWalk walk = image.WalkTrack(track, runs);
-    std::fprintf(out, "  track %-5d %s\n", track, runs.Line(walk).c_str());
-  }
 }
 
 std::string Extent(std::uint64_t offset, std::uint32_t size, std::uint64_t fileLength) {
@@ -309,53 +186,309 @@ std::string DirectoryEnd(const D88Image& image, std::uint64_t fileLength) {
   return text;
 }
 
-}  // namespace
-
-std::string EscapeName(const char* name) {
-  std::string text;
-  for (const char* p = name; *p != '\0'; ++p) {
-    const auto byte = static_cast<std::uint8_t>(*p);
-    if (byte >= 0x20 && byte <= 0x7E && byte != '\\' && byte != '"') {
-      text += static_cast<char>(byte);
-    } else {
-      std::array<char, 5> escape{};
-      std::snprintf(escape.data(), escape.size(), "\\x%02X", byte);
-      text += escape.data();
+// What the image says of the sectors a cut's file holds: "; damaged: 3/1/5/1
+// a data CRC error (0xB0); 39/1/3/1 stored twice; the first copy is read".
+std::string SectorsOfCut(const d88cut::DeliveredSectors& delivered, const d88cut::CutEntry& row,
+                         const std::map<std::int64_t, Repeat>& repeats) {
+  std::string damaged;
+  std::string stored;
+  delivered.ForEachIn(row.offset, row.count, [&](const D88Image::SectorRecord& sector) {
+    if (d88::IsDamaged(sector.status)) {
+      const char* words = d88::StatusWords(sector.status);
+      damaged += (damaged.empty() ? "" : ", ") + IdText(sector) + " " + (words != nullptr ? words : "an error") + " (" +
+                 Hex(sector.status) + ")";
     }
+    if (const auto repeat = repeats.find(sector.position); repeat != repeats.end()) {
+      const int times = repeat->second.times;
+      stored += (stored.empty() ? "" : ", ") + IdText(sector) + " stored " +
+                (times == 2 ? std::string("twice") : std::to_string(times) + " times");
+    }
+  });
+  std::string text;
+  if (!damaged.empty()) text += "; damaged: " + damaged;
+  if (!stored.empty()) text += "; " + stored + "; the first copy is read";
+  return text;
+}
+
+void ReportCuts(D88Image& image, const d88cut::CutPlan& plan, const std::map<std::int64_t, Repeat>& repeats,
+                std::uint64_t fileLength, ReportPrinter& printer) {
+  static std::array<std::uint8_t, d88cut::DataBufferSize> run;
+  d88cut::ForEachCut(plan, [&](const char* name, const d88cut::CutEntry& row) {
+    const std::size_t wanted = d88cut::RunSize(row);
+    d88cut::DeliveredSectors delivered(d88cut::CutSizeCode);
+    const D88Image::RunReport report = d88cut::ReadRowRun(image, row, run, &delivered);
+    std::string state = "full";
+    if (report.delivered == 0) {
+      state = "not at all, ";
+    } else if (static_cast<std::size_t>(report.delivered) < wanted) {
+      state = "partly (" + Number(static_cast<std::uint64_t>(report.delivered)) + " of " + Number(wanted) + " bytes), ";
+    }
+    if (report.stop != D88Image::RunStop::Complete) {
+      state += Where(report) + ": " + StopReason(image, report, d88cut::CutSectorSize, fileLength);
+    }
+    state += SectorsOfCut(delivered, row, repeats);
+    printer.Line(Format("  cut         %-6s %6d bytes: %s", name, row.count, state.c_str()));
+  });
+}
+
+// --- The tracks ---------------------------------------------------------------
+
+// The tracks already walked in this report, by the file position of their
+// first record: a walk from the same position finds the same records.
+using Walked = std::map<std::int64_t, std::pair<std::int32_t, std::int32_t>>;  // disk, track
+
+// What the listing says of a stretch of tracks: one track, or several in a
+// row about which it says the same.
+struct TrackLines {
+  std::int32_t first;
+  std::int32_t last;
+  std::string text;
+  std::vector<std::string> marks;
+};
+
+// The tracks of the selected disk, in table order, as the listing shows them.
+struct DiskTracks {
+  std::vector<TrackLines> lines;
+  std::map<std::int64_t, Repeat> repeats;  // of every track walked
+  std::int64_t end = -1;                   // past the last record of the track that starts last
+};
+
+DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std::uint64_t fileLength,
+                        ReportPrinter& printer) {
+  DiskTracks tracks;
+  std::int64_t lastStart = -1;
+  auto add = [&](std::int32_t track, std::string text, std::vector<std::string> marks = {}) {
+    if (!tracks.lines.empty() && tracks.lines.back().last == track - 1 && tracks.lines.back().text == text &&
+        marks.empty() && tracks.lines.back().marks.empty()) {
+      tracks.lines.back().last = track;
+    } else {
+      tracks.lines.push_back({track, track, std::move(text), std::move(marks)});
+    }
+  };
+  const std::int32_t entries = image.TableEntries();
+  for (std::int32_t track = 0; track < entries && !printer.Full(); ++track) {
+    const std::int32_t entry = image.TrackOffsets()[track];
+    if (entry == 0) continue;
+    if (!image.HasTrack(track)) {
+      add(track, "not read: " + TrackReason(image, track));
+      continue;
+    }
+    if (entry == image.DiskSize()) {
+      add(track, "unused: its entry " + Number(Unsigned(entry)) + " is the disk's end");
+      continue;
+    }
+    const std::int64_t start = image.TrackStart(track);
+    const auto [earlier, first] = walked.try_emplace(start, disk, track);
+    if (!first) {
+      const auto [otherDisk, otherTrack] = earlier->second;
+      std::string same = "the same records as track " + std::to_string(otherTrack);
+      if (otherDisk != disk) same += " of disk " + std::to_string(otherDisk);
+      add(track, same);
+      continue;
+    }
+    TrackSurvey survey = SurveyTrack(image, track, RoomOf(image, track, fileLength));
+    if (start > lastStart) {
+      lastStart = start;
+      tracks.end = survey.end;
+    }
+    tracks.repeats.merge(survey.repeats);
+    add(track, std::move(survey.line), std::move(survey.marks));
+  }
+  return tracks;
+}
+
+void PrintTracks(const DiskTracks& tracks, std::int32_t disk, ReportPrinter& printer) {
+  for (const TrackLines& line : tracks.lines) {
+    printer.Place("disk " + std::to_string(disk) + ", track " + std::to_string(line.first));
+    if (line.first == line.last) {
+      printer.Line(Format("  track %-5d %s", line.first, line.text.c_str()));
+    } else {
+      printer.Line(Format("  tracks %d-%d %s", line.first, line.last, line.text.c_str()));
+    }
+    for (const std::string& mark : line.marks) printer.Line("              " + mark);
+  }
+}
+
+// "160 entries, not 164: ..." for a table cut short by its first track's data.
+std::string ShortTable(const D88Image& image) {
+  const std::int32_t entries = image.TableEntries();
+  if (entries == d88::TrackCount) return "";
+  const std::int64_t at = image.DiskStart() + static_cast<std::int64_t>(d88::TrackTableOffset) +
+                          static_cast<std::int64_t>(entries) * static_cast<std::int64_t>(d88::TrackEntrySize);
+  return Format("%d entries, not %d: track data starts at offset %lld, where entry %d would stand", entries,
+                d88::TrackCount, static_cast<long long>(at), entries);
+}
+
+// A disk header right after the disk's last track, inside its size: a disk
+// that the directory does not reach. Empty when there is none.
+std::string HiddenDisk(D88Image& image, std::int64_t lastTrackEnd, std::uint64_t fileLength) {
+  if (lastTrackEnd < 0) return "";
+  const auto at = static_cast<std::uint64_t>(lastTrackEnd);
+  const std::uint64_t diskEnd = static_cast<std::uint64_t>(image.DiskStart()) + Unsigned(image.DiskSize());
+  if (at + d88::DiskHeaderSize > std::min(diskEnd, fileLength)) return "";
+  std::array<std::uint8_t, d88::DiskHeaderSize> header{};
+  if (image.ReadBytes(lastTrackEnd, header) != header.size()) return "";
+  const std::uint32_t size = d88::ReadLe32(std::span(header).subspan(d88::DiskSizeOffset).first<4>());
+  const std::uint32_t firstEntry = d88::ReadLe32(std::span(header).subspan(d88::TrackTableOffset).first<4>());
+  const bool tableFits = firstEntry == d88::DiskHeaderSize || firstEntry == d88::DiskHeaderSize - 4 * 4;
+  if (!tableFits || size < d88::DiskHeaderSize || at + size > fileLength) return "";
+  std::array<char, d88::DiskNameSize + 1> name{};
+  std::copy_n(header.begin(), d88::DiskNameSize, name.begin());
+  return "a disk header at offset " + Number(at) + ", inside this disk's size: \"" + EscapeName(name.data()) +
+         "\", size " + Number(size) + " bytes; the directory does not reach it, and d88cut passes it by";
+}
+
+// --- The disks ------------------------------------------------------------------
+
+// How a disk of the directory is shown.
+enum class Listing {
+  Full,          // a block of its own
+  SameStart,     // where an earlier disk starts (a size of 0 before it): the same bytes
+  InsideHeader,  // inside the header of the disk before it (a size below a header)
+  Empty,         // a header of zero bytes: padding after the last disk, no disk
+};
+
+struct DiskListing {
+  Listing listing = Listing::Full;
+  std::int32_t reference = -1;  // SameStart: the first disk at that offset
+};
+
+bool AllZero(D88Image& image, std::int32_t disk) {
+  std::array<std::uint8_t, d88::DiskHeaderSize> header{};
+  if (image.ReadBytes(image.DiskOffsets()[disk], header) != header.size()) return false;
+  return std::all_of(header.begin(), header.end(), [](std::uint8_t byte) { return byte == 0; });
+}
+
+// d88cut's verdict on disk `k`, selected.
+d88cut::Recognition RecogniseSelected(D88Image& image) {
+  std::array<std::uint8_t, d88cut::BootSectorSize> boot{};
+  return d88cut::Recognise(std::span(boot).first(static_cast<std::size_t>(d88cut::ReadBootSector(image, boot))));
+}
+
+// Every disk's listing. A disk d88cut finds is always listed in full, or
+// said to be the same as one that is.
+std::vector<DiskListing> ListingsOf(D88Image& image) {
+  std::vector<DiskListing> listings(static_cast<std::size_t>(image.DiskCount()));
+  for (std::int32_t k = 1; k < image.DiskCount(); ++k) {
+    const std::int64_t gap = static_cast<std::int64_t>(image.DiskOffsets()[k]) - image.DiskOffsets()[k - 1];
+    if (gap == 0) {
+      const DiskListing& before = listings[static_cast<std::size_t>(k - 1)];
+      listings[static_cast<std::size_t>(k)] = {Listing::SameStart,
+                                               before.listing == Listing::SameStart ? before.reference : k - 1};
+    } else if (gap < static_cast<std::int64_t>(d88::DiskHeaderSize) && image.SelectDisk(k)) {
+      image.SetSectorRange(d88cut::FirstSector, d88cut::LastSector);
+      if (RecogniseSelected(image).verdict != d88cut::Verdict::Recognised) {
+        listings[static_cast<std::size_t>(k)] = {Listing::InsideHeader, k - 1};
+      }
+    }
+  }
+  for (std::int32_t k = 0; k < image.DiskCount(); ++k) {
+    if (listings[static_cast<std::size_t>(k)].listing == Listing::Full && AllZero(image, k)) {
+      listings[static_cast<std::size_t>(k)] = {Listing::Empty, k};
+    }
+  }
+  return listings;
+}
+
+std::string DiskRange(std::int32_t first, std::int32_t last) {
+  return first == last ? "disk " + std::to_string(first)
+                       : "disks " + std::to_string(first) + "-" + std::to_string(last);
+}
+
+// The one line for disks `first`..`last`, all of one listing other than Full.
+std::string Summary(D88Image& image, const DiskListing& listing, std::int32_t first, std::int32_t last,
+                    const std::vector<std::string>& found) {
+  const bool one = first == last;
+  const std::string offset = Number(Unsigned(image.DiskOffsets()[first]));
+  std::string text = DiskRange(first, last) + ": ";
+  switch (listing.listing) {
+    case Listing::SameStart: {
+      text += std::string(one ? "starts" : "start") + " at offset " + offset + ", where disk " +
+              std::to_string(listing.reference) + " does (a disk size of 0): the same disk, not listed again";
+      const std::string& name = found[static_cast<std::size_t>(listing.reference)];
+      if (!name.empty()) text += "; d88cut finds " + name + " in " + (one ? "it" : "each") + " again";
+      return text;
+    }
+    case Listing::InsideHeader:
+      return text +
+             (one ? "starts at offset " + offset + ", inside the header of disk " + std::to_string(first - 1)
+                  : std::string("each starts inside the header of the disk before it")) +
+             " (a disk size below " + Number(d88::DiskHeaderSize) + " bytes): not listed; d88cut passes " +
+             (one ? "it" : "them") + " silently";
+    case Listing::Empty:
+      return text + "offset " + offset + ", " + Number(d88::DiskHeaderSize) +
+             " bytes of zeros where a header would be: no disk";
+    case Listing::Full:
+      break;
   }
   return text;
 }
 
+void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walked& walked, std::string& found,
+                ReportPrinter& printer) {
+  const std::uint32_t offset = Unsigned(image.DiskOffsets()[k]);
+  if (!image.SelectDisk(k)) {
+    printer.Line(Format("\ndisk %d: offset %s, its header can no longer be read", k, Number(offset).c_str()));
+    return;
+  }
+  image.SetSectorRange(d88cut::FirstSector, d88cut::LastSector);
+  const std::uint32_t size = Unsigned(image.DiskSize());
+  printer.Line(Format("\ndisk %d: offset %s, size %s bytes, %s", k, Number(offset).c_str(), Number(size).c_str(),
+                      Extent(offset, size, fileLength).c_str()));
+  printer.Line("  name        \"" + EscapeName(image.DiskName()) + "\"");
+  printer.Line("  media type  " + Hex(static_cast<std::uint8_t>(image.MediaType())) + MediaName(image.MediaType()));
+  printer.Line("  protect     " + Hex(static_cast<std::uint8_t>(image.WriteProtect())) +
+               ProtectName(image.WriteProtect()));
+  if (const std::string table = ShortTable(image); !table.empty()) printer.Line("  table       " + table);
+
+  const DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, printer);
+  const d88cut::Recognition recognition = RecogniseSelected(image);
+  if (recognition.verdict == d88cut::Verdict::Recognised) found = recognition.kind->name;
+  printer.Line("  d88cut      " + DescribeBootSector(image, recognition, fileLength));
+  if (recognition.kind != nullptr && recognition.kind->cuts != nullptr) {
+    ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, printer);
+  }
+  PrintTracks(tracks, k, printer);
+  if (const std::string hidden = HiddenDisk(image, tracks.end, fileLength); !hidden.empty()) {
+    printer.Line("  hidden      " + hidden);
+  }
+}
+
+}  // namespace
+
 void ReportImage(D88Image& image, std::uint64_t fileLength, std::FILE* out) {
+  ReportPrinter printer(out);
   const std::int32_t diskCount = image.DiskCount();
-  std::fprintf(out, "%d disk%s in a file of %s bytes\n", diskCount, diskCount == 1 ? "" : "s",
-               Number(fileLength).c_str());
+  const std::vector<DiskListing> listings = ListingsOf(image);
+  const auto same = std::count_if(listings.begin(), listings.end(),
+                                  [](const DiskListing& listing) { return listing.listing == Listing::SameStart; });
+  std::string first =
+      Format("%d disk%s in a file of %s bytes", diskCount, diskCount == 1 ? "" : "s", Number(fileLength).c_str());
+  if (same > 0) first += Format(", %d of them distinct", diskCount - static_cast<int>(same));
+  printer.Line(first);
+
   Walked walked;
-  for (std::int32_t k = 0; k < diskCount; ++k) {
-    const std::uint32_t offset = Unsigned(image.DiskOffsets()[k]);
-    if (!image.SelectDisk(k)) {
-      std::fprintf(out, "\ndisk %d: offset %s, its header can no longer be read\n", k, Number(offset).c_str());
+  std::vector<std::string> found(static_cast<std::size_t>(diskCount));  // what d88cut finds in each disk
+  for (std::int32_t k = 0; k < diskCount && !printer.Full();) {
+    printer.Place("disk " + std::to_string(k));
+    const DiskListing& listing = listings[static_cast<std::size_t>(k)];
+    if (listing.listing == Listing::Full) {
+      ReportDisk(image, k, fileLength, walked, found[static_cast<std::size_t>(k)], printer);
+      ++k;
       continue;
     }
-    image.SetSectorRange(d88cut::FirstSector, d88cut::LastSector);
-    const std::uint32_t size = Unsigned(image.DiskSize());
-    std::fprintf(out, "\ndisk %d: offset %s, size %s bytes, %s\n", k, Number(offset).c_str(), Number(size).c_str(),
-                 Extent(offset, size, fileLength).c_str());
-    std::fprintf(out, "  name        \"%s\"\n", EscapeName(image.DiskName()).c_str());
-    std::fprintf(out, "  media type  %s%s\n", Hex(static_cast<std::uint8_t>(image.MediaType())).c_str(),
-                 MediaName(image.MediaType()));
-    std::fprintf(out, "  protect     %s%s\n", Hex(static_cast<std::uint8_t>(image.WriteProtect())).c_str(),
-                 ProtectName(image.WriteProtect()));
-
-    std::array<std::uint8_t, d88cut::BootSectorSize> boot{};
-    const auto recognition =
-        d88cut::Recognise(std::span(boot).first(static_cast<std::size_t>(d88cut::ReadBootSector(image, boot))));
-    std::fprintf(out, "  d88cut      %s\n", DescribeBootSector(image, recognition).c_str());
-    if (recognition.kind != nullptr && recognition.kind->cuts != nullptr)
-      ReportCuts(image, *recognition.kind->cuts, out);
-    ReportTracks(image, k, walked, out);
+    std::int32_t last = k;
+    // Disks at one place are the same disk; disks inside headers, a chain of them.
+    while (last + 1 < diskCount && listings[static_cast<std::size_t>(last + 1)].listing == listing.listing &&
+           (listing.listing != Listing::SameStart ||
+            listings[static_cast<std::size_t>(last + 1)].reference == listing.reference)) {
+      ++last;
+    }
+    printer.Line("\n" + Summary(image, listing, k, last, found));
+    k = last + 1;
   }
-  std::fprintf(out, "\n%s\n", DirectoryEnd(image, fileLength).c_str());
+  printer.Place("the end of the directory");
+  printer.Line("\n" + DirectoryEnd(image, fileLength));
 }
 
 int Report(D88Image& image, const char* name, std::uint64_t fileLength, std::FILE* out, std::FILE* err) {

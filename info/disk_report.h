@@ -32,12 +32,9 @@
 #include <string>
 
 #include "d88/d88_image.h"
+#include "info/disk_name.h"
 
 namespace d88info {
-
-// A disk name as printable ASCII: other bytes, the backslash and the quote
-// as \xNN escapes.
-std::string EscapeName(const char* name);
 
 // Prints the whole report of an open image whose file holds `fileLength` bytes.
 void ReportImage(d88::D88Image& image, std::uint64_t fileLength, std::FILE* out);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "info/report_printer.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
@@ -81,7 +82,7 @@ TEST_F(D88infoTest, ExplainsEveryDiskAndEveryCut) {
       "  track 27    18 records: 13/1/1-18/1\n"
       "\n"
       "disk 1: offset 5856, size 1376 bytes, all in the file\n"
-      "  name        \"Caf\\xE9\\x5C\\x22x\"\n"
+      "  name        \"Caf\xE9\x5C\\x22x\"\n"
       "  media type  0xFF\n"
       "  protect     0x00 (not protected)\n"
       "  d88cut      not of the set: signature differs\n"
@@ -93,6 +94,7 @@ TEST_F(D88infoTest, ExplainsEveryDiskAndEveryCut) {
       "  protect     0x00 (not protected)\n"
       "  d88cut      not of the set: boot sector short (100 of 256 bytes)\n"
       "  track 0     1 record: 0/0/1/1\n"
+      "              0/0/1/1 at offset 7920: short: 100 of 256 bytes\n"
       "\n"
       "disk 3: offset 8036, size 960 bytes, all in the file\n"
       "  name        \"NO BOOT\"\n"
@@ -218,8 +220,8 @@ TEST_F(D88infoTest, SaysWhyEveryCutAndTrackIsNotRead) {
             (std::vector<std::string>{"  track 100   the same records as track 73"}));
   EXPECT_EQ(
       LinesStartingWith(result.out, "  track 74"),
-      (std::vector<std::string>{"  track 74    1 record: 37/0/2/1; the walk runs to the end of the file at offset "
-                                "11844"}));
+      (std::vector<std::string>{"  track 74    1 record: 37/0/2/1; its count says 5, but 1 lies before the end of "
+                                "the file"}));
 }
 
 struct DirectoryCase {
@@ -291,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(Images, DirectoryEndTest, ::testing::ValuesIn(Directory
 // 64 disk headers chained by their sizes, then a megabyte of zeros. Every
 // track of every disk starts at its own place in the headers and walks on
 // through whatever follows: some end soon, many run on into the zeros. The
-// report still fits in a reading.
+// report is cut short at its limit, and says so in its last line.
 TEST_F(D88infoTest, ReportOfAHostileImageStaysShort) {
   Bytes image;
   for (int k = 0; k < 64; ++k) {
@@ -305,13 +307,13 @@ TEST_F(D88infoTest, ReportOfAHostileImageStaysShort) {
 
   const auto result = Run({(dir / "image.d88").string()});
   EXPECT_EQ(result.status, 0);
-  EXPECT_LT(result.out.size(), 1000000u);
-  EXPECT_GT(Count(result.out, " records, not followed past offset "), 0u);
-  EXPECT_GT(Count(result.out, " records, mixed counts: "), 0u);
-  EXPECT_EQ(
-      LinesStartingWith(result.out, "the directory ends"),
-      (std::vector<std::string>{
-          "the directory ends after disk 63: it lists at most 64 disks; 1048576 bytes of the file follow unread"}));
+  EXPECT_LE(result.out.size(), d88info::MaxReportBytes);
+  EXPECT_GT(Count(result.out, " records in all, not followed past offset "), 0u);
+  const std::string last = "\nthe report is cut short here, in disk ";
+  const std::size_t at = result.out.rfind(last);
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_EQ(result.out.find('\n', at + 1), result.out.size() - 1) << "the last line";
+  EXPECT_NE(result.out.find(" bytes: a report holds at most 1048576 bytes\n", at), std::string::npos);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "tool/cutting.h"
 
-#include <array>
 #include <cstdio>
 
+#include "tool/delivered_sectors.h"
 #include "tool/diagnostic.h"
 #include "tool/output_file.h"
 
@@ -12,42 +12,11 @@ namespace {
 
 bool Failed(CutResult result) { return result == CutResult::WriteFailed || result == CutResult::ReadFailed; }
 
-// The sectors of a run that the image marks as not read right, with where
-// their bytes lie in the run, kept in order without allocating: every run of
-// the tool is at most 40 sectors.
-class DamagedSectors final : public d88::D88Image::RecordVisitor {
- public:
-  explicit DamagedSectors(std::int32_t n) : sectorSize(d88::NominalSectorSize(n)) {}
-
-  bool Visit(const d88::D88Image::SectorRecord& record) override {
-    if (d88::IsDamaged(record.status) && count < sectors.size()) sectors[count++] = {record, seen * sectorSize};
-    ++seen;
-    return true;
-  }
-
-  // Those that the stretch of `size` bytes from `offset` holds bytes of.
-  template <typename Say>
-  void ForEachIn(std::int64_t offset, std::int64_t size, Say say) const {
-    for (const Damaged& sector : std::span(sectors).first(count)) {
-      if (sector.start < offset + size && sector.start + sectorSize > offset) say(sector.record);
-    }
-  }
-
- private:
-  struct Damaged {
-    d88::D88Image::SectorRecord record;
-    std::int64_t start;  // its first byte in the run
-  };
-  std::int64_t sectorSize;
-  std::array<Damaged, 64> sectors{};
-  std::size_t count = 0;
-  std::int64_t seen = 0;
-};
-
 // One line per damaged sector that the file holds bytes of.
-void WarnOfDamage(const Workspace& workspace, const char* name, const DamagedSectors& damaged, std::int32_t offset,
+void WarnOfDamage(const Workspace& workspace, const char* name, const DeliveredSectors& delivered, std::int32_t offset,
                   std::int32_t count) {
-  damaged.ForEachIn(offset, count, [&](const d88::D88Image::SectorRecord& sector) {
+  delivered.ForEachIn(offset, count, [&](const d88::D88Image::SectorRecord& sector) {
+    if (!d88::IsDamaged(sector.status)) return;
     const char* words = d88::StatusWords(sector.status);
     Diagnose(workspace, "d88cut: %s: sector %u/%u/%u/%u is marked in the image as read with %s (0x%02X)\n", name,
              sector.id[d88::SectorIdOffsetC], sector.id[d88::SectorIdOffsetH], sector.id[d88::SectorIdOffsetR],
@@ -59,9 +28,9 @@ void WarnOfDamage(const Workspace& workspace, const char* name, const DamagedSec
 
 CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t track, std::int32_t c, std::int32_t h,
                   std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count) {
-  DamagedSectors damaged(n);
+  DeliveredSectors delivered(n);
   const d88::D88Image::RunReport run =
-      ReadStretch(workspace.image, track, c, h, r, n, offset, count, workspace.buffer, &damaged);
+      ReadStretch(workspace.image, track, c, h, r, n, offset, count, workspace.buffer, &delivered);
   if (run.stop == d88::D88Image::RunStop::ReadFailed) {
     // Not damage in the image: the image could not be read.
     SayReadError(workspace);
@@ -79,7 +48,7 @@ CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t tra
 
   std::fprintf(workspace.out, "cutting ... %s\n", name);
   // Said before the write, so that it stands whatever the write gives.
-  WarnOfDamage(workspace, name, damaged, offset, count);
+  WarnOfDamage(workspace, name, delivered, offset, count);
   const auto stretch = workspace.buffer.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
   return WriteOutput(workspace, name, stretch) ? CutResult::Written : CutResult::WriteFailed;
 }

@@ -1,0 +1,49 @@
+// The report's output: whole lines, and no more than a fixed number of bytes
+// of them. A report is for reading; a hostile image can make one of any
+// length, so once the next line would pass the limit, one last line says that
+// the report was cut short, where, and why, and every later line is dropped.
+// A sound image of up to 64 disks stays far below the limit.
+#ifndef D88CUT_INFO_REPORT_PRINTER_H
+#define D88CUT_INFO_REPORT_PRINTER_H
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+namespace d88info {
+
+// The most bytes a report holds, its last line included.
+inline constexpr std::size_t MaxReportBytes = std::size_t{1} << 20;
+
+class ReportPrinter {
+ public:
+  explicit ReportPrinter(std::FILE* out, std::size_t limit = MaxReportBytes) : stream(out), cap(limit) {}
+
+  // Prints `text` and a newline; false, printing nothing, once the report is
+  // full.
+  bool Line(const std::string& text);
+
+  // Where the report stands ("disk 3, track 40"), for the last line.
+  void Place(std::string where) { place = std::move(where); }
+
+  bool Full() const { return full; }
+  std::size_t Written() const { return written; }
+
+ private:
+  // Room kept for the last line: more than it ever takes.
+  static constexpr std::size_t LastLineRoom = 200;
+
+  std::FILE* stream;
+  std::size_t cap;
+  std::size_t written = 0;
+  bool full = false;
+  std::string place = "its first line";
+};
+
+// printf into a string, for the report's lines.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace d88info
+
+#endif  // D88CUT_INFO_REPORT_PRINTER_H

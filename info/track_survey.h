@@ -1,0 +1,79 @@
+// One track of the selected disk as its walk shows it, for the listing.
+//
+// A track's room ends where the next track starts: the nearest start above
+// its own among the disk's entries (D88Image::NextTrackStart), or the disk's
+// end, or the end of the file when that comes first. The survey lists the
+// records that start in the room, compacted into ID runs, and says in plain
+// words where the walk differs from the room:
+//
+//   17 records: 3/1/1-17/1; its count says 18, but 17 lie before the start of
+//   track 8 at offset 86656; the walk runs on past it, through 1 more record,
+//   to offset 86928
+//
+// and, one line each, the records that are not plain: a status, deleted mark
+// or density that the dump wrote, a data size other than the size code's, an
+// ID that occurs again in the room (and whether the copies' data differ).
+// A track of a sound image gets the same words as ever: its records, and
+// nothing else.
+#ifndef D88CUT_INFO_TRACK_SURVEY_H
+#define D88CUT_INFO_TRACK_SURVEY_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "d88/d88_image.h"
+
+namespace d88info {
+
+// Where a track of the selected disk starts and where its room ends.
+struct TrackRoom {
+  std::int64_t start = 0;       // file position of its first record
+  std::int64_t end = 0;         // where its room ends, never past the file
+  std::int32_t nextTrack = -1;  // the track that starts at `end`; -1 for none
+  bool diskEnd = false;         // `end` is the disk's end
+  std::uint64_t fileLength = 0;
+
+  // "the start of track 8 at offset 86656", "the disk's end at offset 5856",
+  // "the end of the file".
+  std::string EndWords() const;
+};
+
+// The room of a track that is read (HasTrack).
+TrackRoom RoomOf(const d88::D88Image& image, std::int32_t track, std::uint64_t fileLength);
+
+// An ID stored more than once in a track's room, by its first copy.
+struct Repeat {
+  int times = 1;
+  bool differ = false;  // some copy's data differs from the first's
+};
+
+struct TrackSurvey {
+  std::string line;                // after "track T     "
+  std::vector<std::string> marks;  // one line per record that is not plain, then maybe "... and N more"
+  // The first copies of IDs stored again, by the file position of their record.
+  std::map<std::int64_t, Repeat> repeats;
+  // Past the last record in the room: where the track's bytes end; its start
+  // when it has none.
+  std::int64_t end = 0;
+};
+
+// A walk of a track longer than this is damage, not a track: it is not
+// followed further, so that no image can make the report run away.
+inline constexpr std::int64_t MaxWalked = 4096;
+
+// Walks `track` (HasTrack) of the selected disk and says what it finds.
+TrackSurvey SurveyTrack(d88::D88Image& image, std::int32_t track, const TrackRoom& room);
+
+// What the dump says of a sector in words, as the listing shows it ("a data
+// CRC error (status 0xB0), FM"); empty for a plain one. The size and a repeat
+// are the listing's own.
+std::string SectorMarks(const d88::D88Image::SectorRecord& record);
+
+// "3/1/5/1"
+std::string IdText(const d88::D88Image::SectorRecord& record);
+
+}  // namespace d88info
+
+#endif  // D88CUT_INFO_TRACK_SURVEY_H

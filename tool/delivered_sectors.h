@@ -1,0 +1,49 @@
+// The sectors a run read delivered, in run order, with where their bytes lie
+// in the run: what a cut's file holds bytes of, for what the tools say about
+// them (the dump's marks on a sector, a sector stored twice). Kept without
+// allocating: a run into the data buffer delivers at most as many sectors as
+// the smallest sector size fits into it.
+#ifndef D88CUT_TOOL_DELIVERED_SECTORS_H
+#define D88CUT_TOOL_DELIVERED_SECTORS_H
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "d88/d88_format.h"
+#include "d88/d88_image.h"
+#include "tool/cut_catalogue.h"
+
+namespace d88cut {
+
+class DeliveredSectors final : public d88::D88Image::RecordVisitor {
+ public:
+  // For a run of sectors of size code `n`; a run of any other code than
+  // 0..MaxSizeCode delivers nothing.
+  explicit DeliveredSectors(std::int32_t n)
+      : sectorSize(n >= 0 && n <= d88::MaxSizeCode ? d88::NominalSectorSize(n) : 1) {}
+
+  bool Visit(const d88::D88Image::SectorRecord& record) override {
+    if (count < sectors.size()) sectors[count++] = record;
+    return true;
+  }
+
+  // Calls `visit(record)` for each delivered sector that the stretch of
+  // `size` bytes from `offset` of the run holds bytes of, wholly or in part.
+  template <typename Visit>
+  void ForEachIn(std::int64_t offset, std::int64_t size, Visit&& visit) const {
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::int64_t start = static_cast<std::int64_t>(k) * sectorSize;
+      if (start < offset + size && start + sectorSize > offset) visit(sectors[k]);
+    }
+  }
+
+ private:
+  std::int64_t sectorSize;
+  std::array<d88::D88Image::SectorRecord, DataBufferSize / d88::NominalSectorSize(0)> sectors{};
+  std::size_t count = 0;
+};
+
+}  // namespace d88cut
+
+#endif  // D88CUT_TOOL_DELIVERED_SECTORS_H
