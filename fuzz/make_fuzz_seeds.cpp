@@ -58,6 +58,32 @@ std::vector<std::pair<std::string, Bytes>> Images() {
   sizeZero.size = 0;
   add("size-zero", {d88test::BootOnlyDisk('1'), sizeZero});
 
+  // The quirks and damage marks of real dumps.
+  Disk marked = ProgramDisk();
+  marked.tracks[7][4].status = 0xB0;
+  marked.tracks[7][5].status = 0x10;
+  marked.tracks[7][6].density = 0x40;
+  marked.tracks[79].insert(marked.tracks[79].begin() + 2, marked.tracks[79][2]);
+  add("marked-sectors", {marked});
+  Disk shortTable = ProgramDisk();
+  shortTable.tableEntries = 160;
+  add("short-table", {shortTable});
+  Disk bigEndian = DiskC();
+  for (auto& [index, track] : bigEndian.tracks) {
+    for (auto& record : track) record.sectorCount = static_cast<std::uint16_t>(track.size() << 8);
+  }
+  add("counts-big-endian", {bigEndian});
+  Disk unused = DiskA();
+  Disk hidden = DiskA();
+  const Bytes unusedBytes = d88test::BuildDisk(unused);
+  for (int t = 0; t < 164; ++t) {
+    if (!unused.tracks.count(t)) unused.trackOffsetEntries[t] = static_cast<std::uint32_t>(unusedBytes.size());
+  }
+  hidden.size = static_cast<std::uint32_t>(2 * unusedBytes.size());
+  add("unused-entries-and-hidden-disk", {hidden, unused});
+  Bytes padded = d88test::BuildDisk(DiskC());
+  padded.resize(padded.size() + 4096, 0);
+  images.emplace_back("zero-padding", padded);
   Bytes truncated = d88test::BuildDisk(ProgramDisk());
   d88test::Truncate(truncated, truncated.size() / 2);
   images.emplace_back("truncated", truncated);

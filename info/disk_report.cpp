@@ -366,7 +366,7 @@ d88cut::Recognition RecogniseSelected(D88Image& image) {
 }
 
 // Every disk's listing. A disk d88cut finds is always listed in full, or
-// said to be the same as one that is.
+// said to be the same bytes as one that is.
 std::vector<DiskListing> ListingsOf(D88Image& image) {
   std::vector<DiskListing> listings(static_cast<std::size_t>(image.DiskCount()));
   for (std::int32_t k = 1; k < image.DiskCount(); ++k) {
@@ -396,19 +396,14 @@ std::string DiskRange(std::int32_t first, std::int32_t last) {
 }
 
 // The one line for disks `first`..`last`, all of one listing other than Full.
-std::string Summary(D88Image& image, const DiskListing& listing, std::int32_t first, std::int32_t last,
-                    const std::vector<std::string>& found) {
+std::string Summary(const D88Image& image, const DiskListing& listing, std::int32_t first, std::int32_t last) {
   const bool one = first == last;
   const std::string offset = Number(Unsigned(image.DiskOffsets()[first]));
   std::string text = DiskRange(first, last) + ": ";
   switch (listing.listing) {
-    case Listing::SameStart: {
-      text += std::string(one ? "starts" : "start") + " at offset " + offset + ", where disk " +
-              std::to_string(listing.reference) + " does (a disk size of 0): the same disk, not listed again";
-      const std::string& name = found[static_cast<std::size_t>(listing.reference)];
-      if (!name.empty()) text += "; d88cut finds " + name + " in " + (one ? "it" : "each") + " again";
-      return text;
-    }
+    case Listing::SameStart:
+      return text + (one ? "starts" : "start") + " at offset " + offset + ", where disk " +
+             std::to_string(listing.reference) + " does (a disk size of 0): the same bytes, not listed again";
     case Listing::InsideHeader:
       return text +
              (one ? "starts at offset " + offset + ", inside the header of disk " + std::to_string(first - 1)
@@ -424,8 +419,7 @@ std::string Summary(D88Image& image, const DiskListing& listing, std::int32_t fi
   return text;
 }
 
-void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walked& walked, std::string& found,
-                ReportPrinter& printer) {
+void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walked& walked, ReportPrinter& printer) {
   const std::uint32_t offset = Unsigned(image.DiskOffsets()[k]);
   if (!image.SelectDisk(k)) {
     printer.Line(Format("\ndisk %d: offset %s, its header can no longer be read", k, Number(offset).c_str()));
@@ -443,7 +437,6 @@ void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walke
 
   const DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, printer);
   const d88cut::Recognition recognition = RecogniseSelected(image);
-  if (recognition.verdict == d88cut::Verdict::Recognised) found = recognition.kind->name;
   printer.Line("  d88cut      " + DescribeBootSector(image, recognition, fileLength));
   if (recognition.kind != nullptr && recognition.kind->cuts != nullptr) {
     ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, printer);
@@ -468,12 +461,11 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, std::FILE* out) {
   printer.Line(first);
 
   Walked walked;
-  std::vector<std::string> found(static_cast<std::size_t>(diskCount));  // what d88cut finds in each disk
   for (std::int32_t k = 0; k < diskCount && !printer.Full();) {
     printer.Place("disk " + std::to_string(k));
     const DiskListing& listing = listings[static_cast<std::size_t>(k)];
     if (listing.listing == Listing::Full) {
-      ReportDisk(image, k, fileLength, walked, found[static_cast<std::size_t>(k)], printer);
+      ReportDisk(image, k, fileLength, walked, printer);
       ++k;
       continue;
     }
@@ -484,7 +476,7 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, std::FILE* out) {
             listings[static_cast<std::size_t>(last + 1)].reference == listing.reference)) {
       ++last;
     }
-    printer.Line("\n" + Summary(image, listing, k, last, found));
+    printer.Line("\n" + Summary(image, listing, k, last));
     k = last + 1;
   }
   printer.Place("the end of the directory");

@@ -145,11 +145,10 @@ std::map<std::int64_t, Repeat> RepeatsOf(D88Image& image, std::span<const Record
     const auto [at, isFirst] = firstOf.try_emplace(IdKey(records[k]), k);
     if (isFirst) continue;
     const Record& original = records[at->second];
-    Repeat& repeat = repeats[original.position];
+    Repeat& repeat = repeats[original.position];  // counts the first copy from the start
     ++repeat.times;
     repeat.differ = repeat.differ || DataDiffer(image, original, records[k]);
   }
-  for (auto& [position, repeat] : repeats) ++repeat.times;  // the first copy
   return repeats;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cut_words.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
@@ -22,29 +23,16 @@ namespace {
 namespace fs = std::filesystem;
 using d88test::Bytes;
 using d88test::CompleteDisk;
+using d88test::Cutting;
 using d88test::Disk;
+using d88test::Found;
+using d88test::Names;
+using d88test::Numbered;
 using d88test::StandardRun;
 
-const std::string RecognisedTail = "\x82\xF0\x94\x46\x8E\xAF\x82\xB5\x82\xDC\x82\xB5\x82\xBD.\n";
 const std::string OpenFailure =
     "\x83\x74\x83\x40\x83\x43\x83\x8B\x82\xF0\x83\x49\x81\x5B\x83\x76\x83\x93\x82\xC5\x82\xAB"
     "\x82\xDC\x82\xB9\x82\xF1.\n";
-
-std::string Found(const std::string& disk) { return disk + " " + RecognisedTail; }
-std::string Cutting(const std::string& file) { return "cutting ... " + file + "\n"; }
-
-std::vector<std::string> Names(const std::string& prefix, int first, int last) {
-  std::vector<std::string> names;
-  for (int i = first; i <= last; ++i) names.push_back(prefix + (i < 10 ? "0" : "") + std::to_string(i));
-  return names;
-}
-
-// The "cutting" lines of the files Names gives, in that order.
-std::string Numbered(const std::string& prefix, int first, int last) {
-  std::string lines;
-  for (const std::string& name : Names(prefix, first, last)) lines += Cutting(name);
-  return lines;
-}
 
 Bytes Slice(const Bytes& bytes, std::size_t offset, std::size_t count) {
   return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(offset),

@@ -290,6 +290,20 @@ TEST_P(DirectoryEndTest, SaysWhereTheDirectoryEndsAndWhatIsLeftUnread) {
 INSTANTIATE_TEST_SUITE_P(Images, DirectoryEndTest, ::testing::ValuesIn(DirectoryCases()),
                          [](const auto& param) { return param.param.name; });
 
+// The largest sound image: 64 whole disks. Every disk has its own block, and
+// the report stays far below its limit.
+TEST_F(D88infoTest, SoundImageOfSixtyFourDisksIsListedInFull) {
+  const auto result = RunOn(std::vector<Disk>(64, d88test::CompleteDisk('2', 2)));
+  EXPECT_EQ(result.status, 0);
+  EXPECT_LT(result.out.size(), d88info::MaxReportBytes / 2);
+  EXPECT_EQ(Count(result.out, "  d88cut      Disk A\n"), 64u);
+  EXPECT_EQ(Count(result.out, "\ndisk 63: offset "), 1u);
+  EXPECT_EQ(Count(result.out, " bytes: full\n"), 64u * 14u);
+  for (const char* summary : {"distinct", "not listed", "cut short"}) {
+    EXPECT_EQ(Count(result.out, summary), 0u) << summary;
+  }
+}
+
 // 64 disk headers chained by their sizes, then a megabyte of zeros. Every
 // track of every disk starts at its own place in the headers and walks on
 // through whatever follows: some end soon, many run on into the zeros. The

@@ -1,0 +1,358 @@
+// Both tools on the quirks and damage marks of real dumps: one small image
+// per row, each a sound Program Disk with one variation, as dump tools and
+// converters over the years have written them. d88cut's standard output,
+// standard error and files are pinned byte for byte, and so are the lines of
+// d88info's report that say what the variation is. On every row the report
+// stays within its limit, names no place outside the file, and d88cut exits 0.
+//
+// D88CUT_UNDER_TEST, when set, names another d88cut to run against the same
+// rows: an older build, to show that its files and output are the same.
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/cut_words.h"
+#include "tests/support/d88_writer.h"
+#include "tests/support/report_rules.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using d88test::Bytes;
+using d88test::CompleteDisk;
+using d88test::Cutting;
+using d88test::Disk;
+using d88test::Found;
+using d88test::Record;
+using d88test::StandardRun;
+using Files = std::map<std::string, Bytes>;
+
+// The layout the writer gives a disk of standard tracks: a 688-byte header,
+// then 18 records of 16 + 256 bytes per track.
+constexpr std::uint64_t RecordBytes = 16 + 256;
+constexpr std::uint64_t TrackBytes = 18 * RecordBytes;
+constexpr std::uint64_t SoundDiskBytes = 688 + 80 * TrackBytes;
+constexpr std::uint64_t RecordAt(int track, int r) { return 688 + track * TrackBytes + (r - 1) * RecordBytes; }
+std::string At(std::uint64_t position) { return std::to_string(position); }
+
+Disk Program() { return CompleteDisk('1', 1); }
+
+const std::string ProgramOut = Found("Program Disk") + Cutting("PROG") + d88test::Numbered("MUS0", 0, 2);
+
+Files ProgramFiles() {
+  return {{"PROG", StandardRun(1, 2, 1, 40)},
+          {"MUS000", StandardRun(1, 6, 16, 3)},
+          {"MUS001", StandardRun(1, 7, 1, 15)},
+          {"MUS002", StandardRun(1, 79, 1, 8)}};
+}
+
+Bytes Joined(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+struct Variation {
+  std::string name;
+  Bytes image;
+  std::vector<std::string> report;  // lines of d88info's report, each there exactly once
+  std::vector<std::string> absent;  // words that are nowhere in it
+  std::string cutOut = ProgramOut;  // d88cut's standard output
+  std::string cutErr;               // and its standard error
+  Files files = ProgramFiles();     // the files it leaves
+};
+
+void PrintTo(const Variation& variation, std::ostream* out) { *out << variation.name; }
+
+std::string Warning(const std::string& file, const std::string& sector, const std::string& words) {
+  return "d88cut: " + file + ": sector " + sector + " is marked in the image as read with " + words + "\n";
+}
+
+// What no report of a sound image says.
+const std::vector<std::string> NewWords = {
+    "damaged", "stored", "status", "unused",   "count says", "past",  "entries, not", "hidden",
+    "FM",      "short:", "long:",  "distinct", "not listed", "zeros", "cut short"};
+
+std::vector<Variation> Variations() {
+  std::vector<Variation> rows;
+  rows.push_back({.name = "Sound",
+                  .image = d88test::BuildDisk(Program()),
+                  .report = {"1 disk in a file of " + At(SoundDiskBytes) + " bytes",
+                             "  cut         MUS001   3840 bytes: full", "  track 7     18 records: 3/1/1-18/1"},
+                  .absent = NewWords});
+
+  for (const auto& [status, words] : std::vector<std::pair<std::uint8_t, std::string>>{
+           {0xB0, "a data CRC error"}, {0xE0, "no address mark"}, {0xA0, "an ID CRC error"}, {0x22, "an error"}}) {
+    Disk disk = Program();
+    disk.tracks[7][4].status = status;  // 3/1/5/1, in MUS001
+    const std::string hex = status == 0xB0 ? "0xB0" : status == 0xE0 ? "0xE0" : status == 0xA0 ? "0xA0" : "0x22";
+    rows.push_back({.name = "Status" + hex.substr(2),
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"  cut         MUS001   3840 bytes: full; damaged: 3/1/5/1 " + words + " (" + hex + ")",
+                               "              3/1/5/1 at offset " + At(RecordAt(7, 5)) + ": " +
+                                   (status == 0x22 ? "status 0x22" : words + " (status " + hex + ")")},
+                    .cutErr = Warning("MUS001", "3/1/5/1", words + " (" + hex + ")")});
+  }
+  {
+    Disk disk = Program();
+    disk.tracks[7][5].status = 0x10;
+    disk.tracks[7][6].deleted = 0x01;
+    disk.tracks[7][6].density = 0x40;
+    disk.tracks[7][7].density = 0x01;
+    rows.push_back(
+        {.name = "DeletedDataAndDensity",
+         .image = d88test::BuildDisk(disk),
+         .report = {"  cut         MUS001   3840 bytes: full",
+                    "              3/1/6/1 at offset " + At(RecordAt(7, 6)) + ": deleted data (status 0x10)",
+                    "              3/1/7/1 at offset " + At(RecordAt(7, 7)) + ": deleted data (mark 0x01), FM",
+                    "              3/1/8/1 at offset " + At(RecordAt(7, 8)) + ": density 0x01"}});
+  }
+  {
+    // An old dump tool kept a failed read of 3/1/5/1 and then the good one.
+    Disk disk = Program();
+    Record bad = disk.tracks[7][4];
+    bad.status = 0xB0;
+    bad.data.assign(256, 0xEE);
+    disk.tracks[7].insert(disk.tracks[7].begin() + 4, bad);
+    Files files = ProgramFiles();
+    files["MUS001"] = Joined({StandardRun(1, 7, 1, 4), Bytes(256, 0xEE), StandardRun(1, 7, 6, 10)});
+    rows.push_back({.name = "BadCopyFirst",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"  cut         MUS001   3840 bytes: full; damaged: 3/1/5/1 a data CRC error (0xB0); "
+                               "3/1/5/1 stored twice; the first copy is read",
+                               "  track 7     19 records: 3/1/1-5/1 3/1/5-18/1",
+                               "              3/1/5/1 at offset " + At(RecordAt(7, 5)) +
+                                   ": a data CRC error (status 0xB0), stored twice, the copies differ"},
+                    .cutErr = Warning("MUS001", "3/1/5/1", "a data CRC error (0xB0)"),
+                    .files = files});
+  }
+  {
+    Disk disk = Program();
+    disk.tracks[79].insert(disk.tracks[79].begin() + 2, disk.tracks[79][2]);
+    rows.push_back(
+        {.name = "SameCopyTwice",
+         .image = d88test::BuildDisk(disk),
+         .report = {"  cut         MUS002   2048 bytes: full; 39/1/3/1 stored twice; the first copy is read",
+                    "              39/1/3/1 at offset " + At(RecordAt(79, 3)) + ": stored twice, the copies alike"}});
+  }
+  {
+    Disk disk = Program();
+    disk.tracks[5][17].data.resize(200);
+    disk.tracks[5][16].data.resize(300);
+    rows.push_back(
+        {.name = "OddSizes",
+         .image = d88test::BuildDisk(disk),
+         .report = {"              2/1/17/1 at offset " + At(RecordAt(5, 17)) + ": long: 300 bytes for 256",
+                    "              2/1/18/1 at offset " + At(RecordAt(5, 18) + 44) + ": short: 200 of 256 bytes"}});
+  }
+  {
+    Disk disk = Program();
+    disk.tableEntries = 160;
+    rows.push_back({.name = "ShortTable",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"  table       160 entries, not 164: track data starts at offset 672, where entry "
+                               "160 would stand",
+                               "  track 0     18 records: 0/0/1-18/1"},
+                    .absent = {"track 160", "track 161", "track 163"}});
+  }
+  {
+    Disk disk = Program();
+    disk.size = 0;
+    rows.push_back({.name = "SizeZero",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"64 disks in a file of " + At(SoundDiskBytes) + " bytes, 1 of them distinct",
+                               "disk 0: offset 0, size 0 bytes, all in the file",
+                               "disks 1-63: start at offset 0, where disk 0 does (a disk size of 0): the same bytes, "
+                               "not listed again",
+                               "the directory ends after disk 63: it lists at most 64 disks; " + At(SoundDiskBytes) +
+                                   " bytes of the file follow unread"},
+                    .absent = {"\ndisk 1:"},
+                    .cutOut = "",
+                    .files = {}});
+  }
+  {
+    Bytes image = d88test::BuildDisk(Program());
+    image.resize(image.size() + 4096, 0);
+    rows.push_back(
+        {.name = "ZeroPadding",
+         .image = image,
+         .report = {"64 disks in a file of " + At(SoundDiskBytes + 4096) + " bytes, 2 of them distinct",
+                    "disk 1: offset " + At(SoundDiskBytes) + ", 688 bytes of zeros where a header would be: no disk",
+                    "disks 2-63: start at offset " + At(SoundDiskBytes) +
+                        ", where disk 1 does (a disk size of 0): the same bytes, not listed again",
+                    "the directory ends after disk 63: it lists at most 64 disks; 4096 bytes of the file "
+                    "follow unread"}});
+  }
+  {
+    // Unused tracks set to the disk's end, where the next disk's header starts.
+    Disk disk = Program();
+    for (int t = 80; t < 164; ++t) disk.trackOffsetEntries[t] = static_cast<std::uint32_t>(SoundDiskBytes);
+    rows.push_back({.name = "UnusedEntriesAtTheDiskEnd",
+                    .image = d88test::BuildImage(std::vector{disk, d88test::BootOnlyDisk('9')}),
+                    .report = {"  tracks 80-163 unused: its entry " + At(SoundDiskBytes) + " is the disk's end"},
+                    .absent = {"track 80 "}});
+  }
+  {
+    // How many tools store an empty track: one record of count 0, no data.
+    Disk disk = Program();
+    disk.tracks[10] = {Record{.r = 0, .n = 0, .sectorCount = 0}};
+    const std::uint64_t track11 = RecordAt(10, 1) + 16;
+    rows.push_back({.name = "EmptyTrack",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"  track 10    1 record: 0/0/0/0; its count says 0, but 1 lies before the start of "
+                               "track 11 at offset " +
+                                   At(track11) + "; the walk runs on past it, through 17 more records, to offset " +
+                                   At(track11 + 17 * RecordBytes),
+                               "              0/0/0/0 at offset " + At(RecordAt(10, 1)) + ": short: 0 of 128 bytes"}});
+  }
+  {
+    // Track 7 rewritten by a tool that kept the old start of track 8, which
+    // now lies at its R 17.
+    Disk disk = Program();
+    disk.trackOffsetEntries[8] = static_cast<std::uint32_t>(RecordAt(7, 17));
+    rows.push_back({.name = "TrackLongerThanItsRoom",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"  track 7     16 records: 3/1/1-16/1; its count says 18, but 16 lie before the start "
+                               "of track 8 at offset " +
+                                   At(RecordAt(7, 17)) +
+                                   "; the walk runs on past it, through 2 more records, to "
+                                   "offset " +
+                                   At(RecordAt(8, 1)),
+                               "  track 8     18 records: 3/1/17-18/1 4/0/1-16/1"}});
+  }
+  {
+    // Track 6 holds 15 of the 18 records it claims; track 7 starts with an
+    // empty record. MUS000's lookup runs on into track 7 and stops there.
+    Disk disk = Program();
+    disk.tracks[6].resize(15);
+    for (Record& record : disk.tracks[6]) record.sectorCount = 18;
+    disk.tracks[7].insert(disk.tracks[7].begin(), Record{.r = 0, .n = 0, .sectorCount = 0});
+    const std::uint64_t track7 = RecordAt(6, 16);
+    rows.push_back(
+        {.name = "LookupRunsPastItsRoom",
+         .image = d88test::BuildDisk(disk),
+         .report = {"  cut         MUS000    768 bytes: not at all, at 3/0/16/1 of track 6: a record with "
+                    "sectorCount 0 comes first, at offset " +
+                        At(track7) + ", after the walk ran on past the start of track 7 at offset " + At(track7),
+                    "  cut         MUS001   3840 bytes: not at all, at 3/1/1/1 of track 7: a record with "
+                    "sectorCount 0 comes first, at offset " +
+                        At(track7)},
+         .cutOut = Found("Program Disk") + Cutting("PROG") + Cutting("MUS002"),
+         .files = {{"PROG", StandardRun(1, 2, 1, 40)}, {"MUS002", StandardRun(1, 79, 1, 8)}}});
+  }
+  {
+    // A converter that wrote every count big-endian: 18 reads as 4608.
+    Disk disk = Program();
+    for (auto& [index, track] : disk.tracks) {
+      for (Record& record : track) record.sectorCount = 0x1200;
+    }
+    rows.push_back({.name = "CountsBigEndian",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"  track 78    18 records: 39/0/1-18/1; its count says 4608 (18 stored big-endian), "
+                               "but 18 lie before the start of track 79 at offset " +
+                                   At(RecordAt(79, 1)) +
+                                   "; the walk runs on past it, through 18 more records, to "
+                                   "the end of the file",
+                               "  track 79    18 records: 39/1/1-18/1; its count says 4608 (18 stored big-endian), "
+                               "but 18 lie before the end of the file"}});
+  }
+  {
+    // The first disk's size is the file's length: the second is inside it.
+    Disk first = Program();
+    first.size = static_cast<std::uint32_t>(2 * SoundDiskBytes);
+    Disk second = CompleteDisk('4', 4);
+    second.name = "\x83Q\x81[\x83\x80";
+    rows.push_back({.name = "DiskInsideADisksSize",
+                    .image = d88test::BuildImage(std::vector{first, second}),
+                    .report = {"1 disk in a file of " + At(2 * SoundDiskBytes) + " bytes",
+                               "  hidden      a disk header at offset " + At(SoundDiskBytes) +
+                                   ", inside this disk's size: \"\x83Q\x81[\x83\x80\", size " + At(SoundDiskBytes) +
+                                   " bytes; the directory does not reach it, and d88cut passes it by",
+                               "the directory ends after disk 0: the file ends there"}});
+  }
+  {
+    Disk disk = Program();
+    // ソ, ゲー in Shift-JIS (0x5C as a trail byte), a half-width カ, then a
+    // backslash, a quote and a lead byte with no trail byte.
+    disk.name = "\x83\x5C\x83Q\x81[\xB6\\\"\xE9";
+    disk.writeProtect = 0x01;
+    rows.push_back({.name = "ShiftJisNameAndOddProtect",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"  name        \"\x83\x5C\x83Q\x81[\xB6\\x5C\\x22\\xE9\"",
+                               "  protect     0x01 (write-protected)"}});
+  }
+  {
+    // Bytes after the disk that are no disk: the directory takes them for one.
+    Bytes image = d88test::BuildDisk(Program());
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 3000; ++i) {
+      state = state * 1103515245u + 12345u;
+      image.push_back(static_cast<std::uint8_t>(state >> 16));
+    }
+    rows.push_back({.name = "TrailingGarbage", .image = image, .report = {"  d88cut      Program Disk"}});
+  }
+  {
+    Disk disk = Program();
+    disk.size = 100;
+    rows.push_back({.name = "SizeBelowAHeader",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"disk 1: starts at offset 100, inside the header of disk 0 (a disk size below 688 "
+                               "bytes): not listed; d88cut passes it silently"},
+                    .cutOut = "",
+                    .files = {}});
+  }
+  return rows;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class RealDumpTest : public ::testing::TestWithParam<Variation> {
+ protected:
+  d88test::ProcessResult Run(const char* program, const fs::path& in) {
+    return d88test::RunProcess({program, (inputs.path() / "image.d88").string()}, {.workingDirectory = in});
+  }
+
+  d88test::TempDir inputs;
+  d88test::TempDir work;
+};
+
+TEST_P(RealDumpTest, BothToolsSayWhatTheImageHolds) {
+  const Variation& row = GetParam();
+  d88test::WriteFile(inputs.path() / "image.d88", row.image);
+
+  const auto report = Run(D88INFO_PATH, inputs.path());
+  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(report.err, "");
+  for (const std::string& line : row.report) {
+    EXPECT_EQ(Count(report.out, line + "\n"), 1u) << line << "\n--- in ---\n" << report.out.substr(0, 1500);
+  }
+  for (const std::string& words : row.absent) {
+    EXPECT_EQ(Count(report.out, words), 0u) << words << "\n--- in ---\n" << report.out.substr(0, 1500);
+  }
+  EXPECT_EQ(d88test::BrokenReportRule(report.out, row.image.size()), "");
+
+  const char* cutter = std::getenv("D88CUT_UNDER_TEST");
+  const auto cut = Run(cutter != nullptr ? cutter : D88CUT_PATH, work.path());
+  EXPECT_EQ(cut.status, 0);
+  EXPECT_EQ(cut.out, row.cutOut);
+  EXPECT_EQ(cut.err, row.cutErr);
+  Files files;
+  for (const auto& entry : fs::directory_iterator(work.path())) {
+    files[entry.path().filename().string()] = d88test::ReadFile(entry.path());
+  }
+  EXPECT_EQ(files, row.files);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variations, RealDumpTest, ::testing::ValuesIn(Variations()),
+                         [](const auto& param) { return param.param.name; });
+
+}  // namespace

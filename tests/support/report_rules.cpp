@@ -1,0 +1,24 @@
+#include "tests/support/report_rules.h"
+
+#include "info/report_printer.h"
+
+namespace d88test {
+
+std::string BrokenReportRule(const std::string& report, std::uint64_t fileLength) {
+  if (report.size() > d88info::MaxReportBytes) {
+    return "the report holds " + std::to_string(report.size()) + " bytes, more than its limit";
+  }
+  const std::string word = "offset ";
+  for (std::size_t at = report.find(word); at != std::string::npos; at = report.find(word, at + 1)) {
+    const std::size_t from = at + word.size();
+    const std::size_t end = report.find_first_not_of("0123456789", from);
+    const std::string number = report.substr(from, end - from);
+    // 20 digits or more is past any file.
+    if (!number.empty() && (number.size() >= 20 || std::stoull(number) > fileLength)) {
+      return "a place beyond the file's " + std::to_string(fileLength) + " bytes: " + report.substr(at, 100);
+    }
+  }
+  return "";
+}
+
+}  // namespace d88test

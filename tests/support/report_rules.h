@@ -1,0 +1,19 @@
+// The rules every report of d88info keeps, whatever the image: it holds no
+// more than its limit, and every place it says something is at ("offset N")
+// lies within the file. Checked by the tests on their images and by the
+// fuzz target on any.
+#ifndef D88CUT_TESTS_SUPPORT_REPORT_RULES_H
+#define D88CUT_TESTS_SUPPORT_REPORT_RULES_H
+
+#include <cstdint>
+#include <string>
+
+namespace d88test {
+
+// The first rule that `report`, of a file of `fileLength` bytes, breaks, with
+// the words that break it; empty when it keeps them all.
+std::string BrokenReportRule(const std::string& report, std::uint64_t fileLength);
+
+}  // namespace d88test
+
+#endif  // D88CUT_TESTS_SUPPORT_REPORT_RULES_H
