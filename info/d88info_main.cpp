@@ -13,7 +13,8 @@ constexpr char Usage[] =
     "Usage: d88info IMAGE\n"
     "Shows every disk of a D88 image: its offset, size, name and media type, whether\n"
     "d88cut recognises it (and why not), the files d88cut would cut from it and\n"
-    "whether their runs can be read, and the sector IDs of every track.\n";
+    "whether their runs can be read, and the sector IDs of every track, with\n"
+    "what the dump says of its sectors and where the image's structure is odd.\n";
 
 }  // namespace
 

@@ -41,8 +41,16 @@ class ReportPrinter {
   std::string place = "its first line";
 };
 
-// printf into a string, for the report's lines.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// printf into a string, for the report's lines. MinGW-w64's C++ library
+// takes the C99 formats (its own stdio, not the system's), so they are
+// checked as such there too.
+#ifdef __MINGW32__
+#define D88INFO_PRINTF_FORMAT gnu_printf
+#else
+#define D88INFO_PRINTF_FORMAT printf
+#endif
+std::string Format(const char* format, ...) __attribute__((format(D88INFO_PRINTF_FORMAT, 1, 2)));
+#undef D88INFO_PRINTF_FORMAT
 
 }  // namespace d88info
 

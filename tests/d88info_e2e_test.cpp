@@ -41,7 +41,7 @@ TEST_F(D88infoTest, ExplainsEveryDiskAndEveryCut) {
   diskA.mediaType = 0x10;
   diskA.tracks[27] = d88test::StandardTrack(2, 27);
 
-  Disk foreign{.name = "Caf\xE9\\\"x", .mediaType = 0xFF};
+  Disk foreign{.name = "Caf\xE9 \"x\"", .mediaType = 0xFF};
   foreign.tracks[0] = {Record{.r = 1, .data = Bytes(256)}, Record{.r = 2, .data = Bytes(256)},
                        Record{.r = 5, .n = 0, .data = Bytes(128)}};
 
@@ -82,7 +82,7 @@ TEST_F(D88infoTest, ExplainsEveryDiskAndEveryCut) {
       "  track 27    18 records: 13/1/1-18/1\n"
       "\n"
       "disk 1: offset 5856, size 1376 bytes, all in the file\n"
-      "  name        \"Caf\xE9\x5C\\x22x\"\n"
+      "  name        \"Caf\\xE9 \\x22x\\x22\"\n"
       "  media type  0xFF\n"
       "  protect     0x00 (not protected)\n"
       "  d88cut      not of the set: signature differs\n"
