@@ -346,6 +346,7 @@ enum class Listing {
   SameStart,     // where an earlier disk starts (a size of 0 before it): the same bytes
   InsideHeader,  // inside the header of the disk before it (a size below a header)
   Empty,         // a header of zero bytes: padding after the last disk, no disk
+  NoDisk,        // the bytes after the last real disk, read as a header that leads nowhere
 };
 
 struct DiskListing {
@@ -367,7 +368,21 @@ d88cut::Recognition RecogniseSelected(D88Image& image) {
 
 // Every disk's listing. A disk d88cut finds is always listed in full, or
 // said to be the same bytes as one that is.
-std::vector<DiskListing> ListingsOf(D88Image& image) {
+// Whether disk `k`, the last, is bytes after the disks rather than a disk:
+// its size runs past the end of the file, and no track of it starts with a
+// whole record header inside the file.
+bool LeadsNowhere(D88Image& image, std::int32_t k, std::uint64_t fileLength) {
+  if (!image.SelectDisk(k)) return false;
+  const auto length = static_cast<std::int64_t>(fileLength);
+  if (image.DiskStart() + image.DiskSize() <= length) return false;
+  for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
+    const std::int64_t start = image.TrackStart(track);
+    if (start >= 0 && start + static_cast<std::int64_t>(d88::SectorHeaderSize) <= length) return false;
+  }
+  return true;
+}
+
+std::vector<DiskListing> ListingsOf(D88Image& image, std::uint64_t fileLength) {
   std::vector<DiskListing> listings(static_cast<std::size_t>(image.DiskCount()));
   for (std::int32_t k = 1; k < image.DiskCount(); ++k) {
     const std::int64_t gap = static_cast<std::int64_t>(image.DiskOffsets()[k]) - image.DiskOffsets()[k - 1];
@@ -387,6 +402,11 @@ std::vector<DiskListing> ListingsOf(D88Image& image) {
       listings[static_cast<std::size_t>(k)] = {Listing::Empty, k};
     }
   }
+  const std::int32_t last = image.DiskCount() - 1;
+  if (last > 0 && listings[static_cast<std::size_t>(last)].listing == Listing::Full &&
+      LeadsNowhere(image, last, fileLength)) {
+    listings[static_cast<std::size_t>(last)] = {Listing::NoDisk, last};
+  }
   return listings;
 }
 
@@ -396,7 +416,8 @@ std::string DiskRange(std::int32_t first, std::int32_t last) {
 }
 
 // The one line for disks `first`..`last`, all of one listing other than Full.
-std::string Summary(const D88Image& image, const DiskListing& listing, std::int32_t first, std::int32_t last) {
+std::string Summary(const D88Image& image, const DiskListing& listing, std::int32_t first, std::int32_t last,
+                    std::uint64_t fileLength) {
   const bool one = first == last;
   const std::string offset = Number(Unsigned(image.DiskOffsets()[first]));
   std::string text = DiskRange(first, last) + ": ";
@@ -413,6 +434,12 @@ std::string Summary(const D88Image& image, const DiskListing& listing, std::int3
     case Listing::Empty:
       return text + "offset " + offset + ", " + Number(d88::DiskHeaderSize) +
              " bytes of zeros where a header would be: no disk";
+    case Listing::NoDisk: {
+      const std::uint64_t bytes = fileLength - Unsigned(image.DiskOffsets()[first]);
+      return text + "offset " + offset + ", the last " + Number(bytes) +
+             " bytes of the file, read as a disk header whose size runs past the file and whose tracks all lie "
+             "outside it or are not read: no disk; d88cut passes it silently";
+    }
     case Listing::Full:
       break;
   }
@@ -452,7 +479,7 @@ void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walke
 void ReportImage(D88Image& image, std::uint64_t fileLength, std::FILE* out) {
   ReportPrinter printer(out);
   const std::int32_t diskCount = image.DiskCount();
-  const std::vector<DiskListing> listings = ListingsOf(image);
+  const std::vector<DiskListing> listings = ListingsOf(image, fileLength);
   const auto same = std::count_if(listings.begin(), listings.end(),
                                   [](const DiskListing& listing) { return listing.listing == Listing::SameStart; });
   std::string first =
@@ -476,7 +503,7 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, std::FILE* out) {
             listings[static_cast<std::size_t>(last + 1)].reference == listing.reference)) {
       ++last;
     }
-    printer.Line("\n" + Summary(image, listing, k, last));
+    printer.Line("\n" + Summary(image, listing, k, last, fileLength));
     k = last + 1;
   }
   printer.Place("the end of the directory");

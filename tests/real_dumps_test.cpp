@@ -294,7 +294,13 @@ std::vector<Variation> Variations() {
       state = state * 1103515245u + 12345u;
       image.push_back(static_cast<std::uint8_t>(state >> 16));
     }
-    rows.push_back({.name = "TrailingGarbage", .image = image, .report = {"  d88cut      Program Disk"}});
+    rows.push_back({.name = "TrailingGarbage",
+                    .image = image,
+                    .report = {"disk 1: offset " + At(SoundDiskBytes) +
+                                   ", the last 3000 bytes of the file, read as a disk header whose size runs past the "
+                                   "file and whose tracks all lie outside it or are not read: no disk; d88cut passes "
+                                   "it silently",
+                               "the directory ends after disk 1: the file ends there"}});
   }
   {
     Disk disk = Program();
