@@ -359,6 +359,19 @@ TEST_F(D88cutTest, SectorsMarkedAsBadAreCutAndWarnedAbout) {
       << "after the file's line";
 }
 
+// The warning is said before the write, so it stands when the write fails.
+TEST_F(D88cutTest, DamageWarningStandsWhenTheWriteFails) {
+  Disk program = CompleteDisk('1', 1);
+  program.tracks[7][4].status = 0xB0;
+  fs::create_directory(work / "MUS001");
+  const auto result = Run({program});
+  EXPECT_EQ(result.out, Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2));
+  EXPECT_EQ(result.err,
+            "d88cut: MUS001: sector 3/1/5/1 is marked in the image as read with a data CRC error (0xB0)\n"
+            "d88cut: cannot write MUS001: Is a directory\n");
+  EXPECT_EQ(result.status, 1);
+}
+
 // --- Nothing is lost --------------------------------------------------------------
 
 TEST_F(D88cutTest, WhatStandsInTheWayIsLeftAloneAndReported) {
