@@ -6,6 +6,7 @@
 #include "d88/file_source.h"
 #include "info/disk_report.h"
 #include "platform/os_file.h"
+#include "platform/text_output.h"
 
 namespace {
 
@@ -24,11 +25,11 @@ int main(int argc, char** argv) {
   argc = commandLine.Count();
   argv = commandLine.Arguments();
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    std::fputs(Usage, stdout);
+    d88os::WriteText(stdout, Usage);
     return 0;
   }
   if (argc != 2) {
-    std::fputs(Usage, stderr);
+    d88os::WriteText(stderr, Usage);
     return 1;
   }
   d88::FileSource file;
@@ -36,8 +37,9 @@ int main(int argc, char** argv) {
   std::error_code openError;
   if (!file.Open(argv[1], openError) || !image.Open(file)) {
     if (!openError) openError = image.OpenError();
-    std::fprintf(stderr, "d88info: cannot open %s: %s\n", argv[1], openError.message().c_str());
+    d88os::PrintText(stderr, "d88info: cannot open %s: %s\n", d88os::MessagePath(argv[1]).c_str(),
+                     openError.message().c_str());
     return 1;
   }
-  return d88info::Report(image, argv[1], file.Size().value_or(0), stdout, stderr);
+  return d88info::Report(image, d88os::MessagePath(argv[1]).c_str(), file.Size().value_or(0), stdout, stderr);
 }

@@ -8,6 +8,7 @@
 
 #include "info/report_printer.h"
 #include "info/track_survey.h"
+#include "platform/text_output.h"
 #include "tool/cut_catalogue.h"
 #include "tool/delivered_sectors.h"
 #include "tool/recognition.h"
@@ -369,17 +370,19 @@ d88cut::Recognition RecogniseSelected(D88Image& image) {
 // Every disk's listing. A disk d88cut finds is always listed in full, or
 // said to be the same bytes as one that is.
 // Whether disk `k`, the last, is bytes after the disks rather than a disk:
-// its size runs past the end of the file, and no track of it starts with a
-// whole record header inside the file.
+// its size runs past the end of the file, its table has entries, and none
+// starts a track with a whole record header inside the file.
 bool LeadsNowhere(D88Image& image, std::int32_t k, std::uint64_t fileLength) {
   if (!image.SelectDisk(k)) return false;
   const auto length = static_cast<std::int64_t>(fileLength);
   if (image.DiskStart() + image.DiskSize() <= length) return false;
+  bool entered = false;  // a header with no entry at all is a disk not yet formatted
   for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
+    entered = entered || image.TrackOffsets()[track] != 0;
     const std::int64_t start = image.TrackStart(track);
     if (start >= 0 && start + static_cast<std::int64_t>(d88::SectorHeaderSize) <= length) return false;
   }
-  return true;
+  return entered;
 }
 
 std::vector<DiskListing> ListingsOf(D88Image& image, std::uint64_t fileLength) {
@@ -514,11 +517,11 @@ int Report(D88Image& image, const char* name, std::uint64_t fileLength, std::FIL
   ReportImage(image, fileLength, out);
   int status = 0;
   if (std::fflush(out) != 0 || std::ferror(out) != 0) {
-    std::fprintf(err, "d88info: cannot write standard output\n");
+    d88os::WriteText(err, "d88info: cannot write standard output\n");
     status = 1;
   }
   if (const std::error_code error = image.IoError()) {
-    std::fprintf(err, "d88info: cannot read %s: %s\n", name, error.message().c_str());
+    d88os::PrintText(err, "d88info: cannot read %s: %s\n", name, error.message().c_str());
     status = 1;
   }
   return status;

@@ -1,24 +1,28 @@
 #include "info/report_printer.h"
 
-#include <algorithm>
 #include <cstdarg>
+
+#include "platform/text_output.h"
 
 namespace d88info {
 
 bool ReportPrinter::Line(const std::string& text) {
   if (full) return false;
-  if (written + text.size() + 1 + LastLineRoom > cap) {
+  const std::string line = text + "\n";
+  const std::size_t size = d88os::TextSize(stream, line);
+  if (written + size + LastLineRoom > cap) {
     full = true;
-    const std::string last =
+    // Cut to fit its room, line ends included, whatever the place says.
+    std::string last =
         Format("\nthe report is cut short here, in %s, after %zu bytes: a report holds at most %zu bytes",
                place.c_str(), written, cap);
-    std::fprintf(stream, "%s\n", last.substr(0, LastLineRoom - 1).c_str());
-    written += std::min(last.size(), LastLineRoom - 1) + 1;
+    last = last.substr(0, LastLineRoom - 3) + "\n";
+    d88os::WriteText(stream, last);
+    written += d88os::TextSize(stream, last);
     return false;
   }
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fputc('\n', stream);
-  written += text.size() + 1;
+  d88os::WriteText(stream, line);
+  written += size;
   return true;
 }
 

@@ -13,6 +13,8 @@ class FileErrorWords final : public std::error_category {
         return "not a regular file";
       case FileError::Pipe:
         return "a pipe cannot be read by position";
+      case FileError::OpenElsewhere:
+        return "the file is open in another program";
     }
     return "unknown error";
   }

@@ -26,13 +26,16 @@ namespace d88os {
 enum class FileError {
   NotRegularFile = 1,  // a device, a socket: no file on a disk
   Pipe,                // a pipe cannot be read by position
+  OpenElsewhere,       // Windows: another program holds the file open and shares it not
 };
 const std::error_category& FileErrorCategory();
 inline std::error_code make_error_code(FileError error) { return {static_cast<int>(error), FileErrorCategory()}; }
 
 #ifdef _WIN32
-// A Windows error code as the reason the user reads: the common ones in the
-// words they have on POSIX too, the rest in the system's own.
+// A Windows error code as the reason the user reads: a sharing or lock
+// violation as the file being open in another program, which is what a user
+// can act on; the other common ones in the words they have on POSIX too; the
+// rest in the system's own.
 std::error_code WindowsError(unsigned long code);
 #endif
 

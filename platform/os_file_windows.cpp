@@ -18,9 +18,10 @@ namespace d88os {
 
 std::error_code WindowsError(unsigned long code) {
   switch (code) {
-    case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
+      return make_error_code(FileError::OpenElsewhere);
+    case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
       return std::make_error_code(std::errc::permission_denied);
     case ERROR_FILE_NOT_FOUND:

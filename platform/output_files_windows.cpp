@@ -16,6 +16,20 @@ namespace {
 
 std::error_code LastError() { return WindowsError(::GetLastError()); }
 
+// Whether another program holds `name` open: replacing a file that one holds
+// fails as access denied, the same as a file this user may not replace; an
+// open for delete that shares everything is refused as a sharing violation
+// only in the first case.
+bool HeldElsewhere(const char* name) {
+  const HANDLE probe = ::CreateFileW(Wide(name).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    ::CloseHandle(probe);
+    return false;
+  }
+  return ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
 // The temporary file in progress, shared with the control handler's thread.
 struct Pending {
   SRWLOCK lock = SRWLOCK_INIT;
@@ -94,7 +108,9 @@ class SystemFiles final : public OutputFiles {
 
   bool RenameOver(const char* from, const char* to, std::error_code& error) override {
     if (!::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      error = LastError();
+      const DWORD code = ::GetLastError();
+      error = code == ERROR_ACCESS_DENIED && HeldElsewhere(to) ? make_error_code(FileError::OpenElsewhere)
+                                                               : WindowsError(code);
       return false;
     }
     const Locked locked;

@@ -2,7 +2,9 @@
 // generated images. Standard output, standard error and the exit status are
 // pinned byte for byte, and the directory must hold exactly the files named.
 #include <gtest/gtest.h>
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -407,6 +409,70 @@ TEST_F(D88cutTest, WhatStandsInTheWayIsLeftAloneAndReported) {
   EXPECT_EQ(File("MUS001"), StandardRun(1, 7, 1, 15));
   EXPECT_EQ(Entries(), Sorted(Concat({{"PROG"}, Names("MUS0", 0, 2), Names("MUS1", 0, 13)}))) << "no temporary file";
 }
+
+#ifdef _WIN32
+// A path in a message is in the ANSI code page (932 with a Japanese locale),
+// as a narrow command line would have it and as the console shows it; a
+// character the code page lacks is its default character, never a look-alike.
+TEST_F(D88cutTest, PathsInMessagesAreInTheAnsiCodePage) {
+  ASSERT_EQ(::GetACP(), 932u) << "the Windows tests run with a Japanese locale";
+  const std::string folder = d88test::Utf8(inputs.path());
+  // "データ\café.d88": no such folder.
+  const auto result = RunArgs({folder + "\\\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\\caf\xC3\xA9.d88"});
+  EXPECT_EQ(result.err,
+            OpenFailure + "d88cut: " + folder + "\\\x83\x66\x81\x5B\x83\x5E\\caf?.d88: No such file or directory\n");
+  EXPECT_EQ(result.status, 1);
+}
+#endif
+
+#ifdef _WIN32
+// An image named by a path longer than MAX_PATH is opened by its full
+// extended-length name. The name goes through "." a hundred times: the C++
+// library of the tests cannot clean up a folder that deep, and wine takes any
+// long name, but Windows takes the long one only in that form.
+TEST_F(D88cutTest, ImageNamedPastMaxPathIsCut) {
+  d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(CompleteDisk('1', 1)));
+  std::string image = d88test::Utf8(inputs.path());
+  for (int i = 0; i < 100; ++i) image += "\\.";
+  image += "\\image.d88";
+  ASSERT_GT(image.size(), 260u);
+  const auto result = RunArgs({image});
+  EXPECT_EQ(result.out, Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2));
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
+}
+#endif
+
+#ifdef _WIN32
+// A file that another program holds open without sharing it: the image cannot
+// be opened, an older output cannot be replaced. Both are said so, in words a
+// user can act on, and the older file stays.
+TEST_F(D88cutTest, FileOpenInAnotherProgramIsSaidToBe) {
+  const fs::path image = inputs / "image.d88";
+  d88test::WriteFile(image, d88test::BuildDisk(CompleteDisk('1', 1)));
+  const auto holding = [](const fs::path& path, DWORD share) {
+    return ::CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  };
+
+  HANDLE held = holding(image, 0);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  auto result = RunArgs({image.string()});
+  ::CloseHandle(held);
+  EXPECT_EQ(result.err, OpenFailure + "d88cut: " + image.string() + ": the file is open in another program\n");
+  EXPECT_EQ(result.status, 1);
+
+  d88test::WriteFile(work / "MUS001", Bytes{'o', 'l', 'd'});
+  held = holding(work / "MUS001", FILE_SHARE_READ | FILE_SHARE_WRITE);  // a reader that does not let it go
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  result = RunArgs({image.string()});
+  ::CloseHandle(held);
+  EXPECT_EQ(result.out, Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2));
+  EXPECT_EQ(result.err, "d88cut: cannot write MUS001: the file is open in another program\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(File("MUS001"), (Bytes{'o', 'l', 'd'}));
+  EXPECT_EQ(Entries(), Sorted(Concat({{"PROG"}, Names("MUS0", 0, 2)}))) << "no temporary file";
+}
+#endif
 
 TEST_F(D88cutTest, FailedWriteKeepsTheOlderFile) {
 #ifdef _WIN32

@@ -16,8 +16,6 @@ TEST(WindowsError, CommonCodesReadAsOnPosix) {
   };
   for (const Case c :
        {Case{ERROR_ACCESS_DENIED, std::errc::permission_denied},
-        Case{ERROR_SHARING_VIOLATION, std::errc::permission_denied},
-        Case{ERROR_LOCK_VIOLATION, std::errc::permission_denied},
         Case{ERROR_WRITE_PROTECT, std::errc::permission_denied},
         Case{ERROR_FILE_NOT_FOUND, std::errc::no_such_file_or_directory},
         Case{ERROR_PATH_NOT_FOUND, std::errc::no_such_file_or_directory},
@@ -29,6 +27,10 @@ TEST(WindowsError, CommonCodesReadAsOnPosix) {
         Case{ERROR_READ_FAULT, std::errc::io_error}, Case{ERROR_GEN_FAILURE, std::errc::io_error},
         Case{0, std::errc::io_error}}) {
     EXPECT_EQ(d88os::WindowsError(c.code), std::make_error_code(c.words)) << c.code;
+  }
+  for (const DWORD held : {ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION}) {
+    EXPECT_EQ(d88os::WindowsError(held), d88os::FileError::OpenElsewhere) << held;
+    EXPECT_EQ(d88os::WindowsError(held).message(), "the file is open in another program");
   }
   const std::error_code other = d88os::WindowsError(ERROR_NOT_READY);
   EXPECT_EQ(other.category(), std::system_category());

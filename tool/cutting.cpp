@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/text_output.h"
 #include "tool/delivered_sectors.h"
 #include "tool/diagnostic.h"
 #include "tool/output_file.h"
@@ -46,7 +47,7 @@ CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t tra
     return CutResult::ShortRun;
   }
 
-  std::fprintf(workspace.out, "cutting ... %s\n", name);
+  d88os::PrintText(workspace.out, "cutting ... %s\n", name);
   // Said before the write, so that it stands whatever the write gives.
   WarnOfDamage(workspace, name, delivered, offset, count);
   const auto stretch = workspace.buffer.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));

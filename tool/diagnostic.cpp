@@ -3,13 +3,15 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "platform/text_output.h"
+
 namespace d88cut {
 
 void Diagnose(const Workspace& workspace, const char* format, ...) {
   std::fflush(workspace.out);
   va_list arguments;
   va_start(arguments, format);
-  std::vfprintf(workspace.err, format, arguments);
+  d88os::PrintTextV(workspace.err, format, arguments);
   va_end(arguments);
   std::fflush(workspace.err);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/text_output.h"
 #include "tool/cutting.h"
 #include "tool/recognition.h"
 
@@ -14,7 +15,7 @@ bool RecogniseDisk(const Workspace& workspace) {
   const Recognition recognition = Recognise(bootSector.first(static_cast<std::size_t>(delivered)));
   if (recognition.verdict != Verdict::Recognised) return true;
 
-  std::fprintf(workspace.out, "%s %s\n", recognition.kind->name, RecognisedText);
+  d88os::PrintText(workspace.out, "%s %s\n", recognition.kind->name, RecognisedText);
   if (recognition.kind->cuts == nullptr) return true;
   return CutAll(workspace, *recognition.kind->cuts);
 }

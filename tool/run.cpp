@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "d88/file_source.h"
+#include "platform/text_output.h"
 #include "tool/cut_catalogue.h"
 #include "tool/diagnostic.h"
 #include "tool/output_file.h"
@@ -41,19 +43,20 @@ int Run(int argc, char** argv) {
     // Linux passes an empty name where a caller gave none.
     const bool named = argc > 0 && argv[0] != nullptr && argv[0][0] != '\0';
     const char* program = named ? argv[0] : "d88cut";
-    std::fprintf(stderr, "Usage: %s [d88file]\n", program);
+    d88os::PrintText(stderr, "Usage: %s [d88file]\n", d88os::MessagePath(program).c_str());
     return ExitFailure;
   }
   Image.Close();  // the reader lets go of a file source before it is opened again
   std::error_code openError;
   if (!ImageFile.Open(argv[1], openError) || !Image.Open(ImageFile)) {
     if (!openError) openError = Image.OpenError();
-    std::fprintf(stderr, "%s\n", OpenFailureText);
-    std::fprintf(stderr, "d88cut: %s: %s\n", argv[1], openError.message().c_str());
+    d88os::PrintText(stderr, "%s\n", OpenFailureText);
+    d88os::PrintText(stderr, "d88cut: %s: %s\n", d88os::MessagePath(argv[1]).c_str(), openError.message().c_str());
     return ExitFailure;
   }
 
-  const Workspace workspace{Image, DataBuffer, argv[1], GuardOf(ImageFile, argv[1]), stdout, stderr};
+  const std::string imageName = d88os::MessagePath(argv[1]);
+  const Workspace workspace{Image, DataBuffer, imageName.c_str(), GuardOf(ImageFile, argv[1]), stdout, stderr};
   int status = CutDisks(workspace) ? ExitSuccess : ExitFailure;
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     const std::error_code error = d88os::StreamWriteError();

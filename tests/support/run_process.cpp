@@ -20,7 +20,20 @@ namespace {
 
 std::string Captured(const std::filesystem::path& path) {
   const Bytes bytes = ReadFile(path);
-  return std::string(bytes.begin(), bytes.end());
+  const std::string raw(bytes.begin(), bytes.end());
+#ifdef _WIN32
+  // The programs end their lines as Windows programs do; a test compares
+  // them as "\n", and a line end without its CR fails every comparison.
+  std::string text;
+  for (std::size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') continue;
+    if (raw[i] == '\n' && (i == 0 || raw[i - 1] != '\r')) text += BareLineFeed;
+    text += raw[i];
+  }
+  return text;
+#else
+  return raw;
+#endif
 }
 
 #ifdef _WIN32

@@ -9,6 +9,12 @@
 
 namespace d88test {
 
+// On Windows the programs end their lines in "\r\n": `out` and `err` hold
+// each as "\n", and a "\n" that came without its "\r" as BareLineFeed
+// "\n", so that no exact comparison passes on it. A file named by
+// stdoutPath holds the bytes as they came.
+inline constexpr char BareLineFeed[] = "[LF without CR]";
+
 struct ProcessResult {
   std::string out;  // standard output
   std::string err;  // standard error

@@ -1,0 +1,48 @@
+// The one place the programs' text reaches their standard streams.
+//
+// Messages are written with "\n" line ends and as raw bytes (Shift-JIS stays
+// as it is). On Windows each "\n" that goes to standard output or standard
+// error goes out as "\r\n", as a Windows program ends its lines; the rest of
+// the bytes are unchanged and stay fully buffered (PrepareStandardStreams),
+// so a console still gets whole lines. The C runtime's text mode is not used
+// for it: its console path garbles double-byte text. Any other stream, and
+// every stream elsewhere, gets the bytes as they are.
+#ifndef D88CUT_PLATFORM_TEXT_OUTPUT_H
+#define D88CUT_PLATFORM_TEXT_OUTPUT_H
+
+#include <cstdarg>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace d88os {
+
+// Whether "\n" written to `stream` goes out as "\r\n".
+bool EndsLinesWithCrLf(std::FILE* stream);
+
+// The bytes `text` takes on `stream`, line ends included.
+std::size_t TextSize(std::FILE* stream, std::string_view text);
+
+// Writes `text`. False when the stream took less.
+bool WriteText(std::FILE* stream, std::string_view text);
+
+// printf to `stream`, then as WriteText. False when the stream took less.
+#ifdef __MINGW32__
+__attribute__((format(gnu_printf, 2, 3)))
+#elif defined(__GNUC__)
+__attribute__((format(printf, 2, 3)))
+#endif
+bool PrintText(std::FILE* stream, const char* format, ...);
+bool PrintTextV(std::FILE* stream, const char* format, std::va_list arguments);
+
+// A path, held as UTF-8, as a message carries it: on Windows in the ANSI code
+// page, as a program that took a narrow command line would have it and as
+// the console shows it, a character the code page lacks as its default
+// character (never a look-alike); elsewhere as it is. File calls always take
+// the UTF-8 path itself.
+std::string MessagePath(const char* utf8);
+
+}  // namespace d88os
+
+#endif  // D88CUT_PLATFORM_TEXT_OUTPUT_H

@@ -1,0 +1,66 @@
+// The Windows programs as Explorer and the loader see them: a version
+// resource made from the project's version, and a manifest that runs them as
+// the invoker, names Windows 10 and 11, and lets them take long paths.
+#include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::wstring WideOf(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+// One string of the program's version resource, in US English, Unicode.
+std::string VersionString(const std::wstring& program, const wchar_t* name) {
+  DWORD ignored = 0;
+  const DWORD size = ::GetFileVersionInfoSizeW(program.c_str(), &ignored);
+  if (size == 0) return "(no version resource)";
+  std::vector<char> block(size);
+  if (!::GetFileVersionInfoW(program.c_str(), 0, size, block.data())) return "(unreadable)";
+  wchar_t* value = nullptr;
+  UINT length = 0;
+  const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+  if (!::VerQueryValueW(block.data(), key.c_str(), reinterpret_cast<void**>(&value), &length)) return "(none)";
+  std::string text;
+  for (UINT i = 0; i < length && value[i] != 0; ++i) text += static_cast<char>(value[i]);
+  return text;
+}
+
+std::string Manifest(const std::wstring& program) {
+  const HMODULE module = ::LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (module == nullptr) return "(cannot load)";
+  std::string text = "(no manifest)";
+  if (const HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+    const HGLOBAL loaded = ::LoadResource(module, found);
+    const char* bytes = static_cast<const char*>(::LockResource(loaded));
+    if (bytes != nullptr) text.assign(bytes, ::SizeofResource(module, found));
+  }
+  ::FreeLibrary(module);
+  return text;
+}
+
+TEST(WindowsResources, BothProgramsCarryTheirVersionAndManifest) {
+  for (const auto& [path, name] : {std::pair<std::string, std::string>{D88CUT_PATH, "d88cut"},
+                                   std::pair<std::string, std::string>{D88INFO_PATH, "d88info"}}) {
+    const std::wstring program = WideOf(path);
+    EXPECT_EQ(VersionString(program, L"FileVersion"), D88CUT_VERSION) << name;
+    EXPECT_EQ(VersionString(program, L"ProductVersion"), D88CUT_VERSION) << name;
+    EXPECT_EQ(VersionString(program, L"ProductName"), "d88cut") << name;
+    EXPECT_EQ(VersionString(program, L"OriginalFilename"), name + ".exe");
+    EXPECT_EQ(VersionString(program, L"LegalCopyright"), "Copyright (c) 2026 the d88cut authors") << name;
+    EXPECT_NE(VersionString(program, L"FileDescription").find("D88"), std::string::npos) << name;
+
+    const std::string manifest = Manifest(program);
+    for (const char* part : {"level=\"asInvoker\"", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",
+                             "<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">true"
+                             "</longPathAware>"}) {
+      EXPECT_NE(manifest.find(part), std::string::npos) << name << " lacks " << part << "\n" << manifest;
+    }
+  }
+}
+
+}  // namespace
+#endif
