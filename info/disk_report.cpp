@@ -481,6 +481,17 @@ void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walke
 
 void ReportImage(D88Image& image, std::uint64_t fileLength, std::FILE* out) {
   ReportPrinter printer(out);
+  ReportImage(image, fileLength, printer);
+}
+
+std::string ReportText(D88Image& image, std::uint64_t fileLength) {
+  std::string text;
+  ReportPrinter printer(text, d88os::EndsLinesWithCrLf(stdout));
+  ReportImage(image, fileLength, printer);
+  return text;
+}
+
+void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& printer) {
   const std::int32_t diskCount = image.DiskCount();
   const std::vector<DiskListing> listings = ListingsOf(image, fileLength);
   const auto same = std::count_if(listings.begin(), listings.end(),

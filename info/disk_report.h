@@ -33,11 +33,16 @@
 
 #include "d88/d88_image.h"
 #include "info/disk_name.h"
+#include "info/report_printer.h"
 
 namespace d88info {
 
 // Prints the whole report of an open image whose file holds `fileLength` bytes.
 void ReportImage(d88::D88Image& image, std::uint64_t fileLength, std::FILE* out);
+void ReportImage(d88::D88Image& image, std::uint64_t fileLength, ReportPrinter& printer);
+
+// The same report as text, with the platform's line ends, for a file.
+std::string ReportText(d88::D88Image& image, std::uint64_t fileLength);
 
 // ReportImage to `out`, then the exit status of d88info: 1, after a
 // diagnostic on `err` that names the image as `name`, when the report could

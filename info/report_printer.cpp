@@ -1,5 +1,6 @@
 #include "info/report_printer.h"
 
+#include <algorithm>
 #include <cstdarg>
 
 #include "platform/text_output.h"
@@ -9,7 +10,7 @@ namespace d88info {
 bool ReportPrinter::Line(const std::string& text) {
   if (full) return false;
   const std::string line = text + "\n";
-  const std::size_t size = d88os::TextSize(stream, line);
+  const std::size_t size = SizeOf(line);
   if (written + size + LastLineRoom > cap) {
     full = true;
     // Cut to fit its room, line ends included, whatever the place says.
@@ -17,13 +18,28 @@ bool ReportPrinter::Line(const std::string& text) {
         Format("\nthe report is cut short here, in %s, after %zu bytes: a report holds at most %zu bytes",
                place.c_str(), written, cap);
     last = last.substr(0, LastLineRoom - 3) + "\n";
-    d88os::WriteText(stream, last);
-    written += d88os::TextSize(stream, last);
+    written += Emit(last);
     return false;
   }
-  d88os::WriteText(stream, line);
-  written += size;
+  written += Emit(line);
   return true;
+}
+
+std::size_t ReportPrinter::SizeOf(const std::string& line) const {
+  if (stream != nullptr) return d88os::TextSize(stream, line);
+  return line.size() + (crlfLineEnds ? static_cast<std::size_t>(std::count(line.begin(), line.end(), '\n')) : 0);
+}
+
+std::size_t ReportPrinter::Emit(const std::string& line) {
+  if (stream != nullptr) {
+    d88os::WriteText(stream, line);
+  } else {
+    for (const char c : line) {
+      if (c == '\n' && crlfLineEnds) *into += '\r';
+      *into += c;
+    }
+  }
+  return SizeOf(line);
 }
 
 std::string Format(const char* format, ...) {

@@ -19,6 +19,9 @@ inline constexpr std::size_t MaxReportBytes = std::size_t{1} << 20;
 class ReportPrinter {
  public:
   explicit ReportPrinter(std::FILE* out, std::size_t limit = MaxReportBytes) : stream(out), cap(limit) {}
+  // Into a string instead, lines ending in "\r\n" where `crlf`.
+  ReportPrinter(std::string& target, bool crlf, std::size_t limit = MaxReportBytes)
+      : stream(nullptr), into(&target), crlfLineEnds(crlf), cap(limit) {}
 
   // Prints `text` and a newline; false, printing nothing, once the report is
   // full.
@@ -34,7 +37,13 @@ class ReportPrinter {
   // Room kept for the last line: more than it ever takes.
   static constexpr std::size_t LastLineRoom = 200;
 
+  // Writes `line` where the report goes; the bytes it took.
+  std::size_t Emit(const std::string& line);
+  std::size_t SizeOf(const std::string& line) const;
+
   std::FILE* stream;
+  std::string* into = nullptr;
+  bool crlfLineEnds = false;
   std::size_t cap;
   std::size_t written = 0;
   bool full = false;

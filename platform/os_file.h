@@ -137,6 +137,10 @@ class ReadOnlyFile {
 // A number that differs between processes running at once, for temporary names.
 std::uint64_t ProcessNumber();
 
+// Makes `folder` the current directory, where the outputs go. False, with
+// the reason, when it cannot.
+bool SetCurrentFolder(const char* folder, std::error_code& error);
+
 // --- The program's own streams and command line ---------------------------------
 
 // Makes standard output and standard error carry raw bytes, buffered, on every

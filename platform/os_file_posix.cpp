@@ -172,6 +172,12 @@ EntryStatus StatusOf(const char* name, std::error_code& error) {
 
 std::uint64_t ProcessNumber() { return static_cast<std::uint64_t>(::getpid()); }
 
+bool SetCurrentFolder(const char* folder, std::error_code& error) {
+  if (::chdir(folder) == 0) return true;
+  error = {errno, std::generic_category()};
+  return false;
+}
+
 void PrepareStandardStreams() {
   ::signal(SIGPIPE, SIG_IGN);
   ::signal(SIGXFSZ, SIG_IGN);

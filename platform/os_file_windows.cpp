@@ -187,6 +187,12 @@ EntryStatus StatusOf(const char* name, std::error_code& error) {
 
 std::uint64_t ProcessNumber() { return ::GetCurrentProcessId(); }
 
+bool SetCurrentFolder(const char* folder, std::error_code& error) {
+  if (::SetCurrentDirectoryW(Wide(folder).c_str())) return true;
+  error = LastError();
+  return false;
+}
+
 void PrepareStandardStreams() {
   // Text mode would turn "\n" into "\r\n", and an unbuffered stream hands a
   // console single bytes of a double-byte character.

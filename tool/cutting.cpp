@@ -51,7 +51,9 @@ CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t tra
   // Said before the write, so that it stands whatever the write gives.
   WarnOfDamage(workspace, name, delivered, offset, count);
   const auto stretch = workspace.buffer.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
-  return WriteOutput(workspace, name, stretch) ? CutResult::Written : CutResult::WriteFailed;
+  if (!WriteOutput(workspace, name, stretch)) return CutResult::WriteFailed;
+  ++workspace.filesWritten;
+  return CutResult::Written;
 }
 
 CutResult CutRow(const Workspace& workspace, const char* name, const CutEntry& row) {

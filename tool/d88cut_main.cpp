@@ -1,5 +1,7 @@
+#include "platform/console.h"
 #include "platform/os_file.h"
 #include "platform/output_files.h"
+#include "tool/explorer_run.h"
 #include "tool/run.h"
 
 int main(int argc, char** argv) {
@@ -9,5 +11,9 @@ int main(int argc, char** argv) {
   // An interrupted run leaves no temporary file behind.
   d88os::RemoveTemporaryOnInterrupt();
   d88os::Utf8CommandLine commandLine(argc, argv);
+  // Started from Explorer, the window would close before anyone read it.
+  if (d88os::IsConsoleOfItsOwn(d88os::ReadConsoleFacts())) {
+    return d88cut::RunFromExplorer(commandLine.Count(), commandLine.Arguments());
+  }
   return d88cut::Run(commandLine.Count(), commandLine.Arguments());
 }

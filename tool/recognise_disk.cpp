@@ -16,6 +16,7 @@ bool RecogniseDisk(const Workspace& workspace) {
   if (recognition.verdict != Verdict::Recognised) return true;
 
   d88os::PrintText(workspace.out, "%s %s\n", recognition.kind->name, RecognisedText);
+  ++workspace.disksFound;
   if (recognition.kind->cuts == nullptr) return true;
   return CutAll(workspace, *recognition.kind->cuts);
 }

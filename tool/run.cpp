@@ -38,7 +38,7 @@ bool CutDisks(const Workspace& workspace) {
   return allDone && !workspace.image.IoError();
 }
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv, RunCounts* counts) {
   if (argc != 2) {
     // Linux passes an empty name where a caller gave none.
     const bool named = argc > 0 && argv[0] != nullptr && argv[0][0] != '\0';
@@ -58,6 +58,7 @@ int Run(int argc, char** argv) {
   const std::string imageName = d88os::MessagePath(argv[1]);
   const Workspace workspace{Image, DataBuffer, imageName.c_str(), GuardOf(ImageFile, argv[1]), stdout, stderr};
   int status = CutDisks(workspace) ? ExitSuccess : ExitFailure;
+  if (counts != nullptr) *counts = {workspace.disksFound, workspace.filesWritten};
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
     const std::error_code error = d88os::StreamWriteError();
     std::clearerr(stdout);

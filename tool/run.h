@@ -22,12 +22,19 @@ inline constexpr char OpenFailureText[] =
 // written or the image could not be read.
 bool CutDisks(const Workspace& workspace);
 
+// What a run did, for a summary.
+struct RunCounts {
+  int disksFound = 0;    // disks of the set recognised
+  int filesWritten = 0;  // output files written in full
+};
+
 // Runs d88cut with the program's own image, buffer and standard streams and
 // returns the exit status: 1 for a wrong command line, an image that cannot be
 // opened or read, an output file that could not be written or a failed write
 // to standard output; 0 otherwise, also when no disk was recognised. The image
-// stays open until the next Run or the end of the program.
-int Run(int argc, char** argv);
+// stays open until the next Run or the end of the program. With `counts`,
+// also what it did.
+int Run(int argc, char** argv, RunCounts* counts = nullptr);
 
 }  // namespace d88cut
 

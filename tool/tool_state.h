@@ -55,6 +55,9 @@ struct Workspace {
   mutable bool readErrorSaid = false;
   // Whether an output was renamed into the folder, which is then flushed.
   mutable bool renamed = false;
+  // What the run did, for a summary: disks of the set found, files written.
+  mutable int disksFound = 0;
+  mutable int filesWritten = 0;
 };
 
 }  // namespace d88cut

@@ -1,0 +1,117 @@
+#include "info/info_run.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
+
+#include "d88/d88_image.h"
+#include "d88/file_source.h"
+#include "info/disk_report.h"
+#include "platform/console.h"
+#include "platform/os_file.h"
+#include "platform/text_output.h"
+#include "tool/explorer_run.h"
+#include "tool/output_file.h"
+
+namespace d88info {
+
+namespace {
+
+constexpr int ExitSuccess = 0;
+constexpr int ExitFailure = 1;
+
+constexpr char Usage[] =
+    "Usage: d88info IMAGE\n"
+    "Shows every disk of a D88 image: its offset, size, name and media type, whether\n"
+    "d88cut recognises it (and why not), the files d88cut would cut from it and\n"
+    "whether their runs can be read, and the sector IDs of every track, with\n"
+    "what the dump says of its sectors and where the image's structure is odd.\n";
+
+constexpr char DropHint[] =
+    "\n"
+    "d88info.exe の上に D88 イメージファイルをドロップしてください (いくつでもかまいません)。\n"
+    "中身のレポートを画面に出し、イメージと同じフォルダーにテキストファイルとしても書き出します。\n";
+
+std::array<std::uint8_t, d88cut::DataBufferSize> Buffer{};
+
+// The part of a path after its last separator.
+std::string FileNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Reports the image at `path` on standard output; with `reportFile`, also
+// into that file in the current folder. The exit status.
+int ReportOne(const char* path, const char* reportFile) {
+  d88::FileSource file;
+  d88::D88Image image;
+  std::error_code openError;
+  const std::string name = d88os::MessagePath(path);
+  if (!file.Open(path, openError) || !image.Open(file)) {
+    if (!openError) openError = image.OpenError();
+    d88os::PrintText(stderr, "d88info: cannot open %s: %s\n", name.c_str(), openError.message().c_str());
+    return ExitFailure;
+  }
+  const std::uint64_t length = file.Size().value_or(0);
+  int status = Report(image, name.c_str(), length, stdout, stderr);
+  if (reportFile != nullptr) {
+    const std::string text = ReportText(image, length);
+    const d88cut::Workspace workspace{image, Buffer, name.c_str(), d88cut::GuardOf(file, path), stdout, stderr};
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!d88cut::WriteOutput(workspace, reportFile, bytes) || !d88cut::FinishOutputs(workspace)) status = ExitFailure;
+  }
+  return status;
+}
+
+}  // namespace
+
+std::string ReportFileName(const std::string& image) { return FileNameOf(image) + ".d88info.txt"; }
+
+int RunInfo(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    d88os::WriteText(stdout, Usage);
+    return ExitSuccess;
+  }
+  if (argc != 2) {
+    d88os::WriteText(stderr, Usage);
+    return ExitFailure;
+  }
+  return ReportOne(argv[1], nullptr);
+}
+
+int RunInfoFromExplorer(int argc, char** argv) {
+  if (argc < 2) {
+    d88os::WriteText(stderr, Usage);
+    d88cut::SayAndWait(DropHint);
+    return ExitFailure;
+  }
+  int worst = ExitSuccess;
+  std::string summary;
+  for (int k = 1; k < argc; ++k) {
+    const std::string image = argv[k];
+    const std::string folder = d88cut::FolderOf(image);
+    const std::string reportFile = ReportFileName(image);
+    std::error_code error;
+    int status = ExitFailure;
+    if (!folder.empty() && !d88os::SetCurrentFolder(folder.c_str(), error)) {
+      d88os::PrintText(stderr, "d88info: cannot go to the folder of %s: %s\n",
+                       d88os::MessagePath(image.c_str()).c_str(), error.message().c_str());
+    } else {
+      status = ReportOne(image.c_str(), reportFile.c_str());
+    }
+    std::fflush(stdout);
+    std::fflush(stderr);
+    worst = std::max(worst, status);
+    summary += "\n" + image + "\n";
+    if (status == ExitSuccess) {
+      summary += "  レポートを書き出しました: " + (folder.empty() ? reportFile : folder + "\\" + reportFile) + "\n";
+    } else {
+      summary += "  失敗しました。上のメッセージをご覧ください。\n";
+    }
+  }
+  d88cut::SayAndWait(summary);
+  return worst;
+}
+
+}  // namespace d88info

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# d88cut.exe and d88info.exe as Explorer starts them, under wine: each in a
+# console of its own (wineconsole under a virtual X display gives one
+# process, console handles and a window). A drop of two images: the files
+# beside the image, the summary on the screen, the wait ended by a key that
+# console_key presses; a double click without an image; a drop on
+# d88info.exe; and a run from `cmd /c` with redirected streams, which never
+# waits.
+#
+# explorer_console_test.sh D88CUT.EXE D88INFO.EXE CONSOLE_KEY.EXE PROGRAM-DISK-IMAGE
+set -uo pipefail
+d88cut=$1 d88info=$2 key=$3 image=$4
+if ! command -v xvfb-run >/dev/null || ! command -v wineconsole >/dev/null; then
+  echo "skipped: needs xvfb-run (package xvfb) and wineconsole (package wine)"
+  exit 77
+fi
+if [[ -z ${D88CUT_UNDER_XVFB:-} ]]; then
+  D88CUT_UNDER_XVFB=1 exec xvfb-run -a "$0" "$@"
+fi
+
+work=$(mktemp -d)
+trap '[[ -n ${KEEP_WORK:-} ]] || rm -rf "$work"' EXIT
+mkdir -p "$work/ゲーム" "$work/elsewhere"
+cp "$image" "$work/ゲーム/game.d88"
+head -c 1000 /dev/zero >"$work/other.d88"  # no disk at all
+fail=0
+win() { winepath -w "$1"; }
+flunk() {
+  echo "FAIL: $*"
+  fail=1
+}
+
+# in_own_console NAME PROGRAM ARGUMENT...: starts the program in a console of
+# its own, waits for its closing prompt, keeps the screen in NAME.screen,
+# presses a key and waits for the program's end.
+in_own_console() {
+  local name=$1
+  shift
+  (cd "$work/elsewhere" && exec wineconsole "$@" >"$work/$name.log" 2>&1) &
+  local console=$!
+  local started=$SECONDS
+  if ! wine "$key" "$(basename "$1")" "$(win "$work")\\$name.screen"; then
+    flunk "$name: no prompt to press a key at"
+    kill "$console" 2>/dev/null
+  fi
+  wait "$console"
+  echo "$name: $((SECONDS - started)) s until the window closed"
+}
+shows() {  # NAME TEXT: the screen of NAME shows TEXT
+  grep -qF -- "$2" "$work/$1.screen" 2>/dev/null || {
+    flunk "$1: the screen does not show: $2"
+    cat "$work/$1.screen" 2>/dev/null
+  }
+}
+
+game=$(win "$work/ゲーム/game.d88")
+folder=$(win "$work/ゲーム")
+
+in_own_console drop "$d88cut" "$game" "$(win "$work/other.d88")"
+shows drop "cutting ... MUS002"
+shows drop "$game"
+shows drop "  4 個のファイルを書き出しました: $folder"
+shows drop "  このセットのディスクは見つかりませんでした。"
+shows drop "何かキーを押すと、このウィンドウを閉じます。"
+for name in PROG MUS000 MUS001 MUS002; do
+  [[ -f $work/ゲーム/$name ]] || flunk "drop: $name is not beside the image"
+done
+[[ -z $(ls -A "$work/elsewhere") ]] || flunk "drop: files in the current folder: $(ls -A "$work/elsewhere")"
+
+in_own_console click "$d88cut"
+shows click "Usage: "
+shows click "d88cut.exe の上に D88 イメージファイルをドロップしてください"
+
+in_own_console info "$d88info" "$game"
+shows info "  レポートを書き出しました: $folder\\game.d88.d88info.txt"
+report=$work/ゲーム/game.d88.d88info.txt
+if [[ -f $report ]]; then
+  head -c 22 "$report" | grep -q "^1 disk in a file of" || flunk "info: the report file does not start with the report"
+  perl -0777 -ne 'exit(/(?<!\r)\n/ ? 1 : 0)' "$report" || flunk "info: the report file has a line end without CR"
+else
+  flunk "info: no report beside the image"
+fi
+
+# From a prompt with redirected streams: no console of its own, no wait,
+# the files in the current folder as ever.
+(cd "$work/elsewhere" && timeout 120 wine cmd /c "$(win "$d88cut")" "$game" >"$work/cmd.out" 2>&1)
+status=$?
+[[ $status == 0 ]] || flunk "cmd /c: status $status (124: it waited)"
+grep -qF "cutting ... MUS002" "$work/cmd.out" || flunk "cmd /c: no cutting lines"
+grep -qF "キーを押す" "$work/cmd.out" && flunk "cmd /c: it prompted"
+[[ -f $work/elsewhere/PROG ]] || flunk "cmd /c: PROG is not in the current folder"
+
+exit $fail
