@@ -57,7 +57,8 @@ int ReportOne(const char* path, const char* reportFile) {
   int status = Report(image, name.c_str(), length, stdout, stderr);
   if (reportFile != nullptr) {
     const std::string text = ReportText(image, length);
-    const d88cut::Workspace workspace{image, Buffer, name.c_str(), d88cut::GuardOf(file, path), stdout, stderr};
+    d88cut::Workspace workspace{image, Buffer, name.c_str(), d88cut::GuardOf(file, path), stdout, stderr};
+    workspace.program = "d88info";
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     if (!d88cut::WriteOutput(workspace, reportFile, bytes) || !d88cut::FinishOutputs(workspace)) status = ExitFailure;
   }

@@ -31,4 +31,25 @@ TEST(DiskReport, FailedReadFailsTheReportAndIsSaidOnce) {
   }
 }
 
+// The report as text for a file is the report as printed, with the
+// platform's line ends; with CRLF ends the limit counts the CRs too.
+TEST(DiskReport, ReportTextIsThePrintedReport) {
+  const d88test::Bytes bytes = d88test::BuildImage(std::vector{d88test::CompleteDisk('2', 2)});
+  d88::D88Image image;
+  ASSERT_TRUE(image.Open(bytes));
+  const d88test::CapturedStream out;
+  d88info::ReportImage(image, bytes.size(), out.Stream());
+  EXPECT_EQ(d88info::ReportText(image, bytes.size()), out.Contents());
+
+  std::string crlf;
+  d88info::ReportPrinter printer(crlf, true, 300);
+  for (int line = 0; line < 20; ++line) printer.Line("0123456789");
+  EXPECT_TRUE(printer.Full());
+  EXPECT_LE(crlf.size(), 300u);
+  EXPECT_EQ(printer.Written(), crlf.size());
+  EXPECT_EQ(crlf.substr(0, 24), "0123456789\r\n0123456789\r\n");
+  EXPECT_NE(crlf.find("\r\nthe report is cut short here"), std::string::npos);
+  EXPECT_EQ(crlf.substr(crlf.size() - 2), "\r\n");
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/text_output.h"
 #include "tool/diagnostic.h"
 
 namespace d88cut {
@@ -16,7 +17,7 @@ namespace d88cut {
 namespace {
 
 void Report(const Workspace& workspace, const char* name, const char* reason) {
-  Diagnose(workspace, "d88cut: cannot write %s: %s\n", name, reason);
+  Diagnose(workspace, "%s: cannot write %s: %s\n", workspace.program, d88os::MessagePath(name).c_str(), reason);
 }
 
 void Report(const Workspace& workspace, const char* name, const std::error_code& error) {
@@ -141,7 +142,8 @@ bool WriteOutput(const Workspace& workspace, const char* name, std::span<const s
   files.Close(ignored);
   std::error_code removal;
   if (!files.Remove(temporary.data(), removal)) {
-    Diagnose(workspace, "d88cut: cannot remove %s: %s\n", temporary.data(), removal.message().c_str());
+    Diagnose(workspace, "%s: cannot remove %s: %s\n", workspace.program, d88os::MessagePath(temporary.data()).c_str(),
+             removal.message().c_str());
   }
   return false;
 }
@@ -150,7 +152,7 @@ bool FinishOutputs(const Workspace& workspace) {
   if (!workspace.renamed) return true;
   std::error_code error;
   if (workspace.files->FlushFolder(error)) return true;
-  Diagnose(workspace, "d88cut: cannot flush the current folder: %s\n", error.message().c_str());
+  Diagnose(workspace, "%s: cannot flush the current folder: %s\n", workspace.program, error.message().c_str());
   return false;
 }
 

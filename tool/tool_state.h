@@ -58,6 +58,8 @@ struct Workspace {
   // What the run did, for a summary: disks of the set found, files written.
   mutable int disksFound = 0;
   mutable int filesWritten = 0;
+  // The program that names itself in the output files' diagnostics.
+  const char* program = "d88cut";
 };
 
 }  // namespace d88cut
