@@ -427,13 +427,13 @@ TEST_F(D88cutTest, PathsInMessagesAreInTheAnsiCodePage) {
 
 #ifdef _WIN32
 // An image named by a path longer than MAX_PATH is opened by its full
-// extended-length name. The name goes through "." a hundred times: the C++
+// extended-length name. The name goes through "." until it is long: the C++
 // library of the tests cannot clean up a folder that deep, and wine takes any
 // long name, but Windows takes the long one only in that form.
 TEST_F(D88cutTest, ImageNamedPastMaxPathIsCut) {
   d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(CompleteDisk('1', 1)));
   std::string image = d88test::Utf8(inputs.path());
-  for (int i = 0; i < 100; ++i) image += "\\.";
+  while (image.size() <= 300) image += "\\.";
   image += "\\image.d88";
   ASSERT_GT(image.size(), 260u);
   const auto result = RunArgs({image});

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "platform/text_output.h"
 #include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/faulty_source.h"
@@ -39,7 +40,13 @@ TEST(DiskReport, ReportTextIsThePrintedReport) {
   ASSERT_TRUE(image.Open(bytes));
   const d88test::CapturedStream out;
   d88info::ReportImage(image, bytes.size(), out.Stream());
-  EXPECT_EQ(d88info::ReportText(image, bytes.size()), out.Contents());
+  std::string printed = out.Contents();  // a stream of the test's own: "\n" ends
+  if (d88os::EndsLinesWithCrLf(stdout)) {
+    for (std::size_t at = printed.find('\n'); at != std::string::npos; at = printed.find('\n', at + 2)) {
+      printed.insert(at, 1, '\r');
+    }
+  }
+  EXPECT_EQ(d88info::ReportText(image, bytes.size()), printed);
 
   std::string crlf;
   d88info::ReportPrinter printer(crlf, true, 300);
