@@ -1,0 +1,124 @@
+#include "info/disk_listing.h"
+
+#include <algorithm>
+#include <array>
+
+#include "tool/cut_catalogue.h"
+
+namespace d88info {
+
+using d88::D88Image;
+
+namespace {
+
+std::string Number(std::uint64_t value) { return std::to_string(value); }
+std::uint32_t Unsigned(std::int32_t value) { return static_cast<std::uint32_t>(value); }
+
+bool AllZero(D88Image& image, std::int32_t disk) {
+  std::array<std::uint8_t, d88::DiskHeaderSize> header{};
+  if (image.ReadBytes(image.DiskOffsets()[disk], header) != header.size()) return false;
+  return std::all_of(header.begin(), header.end(), [](std::uint8_t byte) { return byte == 0; });
+}
+
+}  // namespace
+
+d88cut::Recognition RecogniseSelected(D88Image& image) {
+  std::array<std::uint8_t, d88cut::BootSectorSize> boot{};
+  return d88cut::Recognise(std::span(boot).first(static_cast<std::size_t>(d88cut::ReadBootSector(image, boot))));
+}
+
+// Whether disk `k`, the last, is bytes after the disks rather than a disk:
+// its size runs past the end of the file, its table has entries, and none
+// starts a track with a whole record header inside the file.
+namespace {
+
+bool LeadsNowhere(D88Image& image, std::int32_t k, std::uint64_t fileLength) {
+  if (!image.SelectDisk(k)) return false;
+  const auto length = static_cast<std::int64_t>(fileLength);
+  if (image.DiskStart() + image.DiskSize() <= length) return false;
+  bool entered = false;  // a header with no entry at all is a disk not yet formatted
+  for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
+    entered = entered || image.TrackOffsets()[track] != 0;
+    const std::int64_t start = image.TrackStart(track);
+    if (start >= 0 && start + static_cast<std::int64_t>(d88::SectorHeaderSize) <= length) return false;
+  }
+  return entered;
+}
+
+std::string DiskRange(std::int32_t first, std::int32_t last) {
+  return first == last ? "disk " + std::to_string(first)
+                       : "disks " + std::to_string(first) + "-" + std::to_string(last);
+}
+
+}  // namespace
+
+std::vector<DiskListing> ListingsOf(D88Image& image, std::uint64_t fileLength) {
+  std::vector<DiskListing> listings(static_cast<std::size_t>(image.DiskCount()));
+  for (std::int32_t k = 1; k < image.DiskCount(); ++k) {
+    const std::int64_t gap = static_cast<std::int64_t>(image.DiskOffsets()[k]) - image.DiskOffsets()[k - 1];
+    if (gap == 0) {
+      const DiskListing& before = listings[static_cast<std::size_t>(k - 1)];
+      listings[static_cast<std::size_t>(k)] = {Listing::SameStart,
+                                               before.listing == Listing::SameStart ? before.reference : k - 1};
+    } else if (gap < static_cast<std::int64_t>(d88::DiskHeaderSize) && image.SelectDisk(k)) {
+      image.SetSectorRange(d88cut::FirstSector, d88cut::LastSector);
+      if (RecogniseSelected(image).verdict != d88cut::Verdict::Recognised) {
+        listings[static_cast<std::size_t>(k)] = {Listing::InsideHeader, k - 1};
+      }
+    }
+  }
+  for (std::int32_t k = 0; k < image.DiskCount(); ++k) {
+    if (listings[static_cast<std::size_t>(k)].listing == Listing::Full && AllZero(image, k)) {
+      listings[static_cast<std::size_t>(k)] = {Listing::Empty, k};
+    }
+  }
+  const std::int32_t last = image.DiskCount() - 1;
+  if (last > 0 && listings[static_cast<std::size_t>(last)].listing == Listing::Full &&
+      LeadsNowhere(image, last, fileLength)) {
+    listings[static_cast<std::size_t>(last)] = {Listing::NoDisk, last};
+  }
+  return listings;
+}
+
+std::int32_t LastOfLine(std::span<const DiskListing> listings, std::int32_t first) {
+  const DiskListing& listing = listings[static_cast<std::size_t>(first)];
+  auto last = static_cast<std::size_t>(first);
+  // Disks at one place are the same disk; disks inside headers, a chain of them.
+  while (last + 1 < listings.size() && listings[last + 1].listing == listing.listing &&
+         (listing.listing != Listing::SameStart || listings[last + 1].reference == listing.reference)) {
+    ++last;
+  }
+  return static_cast<std::int32_t>(last);
+}
+
+std::string Summary(const D88Image& image, const DiskListing& listing, std::int32_t first, std::int32_t last,
+                    std::uint64_t fileLength) {
+  const bool one = first == last;
+  const std::string offset = Number(Unsigned(image.DiskOffsets()[first]));
+  std::string text = DiskRange(first, last) + ": ";
+  switch (listing.listing) {
+    case Listing::SameStart:
+      return text + (one ? "starts" : "start") + " at offset " + offset + ", where disk " +
+             std::to_string(listing.reference) + " does (a disk size of 0): the same bytes, not listed again";
+    case Listing::InsideHeader:
+      return text +
+             (one ? "starts at offset " + offset + ", inside the header of disk " + std::to_string(first - 1)
+                  : std::string("each starts inside the header of the disk before it")) +
+             " (a disk size below " + Number(d88::DiskHeaderSize) + " bytes): not listed; d88cut passes " +
+             (one ? "it" : "them") + " silently";
+    case Listing::Empty:
+      return text + "offset " + offset + ", " + Number(d88::DiskHeaderSize) +
+             " bytes of zeros where a header would be: no disk";
+    case Listing::NoDisk: {
+      const std::uint64_t bytes = fileLength - Unsigned(image.DiskOffsets()[first]);
+      return text + "offset " + offset + ", the last " + Number(bytes) +
+             " bytes of the file, read as a disk header whose size runs past the file and whose tracks all lie "
+             "outside it or are not read: no disk; d88cut passes it silently";
+    }
+    case Listing::Full:
+      break;
+  }
+  return text;
+}
+
+}  // namespace d88info
