@@ -58,11 +58,12 @@ D88Image::TrackWalk Walk(ReadWindow& window, std::int64_t start, D88Image::Recor
   }
 }
 
-// Where a wanted sector's data lies, once a walk has found its record.
+// A wanted sector, once a walk has found its record.
 struct Found {
-  std::int64_t data = -1;  // position of its first data byte; -1: not found
-  std::uint16_t dataSize = 0;
   D88Image::SectorRecord record{};
+  bool found = false;
+  // Where its data starts.
+  std::int64_t Data() const { return record.position + static_cast<std::int64_t>(SectorHeaderSize); }
 };
 
 // How a walk for wanted sectors ended, for the ones it did not find.
@@ -90,8 +91,8 @@ WalkEnd FindRecords(ReadWindow& window, std::int64_t start, std::int32_t c, std:
       const auto& id = record.id;
       if (id[SectorIdOffsetC] == c && id[SectorIdOffsetH] == h && id[SectorIdOffsetN] == n) {
         const std::int64_t index = static_cast<std::int64_t>(id[SectorIdOffsetR]) - firstR;
-        if (index >= 0 && index < static_cast<std::int64_t>(found.size()) && found[index].data < 0) {
-          found[index] = {record.position + static_cast<std::int64_t>(SectorHeaderSize), record.dataSize, record};
+        if (index >= 0 && index < static_cast<std::int64_t>(found.size()) && !found[index].found) {
+          found[index] = {record, true};
           --missing;
         }
       }
@@ -125,8 +126,8 @@ WalkEnd FindRecords(ReadWindow& window, std::int64_t start, std::int32_t c, std:
 // Copies the found sector's data, as much of it as `destination` holds, to
 // `destination`; returns what the source delivered.
 std::size_t ReadData(ReadWindow& window, const Found& sector, std::span<std::uint8_t> destination) {
-  window.MoveTo(sector.data);
-  return window.Read(destination.first(std::min<std::size_t>(sector.dataSize, destination.size())));
+  window.MoveTo(sector.Data());
+  return window.Read(destination.first(std::min<std::size_t>(sector.record.dataSize, destination.size())));
 }
 
 // The sectors of one track that a run wants next.
@@ -167,15 +168,15 @@ class RunRead {
   bool Deliver(std::span<const Found> found, const WalkEnd& walk) {
     for (const Found& sector : found) {
       const std::size_t size = std::min(chunk, destination.size() - done);
-      if (sector.data < 0) {
+      if (!sector.found) {
         report.position = walk.position;
         return Stop(walk.why);
       }
       if (ReadData(window, sector, destination.subspan(done, size)) < size) {
-        report.dataSize = sector.dataSize;
-        report.position = sector.data - static_cast<std::int64_t>(SectorHeaderSize);
+        report.dataSize = sector.record.dataSize;
+        report.position = sector.record.position;
         if (window.Failed()) return Stop(D88Image::RunStop::ReadFailed);
-        return Stop(sector.dataSize < size ? D88Image::RunStop::ShortData : D88Image::RunStop::DataCutShort);
+        return Stop(sector.record.dataSize < size ? D88Image::RunStop::ShortData : D88Image::RunStop::DataCutShort);
       }
       done += size;
       ++report.r;
@@ -241,7 +242,7 @@ std::int32_t D88Image::ReadSector(std::int32_t track, std::int32_t c, std::int32
   ReadWindow window(*source, firstError);
   Found sector;
   FindRecords(window, start, c, h, r, n, std::span(&sector, 1));
-  if (sector.data < 0) return 0;
+  if (!sector.found) return 0;
   // What the source actually supplied: a record cut short by the end of the
   // file must not pass off stale buffer bytes as its data.
   return static_cast<std::int32_t>(

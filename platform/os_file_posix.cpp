@@ -174,7 +174,7 @@ std::uint64_t ProcessNumber() { return static_cast<std::uint64_t>(::getpid()); }
 
 bool SetCurrentFolder(const char* folder, std::error_code& error) {
   if (::chdir(folder) == 0) return true;
-  error = {errno, std::generic_category()};
+  error = LastError();
   return false;
 }
 
