@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "info/report_printer.h"
 #include "tool/cut_catalogue.h"
 
 namespace d88info {
@@ -10,9 +11,6 @@ namespace d88info {
 using d88::D88Image;
 
 namespace {
-
-std::string Number(std::uint64_t value) { return std::to_string(value); }
-std::uint32_t Unsigned(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
 bool AllZero(D88Image& image, std::int32_t disk) {
   std::array<std::uint8_t, d88::DiskHeaderSize> header{};

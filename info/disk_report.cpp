@@ -20,18 +20,6 @@ namespace {
 
 using d88::D88Image;
 
-std::string Hex(std::uint8_t byte) {
-  std::array<char, 5> text{};
-  std::snprintf(text.data(), text.size(), "0x%02X", byte);
-  return text.data();
-}
-
-std::string Number(std::uint64_t value) { return std::to_string(value); }
-
-std::string IdOf(std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n) {
-  return std::to_string(c) + "/" + std::to_string(h) + "/" + std::to_string(r) + "/" + std::to_string(n);
-}
-
 const char* MediaName(std::int32_t mediaType) {
   switch (mediaType) {
     case 0x00:
@@ -51,8 +39,6 @@ const char* MediaName(std::int32_t mediaType) {
 
 // Any byte but 0 protects the disk: 0x10 is the usual one.
 const char* ProtectName(std::int32_t protect) { return protect == 0 ? " (not protected)" : " (write-protected)"; }
-
-std::uint32_t Unsigned(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
 // Why a track with an entry is not read; empty for one that is.
 std::string TrackReason(const D88Image& image, std::int32_t track) {
@@ -120,7 +106,7 @@ std::string StopWords(const D88Image& image, const D88Image::RunReport& run, std
 }
 
 std::string Where(const D88Image::RunReport& run) {
-  return "at " + IdOf(run.c, run.h, run.r, run.n) + " of track " + std::to_string(run.track);
+  return "at " + IdText(run.c, run.h, run.r, run.n) + " of track " + std::to_string(run.track);
 }
 
 // What d88cut makes of the disk, and why.
@@ -194,16 +180,13 @@ std::string SectorsOfCut(const d88cut::DeliveredSectors& delivered, const d88cut
                          const std::map<std::int64_t, Repeat>& repeats) {
   std::string damaged;
   std::string stored;
+  delivered.ForEachDamagedIn(row.offset, row.count, [&](const D88Image::SectorRecord& sector) {
+    damaged += (damaged.empty() ? "" : ", ") + IdText(sector) + " " + d88cut::DamageWords(sector.status) + " (" +
+               Hex(sector.status) + ")";
+  });
   delivered.ForEachIn(row.offset, row.count, [&](const D88Image::SectorRecord& sector) {
-    if (d88::IsDamaged(sector.status)) {
-      const char* words = d88::StatusWords(sector.status);
-      damaged += (damaged.empty() ? "" : ", ") + IdText(sector) + " " + (words != nullptr ? words : "an error") + " (" +
-                 Hex(sector.status) + ")";
-    }
     if (const auto repeat = repeats.find(sector.position); repeat != repeats.end()) {
-      const int times = repeat->second.times;
-      stored += (stored.empty() ? "" : ", ") + IdText(sector) + " stored " +
-                (times == 2 ? std::string("twice") : std::to_string(times) + " times");
+      stored += (stored.empty() ? "" : ", ") + IdText(sector) + " " + StoredWords(repeat->second.times);
     }
   });
   std::string text;

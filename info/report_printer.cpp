@@ -42,6 +42,8 @@ std::size_t ReportPrinter::Emit(const std::string& line) {
   return SizeOf(line);
 }
 
+std::string Hex(std::uint8_t byte) { return Format("0x%02X", byte); }
+
 std::string Format(const char* format, ...) {
   std::va_list args;
   va_start(args, format);

@@ -7,6 +7,7 @@
 #define D88CUT_INFO_REPORT_PRINTER_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -49,6 +50,15 @@ class ReportPrinter {
   bool full = false;
   std::string place = "its first line";
 };
+
+// The report's numbers: decimal, a byte as 0xNN, and a field the format
+// stores unsigned that the reader holds in 32 signed bits.
+template <typename Integer>
+std::string Number(Integer value) {
+  return std::to_string(value);
+}
+std::string Hex(std::uint8_t byte);
+inline std::uint32_t Unsigned(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
 // printf into a string, for the report's lines. MinGW-w64's C++ library
 // takes the C99 formats (its own stdio, not the system's), so they are

@@ -14,10 +14,6 @@ namespace {
 using d88::D88Image;
 using Record = D88Image::SectorRecord;
 
-std::string Number(std::int64_t value) { return std::to_string(value); }
-
-std::string Hex(std::uint8_t byte) { return Format("0x%02X", byte); }
-
 std::string Plural(std::int64_t count, const char* one, const char* many) {
   return Number(count) + " " + (count == 1 ? one : many);
 }
@@ -162,8 +158,7 @@ std::string SizeMark(const Record& record) {
 }
 
 std::string RepeatMark(const Repeat& repeat) {
-  const std::string times = repeat.times == 2 ? "twice" : Number(repeat.times) + " times";
-  return "stored " + times + (repeat.differ ? ", the copies differ" : ", the copies alike");
+  return StoredWords(repeat.times) + (repeat.differ ? ", the copies differ" : ", the copies alike");
 }
 
 void Join(std::string& text, const std::string& part) {
@@ -173,8 +168,7 @@ void Join(std::string& text, const std::string& part) {
 }
 
 // The lines of the records in the room that are not plain.
-std::vector<std::string> MarkLines(std::span<const Record> records, const std::map<std::int64_t, Repeat>& repeats,
-                                   std::uint64_t fileLength) {
+std::vector<std::string> MarkLines(std::span<const Record> records, const std::map<std::int64_t, Repeat>& repeats) {
   static constexpr std::size_t MaxMarked = 32;
   std::vector<std::string> lines;
   std::int64_t unlisted = 0;
@@ -190,7 +184,6 @@ std::vector<std::string> MarkLines(std::span<const Record> records, const std::m
       continue;
     }
     // Its header was read in full, so the record lies in the file.
-    (void)fileLength;
     lines.push_back(IdText(record) + " at offset " + Number(record.position) + ": " + marks);
   }
   if (unlisted > 0) lines.push_back("... and " + Plural(unlisted, "more record", "more records") + " of that kind");
@@ -227,9 +220,21 @@ TrackRoom RoomOf(const D88Image& image, std::int32_t track, std::uint64_t fileLe
   return room;
 }
 
+std::string IdText(std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n) {
+  return Number(c) + "/" + Number(h) + "/" + Number(r) + "/" + Number(n);
+}
+
 std::string IdText(const Record& record) {
-  return Number(record.id[d88::SectorIdOffsetC]) + "/" + Number(record.id[d88::SectorIdOffsetH]) + "/" +
-         Number(record.id[d88::SectorIdOffsetR]) + "/" + Number(record.id[d88::SectorIdOffsetN]);
+  return IdText(record.id[d88::SectorIdOffsetC], record.id[d88::SectorIdOffsetH], record.id[d88::SectorIdOffsetR],
+                record.id[d88::SectorIdOffsetN]);
+}
+
+std::int64_t EndOf(const Record& record) {
+  return record.position + static_cast<std::int64_t>(d88::SectorHeaderSize) + record.dataSize;
+}
+
+std::string StoredWords(int times) {
+  return "stored " + (times == 2 ? std::string("twice") : Number(times) + " times");
 }
 
 std::string SectorMarks(const Record& record) {
@@ -260,10 +265,7 @@ TrackSurvey SurveyTrack(D88Image& image, std::int32_t track, const TrackRoom& ro
   const std::span<const Record> inRoom = records.inRoom;
   const auto kept = static_cast<std::int64_t>(inRoom.size());
   TrackSurvey survey;
-  survey.end = room.start;
-  if (kept > 0) {
-    survey.end = inRoom.back().position + static_cast<std::int64_t>(d88::SectorHeaderSize) + inRoom.back().dataSize;
-  }
+  survey.end = kept > 0 ? EndOf(inRoom.back()) : room.start;
 
   if (kept == 0 && records.walked == 0) {
     if (walk.end == End::ReadFailed) {
@@ -285,8 +287,7 @@ TrackSurvey SurveyTrack(D88Image& image, std::int32_t track, const TrackRoom& ro
   line += IdRuns(inRoom).Listing(kept, countsAgree, unlisted);
 
   // The records' count against what lies in the room.
-  const std::int64_t lastEnd =
-      records.last.position + static_cast<std::int64_t>(d88::SectorHeaderSize) + records.last.dataSize;
+  const std::int64_t lastEnd = EndOf(records.last);
   const bool runsPast = records.walked > kept || lastEnd > room.end;
   const bool roomInFile = room.end < length;
   const std::uint16_t count = kept > 0 ? inRoom[0].sectorCount : 0;
@@ -340,7 +341,7 @@ TrackSurvey SurveyTrack(D88Image& image, std::int32_t track, const TrackRoom& ro
   }
 
   survey.repeats = RepeatsOf(image, inRoom);
-  survey.marks = MarkLines(inRoom, survey.repeats, room.fileLength);
+  survey.marks = MarkLines(inRoom, survey.repeats);
   return survey;
 }
 

@@ -71,8 +71,16 @@ TrackSurvey SurveyTrack(d88::D88Image& image, std::int32_t track, const TrackRoo
 // are the listing's own.
 std::string SectorMarks(const d88::D88Image::SectorRecord& record);
 
-// "3/1/5/1"
+// "3/1/5/1": a record's ID, or a sector's as a run looks for it.
 std::string IdText(const d88::D88Image::SectorRecord& record);
+std::string IdText(std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n);
+
+// Where a record's bytes end: past its header and its data.
+std::int64_t EndOf(const d88::D88Image::SectorRecord& record);
+
+// "stored twice", "stored 3 times": an ID stored again, as the listing and a
+// cut's line say it.
+std::string StoredWords(int times);
 
 }  // namespace d88info
 

@@ -16,12 +16,10 @@ bool Failed(CutResult result) { return result == CutResult::WriteFailed || resul
 // One line per damaged sector that the file holds bytes of.
 void WarnOfDamage(const Workspace& workspace, const char* name, const DeliveredSectors& delivered, std::int32_t offset,
                   std::int32_t count) {
-  delivered.ForEachIn(offset, count, [&](const d88::D88Image::SectorRecord& sector) {
-    if (!d88::IsDamaged(sector.status)) return;
-    const char* words = d88::StatusWords(sector.status);
+  delivered.ForEachDamagedIn(offset, count, [&](const d88::D88Image::SectorRecord& sector) {
     Diagnose(workspace, "d88cut: %s: sector %u/%u/%u/%u is marked in the image as read with %s (0x%02X)\n", name,
              sector.id[d88::SectorIdOffsetC], sector.id[d88::SectorIdOffsetH], sector.id[d88::SectorIdOffsetR],
-             sector.id[d88::SectorIdOffsetN], words != nullptr ? words : "an error", sector.status);
+             sector.id[d88::SectorIdOffsetN], DamageWords(sector.status), sector.status);
   });
 }
 

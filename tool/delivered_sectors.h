@@ -16,6 +16,13 @@
 
 namespace d88cut {
 
+// A damaged sector's status in the tools' words: "a data CRC error", or "an
+// error" for a value that has no name.
+constexpr const char* DamageWords(std::uint8_t status) {
+  const char* words = d88::StatusWords(status);
+  return words != nullptr ? words : "an error";
+}
+
 class DeliveredSectors final : public d88::D88Image::RecordVisitor {
  public:
   // For a run of sectors of size code `n`; a run of any other code than
@@ -30,12 +37,20 @@ class DeliveredSectors final : public d88::D88Image::RecordVisitor {
 
   // Calls `visit(record)` for each delivered sector that the stretch of
   // `size` bytes from `offset` of the run holds bytes of, wholly or in part.
+  // ForEachDamagedIn: those of them the dump marks as read with an error
+  // (d88::IsDamaged).
   template <typename Visit>
   void ForEachIn(std::int64_t offset, std::int64_t size, Visit&& visit) const {
     for (std::size_t k = 0; k < count; ++k) {
       const std::int64_t start = static_cast<std::int64_t>(k) * sectorSize;
       if (start < offset + size && start + sectorSize > offset) visit(sectors[k]);
     }
+  }
+  template <typename Visit>
+  void ForEachDamagedIn(std::int64_t offset, std::int64_t size, Visit&& visit) const {
+    ForEachIn(offset, size, [&](const d88::D88Image::SectorRecord& record) {
+      if (d88::IsDamaged(record.status)) visit(record);
+    });
   }
 
  private:
