@@ -1,6 +1,5 @@
 #include "info/info_run.h"
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 #include <span>
@@ -8,8 +7,6 @@
 #include "d88/d88_image.h"
 #include "d88/file_source.h"
 #include "info/disk_report.h"
-#include "platform/console.h"
-#include "platform/os_file.h"
 #include "platform/text_output.h"
 #include "tool/explorer_run.h"
 #include "tool/output_file.h"
@@ -34,12 +31,6 @@ constexpr char DropHint[] =
     "中身のレポートを画面に出し、イメージと同じフォルダーにテキストファイルとしても書き出します。\n";
 
 std::array<std::uint8_t, d88cut::DataBufferSize> Buffer{};
-
-// The part of a path after its last separator.
-std::string FileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Reports the image at `path` on standard output; with `reportFile`, also
 // into that file in the current folder. The exit status.
@@ -67,7 +58,7 @@ int ReportOne(const char* path, const char* reportFile) {
 
 }  // namespace
 
-std::string ReportFileName(const std::string& image) { return FileNameOf(image) + ".d88info.txt"; }
+std::string ReportFileName(const std::string& image) { return d88cut::FileNameOf(image) + ".d88info.txt"; }
 
 int RunInfo(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
@@ -87,32 +78,14 @@ int RunInfoFromExplorer(int argc, char** argv) {
     d88cut::SayAndWait(DropHint);
     return ExitFailure;
   }
-  int worst = ExitSuccess;
-  std::string summary;
-  for (int k = 1; k < argc; ++k) {
-    const std::string image = argv[k];
-    const std::string folder = d88cut::FolderOf(image);
+  return d88cut::RunEachDropped("d88info", argc, argv, [](const std::string& image) {
     const std::string reportFile = ReportFileName(image);
-    std::error_code error;
-    int status = ExitFailure;
-    if (!folder.empty() && !d88os::SetCurrentFolder(folder.c_str(), error)) {
-      d88os::PrintText(stderr, "d88info: cannot go to the folder of %s: %s\n",
-                       d88os::MessagePath(image.c_str()).c_str(), error.message().c_str());
-    } else {
-      status = ReportOne(image.c_str(), reportFile.c_str());
-    }
-    std::fflush(stdout);
-    std::fflush(stderr);
-    worst = std::max(worst, status);
-    summary += "\n" + image + "\n";
-    if (status == ExitSuccess) {
-      summary += "  レポートを書き出しました: " + (folder.empty() ? reportFile : folder + "\\" + reportFile) + "\n";
-    } else {
-      summary += "  失敗しました。上のメッセージをご覧ください。\n";
-    }
-  }
-  d88cut::SayAndWait(summary);
-  return worst;
+    const int status = ReportOne(image.c_str(), reportFile.c_str());
+    if (status != ExitSuccess) return d88cut::DroppedRun{status, d88cut::FailureSummary(image)};
+    const std::string folder = d88cut::FolderOf(image);
+    return d88cut::DroppedRun{status, "\n" + image + "\n  レポートを書き出しました: " +
+                                          (folder.empty() ? reportFile : folder + "\\" + reportFile) + "\n"};
+  });
 }
 
 }  // namespace d88info

@@ -13,6 +13,7 @@
 #ifndef D88CUT_TOOL_EXPLORER_RUN_H
 #define D88CUT_TOOL_EXPLORER_RUN_H
 
+#include <functional>
 #include <string>
 
 #include "tool/run.h"
@@ -23,15 +24,34 @@ namespace d88cut {
 // run did and its exit status.
 std::string SummaryOf(const std::string& image, const RunCounts& counts, int status);
 
-// The folder of a path as Explorer passes it (absolute); "" for a bare name.
+// The folder of a path as Explorer passes it (absolute), "" for a bare name;
+// and the name after it.
 std::string FolderOf(const std::string& path);
+std::string FileNameOf(const std::string& path);
+
+// The summary's lines for an image whose run failed.
+std::string FailureSummary(const std::string& image);
 
 // Says `text` on the console, then "何かキーを押すと、このウィンドウを閉じます。",
 // and waits for the key: the end of every run from Explorer.
 void SayAndWait(const std::string& text);
 
-// The runs of every image on the command line, the summary, and the wait;
-// the highest exit status of the runs (1 with no image).
+// What the run of one dropped image gave.
+struct DroppedRun {
+  int status = ExitFailure;
+  std::string summary;  // its lines of the summary
+};
+
+// The frame of every run from Explorer, d88cut's and d88info's: `runOne`
+// for each image on the command line (argv[1..]), one after another, each
+// with the image's folder as the current one (an image whose folder cannot
+// be entered fails, after a diagnostic that names `program`); then every
+// image's summary and the wait. The highest exit status of the runs.
+int RunEachDropped(const char* program, int argc, char** argv,
+                   const std::function<DroppedRun(const std::string& image)>& runOne);
+
+// d88cut's runs of every image on the command line, the summary, and the
+// wait; the highest exit status of the runs (1 with no image).
 int RunFromExplorer(int argc, char** argv);
 
 }  // namespace d88cut
