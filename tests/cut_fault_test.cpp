@@ -17,7 +17,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using d88test::Bytes;
 using d88test::Fault;
 using d88test::FaultySource;
@@ -52,9 +51,7 @@ Outcome Walk(const Bytes& image, std::int64_t faultyRead, Fault fault) {
   outcome.err = err.Contents();
   outcome.reads = source.Reads();
   outcome.ioError = source.Failures() > 0;
-  for (const auto& entry : fs::directory_iterator(dir.path())) {
-    outcome.files[entry.path().filename().string()] = d88test::ReadFile(entry.path());
-  }
+  outcome.files = d88test::FilesIn(dir.path());
   return outcome;
 }
 

@@ -63,12 +63,7 @@ class D88cutTest : public ::testing::Test {
   }
 
   // Every entry left in the working directory, by name.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(work.path())) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return d88test::NamesIn(work.path()); }
   Bytes File(const std::string& name) const { return d88test::ReadFile(work / name); }
   Bytes Files(const std::vector<std::string>& names) const {
     Bytes joined;

@@ -50,12 +50,7 @@ class OutputFileTest : public ::testing::Test {
     finished = d88cut::FinishOutputs(workspace);
     return err.Contents();
   }
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> Entries() const { return d88test::NamesIn(dir.path()); }
   void SetUp() override { d88test::WriteFile(dir / "PROG", Older); }
 
   d88test::TempDir dir;

@@ -351,11 +351,7 @@ TEST_P(RealDumpTest, BothToolsSayWhatTheImageHolds) {
   EXPECT_EQ(cut.status, 0);
   EXPECT_EQ(cut.out, row.cutOut);
   EXPECT_EQ(cut.err, row.cutErr);
-  Files files;
-  for (const auto& entry : fs::directory_iterator(work.path())) {
-    files[entry.path().filename().string()] = d88test::ReadFile(entry.path());
-  }
-  EXPECT_EQ(files, row.files);
+  EXPECT_EQ(d88test::FilesIn(work.path()), row.files);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variations, RealDumpTest, ::testing::ValuesIn(Variations()),

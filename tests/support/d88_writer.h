@@ -86,6 +86,9 @@ Bytes StandardRun(std::uint8_t seed, int track, int r, int count);
 // --- Files --------------------------------------------------------------------
 void WriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 Bytes ReadFile(const std::filesystem::path& path);
+// Every entry of `folder` by name, sorted; and every file in it with its bytes.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
+std::map<std::string, Bytes> FilesIn(const std::filesystem::path& folder);
 
 // A path as the UTF-8 text that the programs and the reader take, on every
 // platform.
