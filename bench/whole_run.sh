@@ -4,7 +4,7 @@
 #
 # Each floor reads the whole image once and writes the same files, of the
 # same sizes, in the same order as d88cut: floor.cpp through stdio,
-# floor_syscalls.cpp in plain read/open/write/close calls, floor_safe.cpp the
+# floor_syscalls.cpp in plain read/open/write/close calls, and with --safe the
 # way d88cut replaces a file (temporary file, write, fdatasync, fchmod, close,
 # rename; the folder flushed at the end). Runs alternate, each in an empty
 # folder, and once more d88cut and the safe floor in a folder that already
@@ -21,9 +21,8 @@ runs=${RUNS:-21}
 d88cut=$build/tool/d88cut
 floor=$build/bench/floor
 floor_syscalls=$build/bench/floor_syscalls
-floor_safe=$build/bench/floor_safe
 make_image=$build/bench/make_bench_image
-for program in "$d88cut" "$floor" "$floor_syscalls" "$floor_safe" "$make_image"; do
+for program in "$d88cut" "$floor" "$floor_syscalls" "$make_image"; do
   [[ -x $program ]] || { echo "missing $program: run cmake --workflow --preset bench" >&2; exit 1; }
 done
 command -v strace >/dev/null || { echo "strace is needed (apt-get install strace)" >&2; exit 1; }
@@ -80,7 +79,7 @@ for disks in 1 6 64; do
     time_in_empty_folder "$floor" "$image" "$work/list" >>"$work/floor"
     time_in_empty_folder "$floor_syscalls" "$image" "$work/list" >>"$work/floor_syscalls"
     time_over_older_files "$d88cut" "$image" >>"$work/older"
-    time_over_older_files "$floor_safe" "$image" "$work/list" >>"$work/safe"
+    time_over_older_files "$floor_syscalls" --safe "$image" "$work/list" >>"$work/safe"
   done
   cut=$(median <"$work/cut")
   stdio=$(median <"$work/floor")
