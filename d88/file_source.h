@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "d88/byte_source.h"
+#include "d88/d88_image.h"
 #include "platform/os_file.h"
 
 namespace d88 {
@@ -37,6 +38,18 @@ class FileSource final : public ByteSource {
  private:
   d88os::ReadOnlyFile file;
 };
+
+// Opens the image file at `path` as `file` and builds `image`'s directory
+// from it, for a caller that needs the file too (its identity, its length).
+// `image` is closed first, as it may be reading `file`. False, with the
+// reason: the file's own when it cannot be opened, else the reader's.
+inline bool OpenImageFile(D88Image& image, FileSource& file, const char* path, std::error_code& error) {
+  image.Close();
+  if (!file.Open(path, error)) return false;
+  if (image.Open(file)) return true;
+  error = image.OpenError();
+  return false;
+}
 
 }  // namespace d88
 

@@ -39,8 +39,7 @@ int ReportOne(const char* path, const char* reportFile) {
   d88::D88Image image;
   std::error_code openError;
   const std::string name = d88os::MessagePath(path);
-  if (!file.Open(path, openError) || !image.Open(file)) {
-    if (!openError) openError = image.OpenError();
+  if (!d88::OpenImageFile(image, file, path, openError)) {
     d88os::PrintText(stderr, "d88info: cannot open %s: %s\n", name.c_str(), openError.message().c_str());
     return ExitFailure;
   }

@@ -46,10 +46,8 @@ int Run(int argc, char** argv, RunCounts* counts) {
     d88os::PrintText(stderr, "Usage: %s [d88file]\n", d88os::MessagePath(program).c_str());
     return ExitFailure;
   }
-  Image.Close();  // the reader lets go of a file source before it is opened again
   std::error_code openError;
-  if (!ImageFile.Open(argv[1], openError) || !Image.Open(ImageFile)) {
-    if (!openError) openError = Image.OpenError();
+  if (!d88::OpenImageFile(Image, ImageFile, argv[1], openError)) {
     d88os::PrintText(stderr, "%s\n", OpenFailureText);
     d88os::PrintText(stderr, "d88cut: %s: %s\n", d88os::MessagePath(argv[1]).c_str(), openError.message().c_str());
     return ExitFailure;
