@@ -5,6 +5,7 @@
 
 #include "info/report_printer.h"
 #include "tests/support/d88_writer.h"
+#include "tests/support/report_rules.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,11 +30,7 @@ class D88infoTest : public ::testing::Test {
   d88test::TempDir dir;
 };
 
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
+using d88test::Count;
 
 TEST_F(D88infoTest, ExplainsEveryDiskAndEveryCut) {
   Disk diskA = d88test::BootOnlyDisk('2');  // track 26 and 28 absent

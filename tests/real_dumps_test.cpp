@@ -315,11 +315,7 @@ std::vector<Variation> Variations() {
   return rows;
 }
 
-std::size_t Count(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
+using d88test::Count;
 
 class RealDumpTest : public ::testing::TestWithParam<Variation> {
  protected:

@@ -4,6 +4,12 @@
 
 namespace d88test {
 
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 std::string BrokenReportRule(const std::string& report, std::uint64_t fileLength) {
   if (report.size() > d88info::MaxReportBytes) {
     return "the report holds " + std::to_string(report.size()) + " bytes, more than its limit";

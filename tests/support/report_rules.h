@@ -5,10 +5,14 @@
 #ifndef D88CUT_TESTS_SUPPORT_REPORT_RULES_H
 #define D88CUT_TESTS_SUPPORT_REPORT_RULES_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 namespace d88test {
+
+// How often `part` stands in `text`, overlaps counted.
+std::size_t Count(const std::string& text, const std::string& part);
 
 // The first rule that `report`, of a file of `fileLength` bytes, breaks, with
 // the words that break it; empty when it keeps them all.
