@@ -392,8 +392,14 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
   printer.Line("\n" + DirectoryEnd(image, fileLength));
 }
 
-int Report(D88Image& image, const char* name, std::uint64_t fileLength, std::FILE* out, std::FILE* err) {
-  ReportImage(image, fileLength, out);
+int Report(D88Image& image, const char* name, std::uint64_t fileLength, std::FILE* out, std::FILE* err,
+           std::string* copy) {
+  if (copy != nullptr) {
+    *copy = ReportText(image, fileLength);
+    std::fwrite(copy->data(), 1, copy->size(), out);  // its line ends are already the stream's
+  } else {
+    ReportImage(image, fileLength, out);
+  }
   int status = 0;
   if (std::fflush(out) != 0 || std::ferror(out) != 0) {
     d88os::WriteText(err, "d88info: cannot write standard output\n");

@@ -41,14 +41,18 @@ namespace d88info {
 void ReportImage(d88::D88Image& image, std::uint64_t fileLength, std::FILE* out);
 void ReportImage(d88::D88Image& image, std::uint64_t fileLength, ReportPrinter& printer);
 
-// The same report as text, with the platform's line ends, for a file.
+// The same report as text, with the line ends of standard output (the
+// platform's), for a file.
 std::string ReportText(d88::D88Image& image, std::uint64_t fileLength);
 
 // ReportImage to `out`, then the exit status of d88info: 1, after a
 // diagnostic on `err` that names the image as `name`, when the report could
 // not be written or the image could not be read (a failed read is not the
-// damage the report describes); 0 otherwise.
-int Report(d88::D88Image& image, const char* name, std::uint64_t fileLength, std::FILE* out, std::FILE* err);
+// damage the report describes); 0 otherwise. With `copy`, the report is
+// made once, as ReportText, written to `out` (standard output) as it stands
+// and kept in `copy` too.
+int Report(d88::D88Image& image, const char* name, std::uint64_t fileLength, std::FILE* out, std::FILE* err,
+           std::string* copy = nullptr);
 
 }  // namespace d88info
 

@@ -44,9 +44,9 @@ int ReportOne(const char* path, const char* reportFile) {
     return ExitFailure;
   }
   const std::uint64_t length = file.Size().value_or(0);
-  int status = Report(image, name.c_str(), length, stdout, stderr);
+  std::string text;
+  int status = Report(image, name.c_str(), length, stdout, stderr, reportFile != nullptr ? &text : nullptr);
   if (reportFile != nullptr) {
-    const std::string text = ReportText(image, length);
     d88cut::Workspace workspace{image, Buffer, name.c_str(), d88cut::GuardOf(file, path), stdout, stderr};
     workspace.program = "d88info";
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());

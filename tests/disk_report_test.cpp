@@ -47,6 +47,13 @@ TEST(DiskReport, ReportTextIsThePrintedReport) {
     }
   }
   EXPECT_EQ(d88info::ReportText(image, bytes.size()), printed);
+  // Made once for the screen and the file: the same bytes in both.
+  const d88test::CapturedStream both;
+  const d88test::CapturedStream err;
+  std::string copy;
+  EXPECT_EQ(d88info::Report(image, "image.d88", bytes.size(), both.Stream(), err.Stream(), &copy), 0);
+  EXPECT_EQ(copy, d88info::ReportText(image, bytes.size()));
+  EXPECT_EQ(both.Contents(), copy);
 
   std::string crlf;
   d88info::ReportPrinter printer(crlf, true, 300);

@@ -72,6 +72,7 @@ shows click "Usage: "
 shows click "d88cut.exe の上に D88 イメージファイルをドロップしてください"
 
 in_own_console info "$d88info" "$game"
+shows info "  d88cut      Program Disk"
 shows info "  レポートを書き出しました: $folder\\game.d88.d88info.txt"
 report=$work/ゲーム/game.d88.d88info.txt
 if [[ -f $report ]]; then
