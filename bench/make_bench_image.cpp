@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "diskset/recognition.h"
 #include "tests/support/d88_writer.h"
-#include "tool/recognition.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -23,9 +23,9 @@ int main(int argc, char** argv) {
   for (int k = 0; k < count; ++k) {
     const std::uint8_t diskId = Kinds[k % 3];
     disks.push_back(d88test::CompleteDisk(diskId, static_cast<std::uint8_t>(k)));
-    const d88cut::Recognition kind = d88cut::Recognise(d88test::BootSector(diskId));
+    const diskset::Recognition kind = diskset::Recognise(d88test::BootSector(diskId));
     ++sectors;  // the boot sector
-    d88cut::ForEachSectorOf(*kind.kind->cuts, [&](std::int32_t, std::int32_t) { ++sectors; });
+    diskset::ForEachSectorOf(*kind.kind->cuts, [&](std::int32_t, std::int32_t) { ++sectors; });
   }
   d88test::WriteFile(argv[2], d88test::BuildImage(disks));
   std::printf("%zu\n", sectors);

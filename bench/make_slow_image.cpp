@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "d88/d88_format.h"
+#include "diskset/recognition.h"
 #include "tests/support/d88_writer.h"
-#include "tool/recognition.h"
 
 namespace {
 
@@ -41,25 +41,26 @@ Record Filler(std::uint16_t sectorCount) {
 // and a dataSize of 0. Its name is record 0; bytes 16..31 record 1; from there
 // on, table entry 4j - 7 is record j's sectorCount and the top half of entry
 // 4j - 5 its dataSize.
-Disk ChainedHeader(const d88cut::CutPlan& plan) {
+Disk ChainedHeader(const diskset::CutPlan& plan) {
   Disk disk{.name = std::string("\xFF\xFF\xFF\xFF\x01\0\0\0\0\0\0\0\0\0\0\0", 16), .size = DiskStep};
   disk.tracks[GapTrack] = {Filler(2)};  // position 0 of this disk's own walk
   for (int t = 1; t < d88::TrackCount; t += 4) disk.trackOffsetEntries[t] = 1;
   // Every track the disk is read at: the boot sector's and the cuts'.
   disk.trackOffsetEntries[0] = HeaderSize;
-  d88cut::ForEachSectorOf(plan, [&](std::int32_t track, std::int32_t) { disk.trackOffsetEntries[track] = HeaderSize; });
+  diskset::ForEachSectorOf(plan,
+                           [&](std::int32_t track, std::int32_t) { disk.trackOffsetEntries[track] = HeaderSize; });
   disk.trackOffsetEntries[GapTrack] = HeaderSize;
   return disk;
 }
 
-std::vector<Record> NeededSectors(std::uint8_t diskId, const d88cut::CutPlan& plan) {
+std::vector<Record> NeededSectors(std::uint8_t diskId, const diskset::CutPlan& plan) {
   std::vector<Record> sectors;
   sectors.push_back(Record{.data = d88test::BootSector(diskId), .sectorCount = 1});
-  d88cut::ForEachSectorOf(plan, [&](std::int32_t track, std::int32_t r) {
-    sectors.push_back(Record{.c = static_cast<std::uint8_t>(d88cut::CylinderOf(track)),
-                             .h = static_cast<std::uint8_t>(d88cut::HeadOf(track)),
+  diskset::ForEachSectorOf(plan, [&](std::int32_t track, std::int32_t r) {
+    sectors.push_back(Record{.c = static_cast<std::uint8_t>(diskset::CylinderOf(track)),
+                             .h = static_cast<std::uint8_t>(diskset::HeadOf(track)),
                              .r = static_cast<std::uint8_t>(r),
-                             .n = d88cut::CutSizeCode,
+                             .n = diskset::CutSizeCode,
                              .data = d88test::SectorData(9, track, r),
                              .sectorCount = 1});
   });
@@ -67,8 +68,8 @@ std::vector<Record> NeededSectors(std::uint8_t diskId, const d88cut::CutPlan& pl
 }
 
 // The cuts of the disk kind `diskId`; null for a kind that is not cut.
-const d88cut::CutPlan* PlanOf(std::uint8_t diskId) {
-  for (const d88cut::DiskKind& kind : d88cut::DiskKinds) {
+const diskset::CutPlan* PlanOf(std::uint8_t diskId) {
+  for (const diskset::DiskKind& kind : diskset::DiskKinds) {
     if (kind.diskId == diskId) return kind.cuts;
   }
   return nullptr;
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
   const std::size_t size = std::strtoull(argv[1], nullptr, 10) << 20;
   const int diskCount = std::atoi(argv[2]);
   const auto diskId = static_cast<std::uint8_t>(argv[3][0]);
-  const d88cut::CutPlan* plan = PlanOf(diskId);
+  const diskset::CutPlan* plan = PlanOf(diskId);
   if (diskCount < 1 || diskCount > 64 || plan == nullptr) return 1;
 
   std::vector<Disk> disks(static_cast<std::size_t>(diskCount), ChainedHeader(*plan));

@@ -3,9 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <new>
 
-#include "d88/file_source.h"
 #include "d88/read_window.h"
 
 namespace d88 {
@@ -23,24 +21,6 @@ std::int32_t DiskSizeOf(const DiskHeader& header) {
 }
 
 }  // namespace
-
-FileSource* D88Image::OpenOwnFile(const char* path) {
-  static_assert(sizeof(FileSource) <= sizeof(fileSourceSpace) && alignof(FileSource) <= 16,
-                "the reader's own file source fits the room it has for it");
-  ownFile = new (fileSourceSpace.data()) FileSource();
-  std::error_code error;
-  if (ownFile->Open(path, error)) return ownFile;
-  Close();
-  openError = error;
-  return nullptr;
-}
-
-bool D88Image::Open(const char* path) {
-  Close();
-  if (path == nullptr) return true;
-  FileSource* file = OpenOwnFile(path);
-  return file != nullptr && BuildDirectory(*file);
-}
 
 bool D88Image::Open(std::span<const std::uint8_t> bytes) {
   Close();
@@ -93,9 +73,10 @@ bool D88Image::BuildDirectory(ByteSource& from) {
 
 bool D88Image::Close() {
   source = nullptr;
-  if (ownFile != nullptr) {
-    ownFile->~FileSource();
-    ownFile = nullptr;
+  if (ownSource != nullptr) {
+    endOwnSource(*ownSource);
+    ownSource = nullptr;
+    endOwnSource = nullptr;
   }
   memorySource = MemorySource();
   openError.clear();

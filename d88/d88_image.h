@@ -13,7 +13,10 @@
 //   }
 //
 // The bytes come from a ByteSource (byte_source.h): a file by path, bytes in
-// memory, or any source of the caller's. Every read names its absolute
+// memory, or any source of the caller's. The reader itself needs nothing of
+// the operating system: Open(path) and the file source behind it live in the
+// small library beside the system's seam (platform/file_source.h), which a
+// program that opens files by path links too. Every read names its absolute
 // position, so no operation depends on where another one stopped, and no
 // sector data is kept between calls.
 //
@@ -42,8 +45,6 @@
 
 namespace d88 {
 
-class FileSource;
-
 class D88Image {
  public:
   D88Image() = default;
@@ -65,8 +66,9 @@ class D88Image {
   // an earlier image remains. The sector range is kept.
   //
   // A caller that needs to know more of the file (its identity, its length)
-  // opens a FileSource (file_source.h) itself and hands it to Open(source).
-  bool Open(const char* path);
+  // opens a FileSource (platform/file_source.h) itself and hands it to
+  // Open(source). Defined beside FileSource, in the d88_file library.
+  [[nodiscard]] bool Open(const char* path);
 
   // The same on an image the caller holds in memory, and keeps alive while it
   // is open. Always true.
@@ -74,7 +76,7 @@ class D88Image {
 
   // The same on any source of the caller's, which it keeps alive while it is
   // open. False when a read fails while the directory is built.
-  bool Open(ByteSource& source);
+  [[nodiscard]] bool Open(ByteSource& source);
 
   // Closes the file if one is open and forgets the directory and the
   // selection. Always true.
@@ -291,18 +293,16 @@ class D88Image {
   // Reads the chain of disk headers from the start of `source`.
   bool BuildDirectory(ByteSource& from);
 
-  // Opens the file source of Open(path) in fileSourceSpace; null, with the
-  // reason in openError, when the file cannot be opened.
-  FileSource* OpenOwnFile(const char* path);
-
   ByteSource* source = nullptr;  // null while no image is open
   std::error_code openError;
   std::error_code firstError;
-  // The source of Open(path), made in place, so that this header needs
-  // nothing of the operating system's (file_source.h checks that it fits).
-  alignas(16) std::array<std::byte, 32> fileSourceSpace;
-  FileSource* ownFile = nullptr;  // in fileSourceSpace while Open(path) holds a file
-  MemorySource memorySource;      // the source of Open(bytes)
+  // The file source of Open(path), made in place by the file library, which
+  // also gives the call that ends it (Close calls it): this library knows no
+  // more of it than that it is a ByteSource.
+  alignas(16) std::array<std::byte, 32> ownSourceSpace;
+  ByteSource* ownSource = nullptr;  // in ownSourceSpace while Open(path) holds a file
+  void (*endOwnSource)(ByteSource&) = nullptr;
+  MemorySource memorySource;  // the source of Open(bytes)
   std::int32_t diskCount = 0;
   std::int32_t firstSector = 1;
   std::int32_t lastSector = 16;

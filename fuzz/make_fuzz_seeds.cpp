@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "diskset/cut_catalogue.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/support/d88_writer.h"
-#include "tool/cut_catalogue.h"
 
 namespace {
 
@@ -18,17 +18,17 @@ using d88test::Bytes;
 using d88test::Disk;
 
 // Only the tracks that the cuts of this kind read, to keep the seeds small.
-Disk SlimDisk(std::uint8_t diskId, std::uint8_t seed, const d88cut::CutPlan& plan) {
+Disk SlimDisk(std::uint8_t diskId, std::uint8_t seed, const diskset::CutPlan& plan) {
   Disk disk = d88test::BootOnlyDisk(diskId);
-  d88cut::ForEachSectorOf(plan, [&](std::int32_t track, std::int32_t) {
+  diskset::ForEachSectorOf(plan, [&](std::int32_t track, std::int32_t) {
     if (!disk.tracks.count(track)) disk.tracks[track] = d88test::StandardTrack(seed, track);
   });
   return disk;
 }
 
-Disk ProgramDisk() { return SlimDisk('1', 1, d88cut::ProgramDiskPlan); }
-Disk DiskA() { return SlimDisk('2', 2, d88cut::DiskAPlan); }
-Disk DiskC() { return SlimDisk('4', 4, d88cut::DiskCPlan); }
+Disk ProgramDisk() { return SlimDisk('1', 1, diskset::ProgramDiskPlan); }
+Disk DiskA() { return SlimDisk('2', 2, diskset::DiskAPlan); }
+Disk DiskC() { return SlimDisk('4', 4, diskset::DiskCPlan); }
 
 std::vector<std::pair<std::string, Bytes>> Images() {
   std::vector<std::pair<std::string, Bytes>> images;
@@ -117,13 +117,13 @@ int main(int argc, char** argv) {
   fs::create_directories(out / "tool");
   fs::create_directories(out / "reader");
   // Probes that steer the reader target to the runs the tool reads.
-  const auto steering = [](const d88cut::CutEntry& row) {
-    return Control(static_cast<std::int16_t>(row.track), static_cast<std::uint8_t>(d88cut::CylinderOf(row.track)),
-                   static_cast<std::uint8_t>(d88cut::HeadOf(row.track)), static_cast<std::uint8_t>(row.sector),
-                   static_cast<std::uint16_t>(d88cut::RunSize(row)));
+  const auto steering = [](const diskset::CutEntry& row) {
+    return Control(static_cast<std::int16_t>(row.track), static_cast<std::uint8_t>(diskset::CylinderOf(row.track)),
+                   static_cast<std::uint8_t>(diskset::HeadOf(row.track)), static_cast<std::uint8_t>(row.sector),
+                   static_cast<std::uint16_t>(diskset::RunSize(row)));
   };
-  const Bytes steer[] = {steering(d88cut::ProgramCut.entry), steering(d88cut::DiskACuts[0]),
-                         steering(d88cut::DiskCCuts[3])};
+  const Bytes steer[] = {steering(diskset::ProgramCut.entry), steering(diskset::DiskACuts[0]),
+                         steering(diskset::DiskCCuts[3])};
   std::size_t i = 0;
   for (const auto& [name, image] : Images()) {
     d88test::WriteFile(out / "tool" / name, image);

@@ -6,12 +6,12 @@
 #include <map>
 #include <string>
 
+#include "diskset/cut_catalogue.h"
+#include "diskset/recognition.h"
 #include "fuzz/fuzz_input.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/literal_reader.h"
 #include "tests/support/temp_dir.h"
-#include "tool/cut_catalogue.h"
-#include "tool/recognition.h"
 #include "tool/run.h"
 
 namespace {
@@ -23,19 +23,19 @@ using Files = std::map<std::string, d88test::Bytes>;
 Files ExpectedFiles(std::span<const std::uint8_t> bytes) {
   Files files;
   d88test::LiteralReader reader(bytes);
-  reader.SetSectorRange(d88cut::FirstSector, d88cut::LastSector);
-  static std::array<std::uint8_t, d88cut::DataBufferSize> run;
+  reader.SetSectorRange(diskset::FirstSector, diskset::LastSector);
+  static std::array<std::uint8_t, diskset::DataBufferSize> run;
   for (std::size_t k = 0; k < reader.DiskStarts().size(); ++k) {
     reader.Select(static_cast<std::int32_t>(k));
-    std::array<std::uint8_t, d88cut::BootSectorSize> boot{};
+    std::array<std::uint8_t, diskset::BootSectorSize> boot{};
     const std::int32_t got = reader.ReadSector(0, 0, 0, 1, 1, boot);
-    const d88cut::Recognition recognition = d88cut::Recognise(std::span(boot).first(static_cast<std::size_t>(got)));
+    const diskset::Recognition recognition = diskset::Recognise(std::span(boot).first(static_cast<std::size_t>(got)));
     if (recognition.kind == nullptr || recognition.kind->cuts == nullptr) continue;
-    d88cut::ForEachCut(*recognition.kind->cuts, [&](const char* name, const d88cut::CutEntry& row) {
-      const std::size_t wanted = d88cut::RunSize(row);
+    diskset::ForEachCut(*recognition.kind->cuts, [&](const char* name, const diskset::CutEntry& row) {
+      const std::size_t wanted = diskset::RunSize(row);
       const std::int32_t delivered =
-          reader.ReadSectors(row.track, d88cut::CylinderOf(row.track), d88cut::HeadOf(row.track), row.sector,
-                             d88cut::CutSizeCode, std::span(run).first(wanted));
+          reader.ReadSectors(row.track, diskset::CylinderOf(row.track), diskset::HeadOf(row.track), row.sector,
+                             diskset::CutSizeCode, std::span(run).first(wanted));
       if (static_cast<std::size_t>(delivered) != wanted) return;  // no file, an older one stays
       files[name] = d88test::Bytes(run.begin() + row.offset, run.begin() + row.offset + row.count);
     });
@@ -53,7 +53,7 @@ std::FILE* Discard() {
   return null;
 }
 
-std::array<std::uint8_t, d88cut::DataBufferSize> buffer;
+std::array<std::uint8_t, diskset::DataBufferSize> buffer;
 
 }  // namespace
 
@@ -68,9 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& entry : fs::directory_iterator(WorkDirectory().path())) fs::remove_all(entry.path());
 
   d88::D88Image image;
-  image.Open(bytes);
-  const d88cut::Workspace workspace{image, buffer, "image", {}, Discard(), Discard()};
-  if (!d88cut::CutDisks(workspace)) d88fuzz::Fail("a file in a private folder could not be written");
+  static_cast<void>(image.Open(bytes));  // always true from memory
+  const d88cut::Workspace workspace{image, buffer, {d88cut::ProgramName, "image", {}, Discard(), Discard()}};
+  d88cut::CutTally tally;
+  if (!d88cut::CutDisks(workspace, tally)) d88fuzz::Fail("a file in a private folder could not be written");
 
   const Files expected = ExpectedFiles(bytes);
   std::size_t found = 0;

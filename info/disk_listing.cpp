@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "diskset/cut_catalogue.h"
 #include "info/report_printer.h"
-#include "tool/cut_catalogue.h"
 
 namespace d88info {
 
@@ -20,9 +20,9 @@ bool AllZero(D88Image& image, std::int32_t disk) {
 
 }  // namespace
 
-d88cut::Recognition RecogniseSelected(D88Image& image) {
-  std::array<std::uint8_t, d88cut::BootSectorSize> boot{};
-  return d88cut::Recognise(std::span(boot).first(static_cast<std::size_t>(d88cut::ReadBootSector(image, boot))));
+diskset::Recognition RecogniseSelected(D88Image& image) {
+  std::array<std::uint8_t, diskset::BootSectorSize> boot{};
+  return diskset::Recognise(std::span(boot).first(static_cast<std::size_t>(diskset::ReadBootSector(image, boot))));
 }
 
 // Whether disk `k`, the last, is bytes after the disks rather than a disk:
@@ -59,8 +59,8 @@ std::vector<DiskListing> ListingsOf(D88Image& image, std::uint64_t fileLength) {
       listings[static_cast<std::size_t>(k)] = {Listing::SameStart,
                                                before.listing == Listing::SameStart ? before.reference : k - 1};
     } else if (gap < static_cast<std::int64_t>(d88::DiskHeaderSize) && image.SelectDisk(k)) {
-      image.SetSectorRange(d88cut::FirstSector, d88cut::LastSector);
-      if (RecogniseSelected(image).verdict != d88cut::Verdict::Recognised) {
+      image.SetSectorRange(diskset::FirstSector, diskset::LastSector);
+      if (RecogniseSelected(image).verdict != diskset::Verdict::Recognised) {
         listings[static_cast<std::size_t>(k)] = {Listing::InsideHeader, k - 1};
       }
     }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "d88/d88_image.h"
-#include "tool/recognition.h"
+#include "diskset/recognition.h"
 
 namespace d88info {
 
@@ -45,7 +45,7 @@ std::string Summary(const d88::D88Image& image, const DiskListing& listing, std:
                     std::uint64_t fileLength);
 
 // d88cut's verdict on the selected disk.
-d88cut::Recognition RecogniseSelected(d88::D88Image& image);
+diskset::Recognition RecogniseSelected(d88::D88Image& image);
 
 }  // namespace d88info
 

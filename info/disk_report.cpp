@@ -6,19 +6,28 @@
 #include <utility>
 #include <vector>
 
+#include "diskset/cut_catalogue.h"
+#include "diskset/delivered_sectors.h"
+#include "diskset/recognition.h"
+#include "frame/run_frame.h"
 #include "info/disk_listing.h"
 #include "info/report_printer.h"
 #include "info/track_survey.h"
 #include "platform/text_output.h"
-#include "tool/cut_catalogue.h"
-#include "tool/delivered_sectors.h"
-#include "tool/recognition.h"
 
 namespace d88info {
 
 namespace {
 
 using d88::D88Image;
+
+// A line of its own after a blank one. (Appended rather than "\n" + text,
+// which GCC 12 misreads as an overlapping copy in optimised builds.)
+std::string AfterBlankLine(const std::string& text) {
+  std::string line = "\n";
+  line += text;
+  return line;
+}
 
 const char* MediaName(std::int32_t mediaType) {
   switch (mediaType) {
@@ -110,28 +119,28 @@ std::string Where(const D88Image::RunReport& run) {
 }
 
 // What d88cut makes of the disk, and why.
-std::string DescribeBootSector(D88Image& image, const d88cut::Recognition& recognition, std::uint64_t fileLength) {
+std::string DescribeBootSector(D88Image& image, const diskset::Recognition& recognition, std::uint64_t fileLength) {
   switch (recognition.verdict) {
-    case d88cut::Verdict::Recognised:
+    case diskset::Verdict::Recognised:
       return recognition.kind->name;
-    case d88cut::Verdict::BootSectorShort: {
-      std::array<std::uint8_t, d88cut::BootSectorSize> boot{};
-      const D88Image::RunReport run = d88cut::DescribeBootSectorRead(image, boot);
+    case diskset::Verdict::BootSectorShort: {
+      std::array<std::uint8_t, diskset::BootSectorSize> boot{};
+      const D88Image::RunReport run = diskset::DescribeBootSectorRead(image, boot);
       switch (run.stop) {
         case D88Image::RunStop::NoSuchRecord:
           return "not of the set: no boot sector (0/0/1/1 on track 0)";
         case D88Image::RunStop::ShortData:
           return "not of the set: boot sector short (" + Number(run.dataSize) + " of " +
-                 Number(d88cut::BootSectorSize) + " bytes)";
+                 Number(diskset::BootSectorSize) + " bytes)";
         case D88Image::RunStop::TrackNotRead:
           return "not of the set: no boot sector: track 0 is not read (" + TrackReason(image, 0) + ")";
         default:
-          return "not of the set: no boot sector: " + StopReason(image, run, d88cut::BootSectorSize, fileLength);
+          return "not of the set: no boot sector: " + StopReason(image, run, diskset::BootSectorSize, fileLength);
       }
     }
-    case d88cut::Verdict::SignatureDiffers:
+    case diskset::Verdict::SignatureDiffers:
       return "not of the set: signature differs";
-    case d88cut::Verdict::UnknownDiskId:
+    case diskset::Verdict::UnknownDiskId:
       return "not of the set: unknown disk-kind byte " + Hex(recognition.diskId);
   }
   return "";
@@ -176,12 +185,12 @@ std::string DirectoryEnd(const D88Image& image, std::uint64_t fileLength) {
 
 // What the image says of the sectors a cut's file holds: "; damaged: 3/1/5/1
 // a data CRC error (0xB0); 39/1/3/1 stored twice; the first copy is read".
-std::string SectorsOfCut(const d88cut::DeliveredSectors& delivered, const d88cut::CutEntry& row,
+std::string SectorsOfCut(const diskset::DeliveredSectors& delivered, const diskset::CutEntry& row,
                          const std::map<std::int64_t, Repeat>& repeats) {
   std::string damaged;
   std::string stored;
   delivered.ForEachDamagedIn(row.offset, row.count, [&](const D88Image::SectorRecord& sector) {
-    damaged += (damaged.empty() ? "" : ", ") + IdText(sector) + " " + d88cut::DamageWords(sector.status) + " (" +
+    damaged += (damaged.empty() ? "" : ", ") + IdText(sector) + " " + diskset::DamageWords(sector.status) + " (" +
                Hex(sector.status) + ")";
   });
   delivered.ForEachIn(row.offset, row.count, [&](const D88Image::SectorRecord& sector) {
@@ -195,13 +204,13 @@ std::string SectorsOfCut(const d88cut::DeliveredSectors& delivered, const d88cut
   return text;
 }
 
-void ReportCuts(D88Image& image, const d88cut::CutPlan& plan, const std::map<std::int64_t, Repeat>& repeats,
+void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<std::int64_t, Repeat>& repeats,
                 std::uint64_t fileLength, ReportPrinter& printer) {
-  static std::array<std::uint8_t, d88cut::DataBufferSize> run;
-  d88cut::ForEachCut(plan, [&](const char* name, const d88cut::CutEntry& row) {
-    const std::size_t wanted = d88cut::RunSize(row);
-    d88cut::DeliveredSectors delivered(d88cut::CutSizeCode);
-    const D88Image::RunReport report = d88cut::ReadRowRun(image, row, run, &delivered);
+  static std::array<std::uint8_t, diskset::DataBufferSize> run;
+  diskset::ForEachCut(plan, [&](const char* name, const diskset::CutEntry& row) {
+    const std::size_t wanted = diskset::RunSize(row);
+    diskset::DeliveredSectors delivered(diskset::CutSizeCode);
+    const D88Image::RunReport report = diskset::ReadRowRun(image, row, run, &delivered);
     std::string state = "full";
     if (report.delivered == 0) {
       state = "not at all, ";
@@ -209,7 +218,7 @@ void ReportCuts(D88Image& image, const d88cut::CutPlan& plan, const std::map<std
       state = "partly (" + Number(static_cast<std::uint64_t>(report.delivered)) + " of " + Number(wanted) + " bytes), ";
     }
     if (report.stop != D88Image::RunStop::Complete) {
-      state += Where(report) + ": " + StopReason(image, report, d88cut::CutSectorSize, fileLength);
+      state += Where(report) + ": " + StopReason(image, report, diskset::CutSectorSize, fileLength);
     }
     state += SectorsOfCut(delivered, row, repeats);
     printer.Line(Format("  cut         %-6s %6d bytes: %s", name, row.count, state.c_str()));
@@ -329,7 +338,7 @@ void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walke
     printer.Line(Format("\ndisk %d: offset %s, its header can no longer be read", k, Number(offset).c_str()));
     return;
   }
-  image.SetSectorRange(d88cut::FirstSector, d88cut::LastSector);
+  image.SetSectorRange(diskset::FirstSector, diskset::LastSector);
   const std::uint32_t size = Unsigned(image.DiskSize());
   printer.Line(Format("\ndisk %d: offset %s, size %s bytes, %s", k, Number(offset).c_str(), Number(size).c_str(),
                       Extent(offset, size, fileLength).c_str()));
@@ -340,7 +349,7 @@ void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walke
   if (const std::string table = ShortTable(image); !table.empty()) printer.Line("  table       " + table);
 
   const DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, printer);
-  const d88cut::Recognition recognition = RecogniseSelected(image);
+  const diskset::Recognition recognition = RecogniseSelected(image);
   printer.Line("  d88cut      " + DescribeBootSector(image, recognition, fileLength));
   if (recognition.kind != nullptr && recognition.kind->cuts != nullptr) {
     ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, printer);
@@ -385,29 +394,33 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
       continue;
     }
     const std::int32_t last = LastOfLine(listings, k);
-    printer.Line("\n" + Summary(image, listing, k, last, fileLength));
+    printer.Line(AfterBlankLine(Summary(image, listing, k, last, fileLength)));
     k = last + 1;
   }
   printer.Place("the end of the directory");
-  printer.Line("\n" + DirectoryEnd(image, fileLength));
+  printer.Line(AfterBlankLine(DirectoryEnd(image, fileLength)));
 }
 
 int Report(D88Image& image, const char* name, std::uint64_t fileLength, std::FILE* out, std::FILE* err,
            std::string* copy) {
   if (copy != nullptr) {
     *copy = ReportText(image, fileLength);
-    std::fwrite(copy->data(), 1, copy->size(), out);  // its line ends are already the stream's
+    d88os::WriteBytes(out, *copy);  // its line ends are already the stream's
   } else {
     ReportImage(image, fileLength, out);
   }
-  int status = 0;
-  if (std::fflush(out) != 0 || std::ferror(out) != 0) {
-    d88os::WriteText(err, "d88info: cannot write standard output\n");
-    status = 1;
+  int status = frame::ExitSuccess;
+  if (!d88os::FlushText(out)) {
+    const std::error_code error = d88os::WriteErrorOf(out);
+    std::clearerr(out);
+    if (error != std::errc::broken_pipe) {
+      d88os::PrintText(err, "%s: cannot write standard output: %s\n", ProgramName, error.message().c_str());
+      status = frame::ExitFailure;
+    }
   }
   if (const std::error_code error = image.IoError()) {
-    d88os::PrintText(err, "d88info: cannot read %s: %s\n", name, error.message().c_str());
-    status = 1;
+    d88os::PrintText(err, "%s: cannot read %s: %s\n", ProgramName, name, error.message().c_str());
+    status = frame::ExitFailure;
   }
   return status;
 }

@@ -37,6 +37,9 @@
 
 namespace d88info {
 
+// The name d88info gives itself in its diagnostics.
+inline constexpr char ProgramName[] = "d88info";
+
 // Prints the whole report of an open image whose file holds `fileLength` bytes.
 void ReportImage(d88::D88Image& image, std::uint64_t fileLength, std::FILE* out);
 void ReportImage(d88::D88Image& image, std::uint64_t fileLength, ReportPrinter& printer);
@@ -48,7 +51,9 @@ std::string ReportText(d88::D88Image& image, std::uint64_t fileLength);
 // ReportImage to `out`, then the exit status of d88info: 1, after a
 // diagnostic on `err` that names the image as `name`, when the report could
 // not be written or the image could not be read (a failed read is not the
-// damage the report describes); 0 otherwise. With `copy`, the report is
+// damage the report describes); 0 otherwise. A reader of the report that
+// closed its end of the pipe (`d88info IMAGE | head`, a pager left early)
+// has read what it wanted: that ends the report quietly, with status 0. With `copy`, the report is
 // made once, as ReportText, written to `out` (standard output) as it stands
 // and kept in `copy` too.
 int Report(d88::D88Image& image, const char* name, std::uint64_t fileLength, std::FILE* out, std::FILE* err,

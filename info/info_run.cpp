@@ -5,21 +5,22 @@
 #include <span>
 
 #include "d88/d88_image.h"
-#include "d88/file_source.h"
+#include "frame/explorer_run.h"
+#include "frame/output_file.h"
 #include "info/disk_report.h"
+#include "platform/file_source.h"
 #include "platform/text_output.h"
-#include "tool/explorer_run.h"
-#include "tool/output_file.h"
 
 namespace d88info {
 
 namespace {
 
-constexpr int ExitSuccess = 0;
-constexpr int ExitFailure = 1;
+using frame::ExitFailure;
+using frame::ExitSuccess;
 
 constexpr char Usage[] =
     "Usage: d88info IMAGE\n"
+    "       d88info --help | --version\n"
     "Shows every disk of a D88 image: its offset, size, name and media type, whether\n"
     "d88cut recognises it (and why not), the files d88cut would cut from it and\n"
     "whether their runs can be read, and the sector IDs of every track, with\n"
@@ -30,8 +31,6 @@ constexpr char DropHint[] =
     "d88info.exe の上に D88 イメージファイルをドロップしてください (いくつでもかまいません)。\n"
     "中身のレポートを画面に出し、イメージと同じフォルダーにテキストファイルとしても書き出します。\n";
 
-std::array<std::uint8_t, d88cut::DataBufferSize> Buffer{};
-
 // Reports the image at `path` on standard output; with `reportFile`, also
 // into that file in the current folder. The exit status.
 int ReportOne(const char* path, const char* reportFile) {
@@ -40,28 +39,32 @@ int ReportOne(const char* path, const char* reportFile) {
   std::error_code openError;
   const std::string name = d88os::MessagePath(path);
   if (!d88::OpenImageFile(image, file, path, openError)) {
-    d88os::PrintText(stderr, "d88info: cannot open %s: %s\n", name.c_str(), openError.message().c_str());
+    d88os::PrintText(stderr, "%s: cannot open %s: %s\n", ProgramName, name.c_str(), openError.message().c_str());
     return ExitFailure;
   }
   const std::uint64_t length = file.Size().value_or(0);
   std::string text;
   int status = Report(image, name.c_str(), length, stdout, stderr, reportFile != nullptr ? &text : nullptr);
   if (reportFile != nullptr) {
-    d88cut::Workspace workspace{image, Buffer, name.c_str(), d88cut::GuardOf(file, path), stdout, stderr};
-    workspace.program = "d88info";
+    const frame::RunFrame run{ProgramName, name.c_str(), frame::GuardOf(file, path), stdout, stderr};
+    frame::RunTally tally;
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (!d88cut::WriteOutput(workspace, reportFile, bytes) || !d88cut::FinishOutputs(workspace)) status = ExitFailure;
+    if (!frame::WriteOutput(run, tally, reportFile, bytes) || !frame::FinishOutputs(run, tally)) status = ExitFailure;
   }
   return status;
 }
 
 }  // namespace
 
-std::string ReportFileName(const std::string& image) { return d88cut::FileNameOf(image) + ".d88info.txt"; }
+std::string ReportFileName(const std::string& image) { return frame::FileNameOf(image) + ".d88info.txt"; }
 
 int RunInfo(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     d88os::WriteText(stdout, Usage);
+    return ExitSuccess;
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    d88os::PrintText(stdout, "%s %s\n", ProgramName, D88CUT_VERSION);
     return ExitSuccess;
   }
   if (argc != 2) {
@@ -74,16 +77,16 @@ int RunInfo(int argc, char** argv) {
 int RunInfoFromExplorer(int argc, char** argv) {
   if (argc < 2) {
     d88os::WriteText(stderr, Usage);
-    d88cut::SayAndWait(DropHint);
+    frame::SayAndWait(DropHint);
     return ExitFailure;
   }
-  return d88cut::RunEachDropped("d88info", argc, argv, [](const std::string& image) {
+  return frame::RunEachDropped(ProgramName, argc, argv, [](const std::string& image) {
     const std::string reportFile = ReportFileName(image);
     const int status = ReportOne(image.c_str(), reportFile.c_str());
-    if (status != ExitSuccess) return d88cut::DroppedRun{status, d88cut::FailureSummary(image)};
-    const std::string folder = d88cut::FolderOf(image);
-    return d88cut::DroppedRun{status, "\n" + image + "\n  レポートを書き出しました: " +
-                                          (folder.empty() ? reportFile : folder + "\\" + reportFile) + "\n"};
+    if (status != ExitSuccess) return frame::DroppedRun{status, frame::FailureSummary(image)};
+    const std::string folder = frame::FolderOf(image);
+    return frame::DroppedRun{
+        status, "\n" + image + "\n  レポートを書き出しました: " + frame::PathIn(folder, reportFile) + "\n"};
   });
 }
 

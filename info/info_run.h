@@ -3,7 +3,7 @@
 // Started from Explorer (a double click, or images dropped on d88info.exe,
 // in a console of its own: platform/console.h), it reports each dropped
 // image as ever and also writes the report beside the image, as
-// NAME.d88info.txt, replaced only by a complete one (tool/output_file.h);
+// NAME.d88info.txt, replaced only by a complete one (frame/output_file.h);
 // then a short summary in Japanese names those files, and the window stays
 // until a key is pressed. A double click without an image gives the usage, a
 // sentence on dropping images, and the same wait.

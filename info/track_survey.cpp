@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <span>
+#include <utility>
 
 #include "d88/d88_format.h"
 #include "info/report_printer.h"
@@ -107,8 +108,14 @@ class IdRuns {
     if (runs.empty() || !runs.back().text.empty()) return;
     std::string text = Number(first[d88::SectorIdOffsetC]) + "/" + Number(first[d88::SectorIdOffsetH]) + "/" +
                        Number(first[d88::SectorIdOffsetR]);
-    if (lastR != first[d88::SectorIdOffsetR]) text += "-" + Number(lastR);
-    runs.back().text = text + "/" + Number(first[d88::SectorIdOffsetN]);
+    if (lastR != first[d88::SectorIdOffsetR]) {
+      // Appended piece by piece: GCC 12 misreads "-" + text as an overlapping copy.
+      text += '-';
+      text += Number(lastR);
+    }
+    text += '/';
+    text += Number(first[d88::SectorIdOffsetN]);
+    runs.back().text = std::move(text);
   }
 
   std::vector<Run> runs;  // the first MaxRuns + 1, the last one only to count from

@@ -4,11 +4,33 @@
 #include <array>
 #include <memory>
 
+#include "platform/os_file.h"
 #ifdef _WIN32
 #include "platform/wide_name.h"
 #endif
 
 namespace d88os {
+
+namespace {
+
+// The first failure of a write to standard output and to standard error.
+std::error_code FirstOutFailure;
+std::error_code FirstErrFailure;
+
+std::error_code* FirstFailureOf(std::FILE* stream) {
+  if (stream == stdout) return &FirstOutFailure;
+  if (stream == stderr) return &FirstErrFailure;
+  return nullptr;
+}
+
+// Keeps the reason of a failure that just happened, unless one is kept already.
+bool Failed(std::FILE* stream) {
+  std::error_code* first = FirstFailureOf(stream);
+  if (first != nullptr && !*first) *first = StreamWriteError();
+  return false;
+}
+
+}  // namespace
 
 bool EndsLinesWithCrLf(std::FILE* stream) {
 #ifdef _WIN32
@@ -24,8 +46,22 @@ std::size_t TextSize(std::FILE* stream, std::string_view text) {
   return text.size() + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
+bool WriteBytes(std::FILE* stream, std::string_view bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() || Failed(stream);
+}
+
+bool FlushText(std::FILE* stream) {
+  if (std::fflush(stream) != 0) return Failed(stream);
+  return std::ferror(stream) == 0;
+}
+
+std::error_code WriteErrorOf(std::FILE* stream) {
+  const std::error_code* first = FirstFailureOf(stream);
+  return first != nullptr && *first ? *first : StreamWriteError();
+}
+
 bool WriteText(std::FILE* stream, std::string_view text) {
-  if (!EndsLinesWithCrLf(stream)) return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  if (!EndsLinesWithCrLf(stream)) return WriteBytes(stream, text);
   bool whole = true;
   for (std::size_t from = 0; from < text.size();) {
     const std::size_t end = std::min(text.find('\n', from), text.size());
@@ -33,11 +69,11 @@ bool WriteText(std::FILE* stream, std::string_view text) {
     if (end < text.size()) whole = std::fwrite("\r\n", 1, 2, stream) == 2 && whole;
     from = end + 1;
   }
-  return whole;
+  return whole || Failed(stream);
 }
 
 bool PrintTextV(std::FILE* stream, const char* format, std::va_list arguments) {
-  if (!EndsLinesWithCrLf(stream)) return std::vfprintf(stream, format, arguments) >= 0;
+  if (!EndsLinesWithCrLf(stream)) return std::vfprintf(stream, format, arguments) >= 0 || Failed(stream);
   // Most messages fit the stack; one with a long path takes the heap.
   std::array<char, 1024> shortText{};
   std::va_list again;

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace d88os {
 
@@ -26,6 +27,20 @@ std::size_t TextSize(std::FILE* stream, std::string_view text);
 
 // Writes `text`. False when the stream took less.
 bool WriteText(std::FILE* stream, std::string_view text);
+
+// Writes `bytes` as they are, line ends included (text made for the stream
+// already). False when the stream took less.
+bool WriteBytes(std::FILE* stream, std::string_view bytes);
+
+// Flushes `stream`. False when a write to it has failed, now or before.
+bool FlushText(std::FILE* stream);
+
+// Why a write to `stream` failed first. A failure can show long after it
+// happened (a later flush finds the stream's error flag set, and errno tells
+// of something else by then), so every write and flush through this module
+// keeps the reason of the first failure on standard output and standard
+// error; for another stream, or none kept, the system's last word.
+std::error_code WriteErrorOf(std::FILE* stream);
 
 // printf to `stream`, then as WriteText. False when the stream took less.
 #ifdef __MINGW32__

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "d88/file_source.h"
+#include "frame/output_file.h"
+#include "platform/file_source.h"
 #include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/temp_dir.h"
-#include "tool/output_file.h"
 #include "tool/run.h"
 
 namespace {
@@ -44,7 +44,7 @@ TEST(Allocation, WholeRunOfEveryCutKindAllocatesNothing) {
   // The Shift-JIS lines go to files, not to the test log.
   const d88test::CapturedStream out;
   const d88test::CapturedStream err;
-  static std::array<std::uint8_t, d88cut::DataBufferSize> buffer;
+  static std::array<std::uint8_t, diskset::DataBufferSize> buffer;
   d88::FileSource file;
   d88::D88Image image;
 
@@ -53,9 +53,11 @@ TEST(Allocation, WholeRunOfEveryCutKindAllocatesNothing) {
   std::error_code error;
   const bool opened = file.Open(path.c_str(), error) && image.Open(file);
   counting = false;
-  const d88cut::ImageGuard guard = d88cut::GuardOf(file, path.c_str());  // once per run, before the walk
+  const frame::ImageGuard guard = frame::GuardOf(file, path.c_str());  // once per run, before the walk
   counting = true;
-  const bool allWritten = d88cut::CutDisks({image, buffer, path.c_str(), guard, out.Stream(), err.Stream()});
+  d88cut::CutTally tally;
+  const bool allWritten =
+      d88cut::CutDisks({image, buffer, {d88cut::ProgramName, path.c_str(), guard, out.Stream(), err.Stream()}}, tally);
   counting = false;
 
   EXPECT_TRUE(opened);

@@ -1,49 +1,49 @@
 // The catalogue helpers and the recognition verdicts, without an image.
-#include "tool/cut_catalogue.h"
+#include "diskset/cut_catalogue.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
+#include "diskset/recognition.h"
 #include "tests/support/d88_writer.h"
-#include "tool/recognition.h"
 
 namespace {
 
-using d88cut::CutEntry;
 using d88test::BootSector;
+using diskset::CutEntry;
 
 TEST(RowsBeforeEnd, OnlySectorZeroEndsACatalogue) {
-  const CutEntry endFirst[] = {d88cut::EndRow, {26, 1, 0, 768}};
-  EXPECT_TRUE(d88cut::RowsBeforeEnd(endFirst).empty());
+  const CutEntry endFirst[] = {diskset::EndRow, {26, 1, 0, 768}};
+  EXPECT_TRUE(diskset::RowsBeforeEnd(endFirst).empty());
 
   const CutEntry oddEnd[] = {{0, 5, 0, 256}, {26, 0, 128, 512}, {26, 1, 0, 768}};
-  const auto rows = d88cut::RowsBeforeEnd(oddEnd);
+  const auto rows = diskset::RowsBeforeEnd(oddEnd);
   ASSERT_EQ(rows.size(), 1u) << "track 0 with a sector is an ordinary row";
   EXPECT_EQ(rows[0].sector, 5);
 
-  EXPECT_EQ(d88cut::RowsBeforeEnd(d88cut::DiskACuts).size(), 14u);
-  EXPECT_EQ(d88cut::RowsBeforeEnd(d88cut::DiskCCuts).size(), 8u);
-  EXPECT_EQ(d88cut::RowsBeforeEnd(d88cut::ProgramDiskCuts).size(), 3u);
+  EXPECT_EQ(diskset::RowsBeforeEnd(diskset::DiskACuts).size(), 14u);
+  EXPECT_EQ(diskset::RowsBeforeEnd(diskset::DiskCCuts).size(), 8u);
+  EXPECT_EQ(diskset::RowsBeforeEnd(diskset::ProgramDiskCuts).size(), 3u);
 }
 
 TEST(FormatCutName, IndexIsZeroFilledToTwoDigits) {
-  EXPECT_EQ(std::string(d88cut::FormatCutName("MUS1%02d", 0).data()), "MUS100");
-  EXPECT_EQ(std::string(d88cut::FormatCutName("MUS1%02d", 11).data()), "MUS111");
-  EXPECT_EQ(std::string(d88cut::FormatCutName("MUS3%02d", 7).data()), "MUS307");
-  EXPECT_EQ(std::string(d88cut::FormatCutName("MUS0%02d", 123).data()), "MUS0123");
+  EXPECT_EQ(std::string(diskset::FormatCutName("MUS1%02d", 0).data()), "MUS100");
+  EXPECT_EQ(std::string(diskset::FormatCutName("MUS1%02d", 11).data()), "MUS111");
+  EXPECT_EQ(std::string(diskset::FormatCutName("MUS3%02d", 7).data()), "MUS307");
+  EXPECT_EQ(std::string(diskset::FormatCutName("MUS0%02d", 123).data()), "MUS0123");
 }
 
 TEST(FitsDataBuffer, RefusesStretchesOutsideTheBuffer) {
-  EXPECT_TRUE(d88cut::FitsDataBuffer(0, 1));
-  EXPECT_TRUE(d88cut::FitsDataBuffer(0, 368640));
-  EXPECT_FALSE(d88cut::FitsDataBuffer(1, 368640));
-  EXPECT_FALSE(d88cut::FitsDataBuffer(0, 0));
-  EXPECT_FALSE(d88cut::FitsDataBuffer(-1, 10));
-  EXPECT_FALSE(d88cut::FitsDataBuffer(INT32_MAX, INT32_MAX));
+  EXPECT_TRUE(diskset::FitsDataBuffer(0, 1));
+  EXPECT_TRUE(diskset::FitsDataBuffer(0, 368640));
+  EXPECT_FALSE(diskset::FitsDataBuffer(1, 368640));
+  EXPECT_FALSE(diskset::FitsDataBuffer(0, 0));
+  EXPECT_FALSE(diskset::FitsDataBuffer(-1, 10));
+  EXPECT_FALSE(diskset::FitsDataBuffer(INT32_MAX, INT32_MAX));
 }
 
 TEST(Recognise, JudgesTheThirteenBytesOfAWholeBootSector) {
-  using d88cut::Verdict;
+  using diskset::Verdict;
   struct Case {
     d88test::Bytes sector;
     Verdict verdict;
@@ -71,7 +71,7 @@ TEST(Recognise, JudgesTheThirteenBytesOfAWholeBootSector) {
       {{}, Verdict::BootSectorShort, nullptr},
   };
   for (const Case& c : cases) {
-    const auto recognition = d88cut::Recognise(c.sector);
+    const auto recognition = diskset::Recognise(c.sector);
     EXPECT_EQ(recognition.verdict, c.verdict);
     if (c.name != nullptr) {
       ASSERT_NE(recognition.kind, nullptr);
@@ -80,9 +80,9 @@ TEST(Recognise, JudgesTheThirteenBytesOfAWholeBootSector) {
       EXPECT_EQ(recognition.kind, nullptr);
     }
   }
-  EXPECT_EQ(d88cut::Recognise(BootSector(0x80)).diskId, 0x80);
+  EXPECT_EQ(diskset::Recognise(BootSector(0x80)).diskId, 0x80);
   const auto whole = BootSector('1');
-  EXPECT_EQ(d88cut::Recognise(std::span(whole).first(255)).verdict, Verdict::BootSectorShort);
+  EXPECT_EQ(diskset::Recognise(std::span(whole).first(255)).verdict, Verdict::BootSectorShort);
 }
 
 }  // namespace

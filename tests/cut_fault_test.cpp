@@ -22,7 +22,7 @@ using d88test::Fault;
 using d88test::FaultySource;
 using Files = std::map<std::string, Bytes>;
 
-std::array<std::uint8_t, d88cut::DataBufferSize> buffer;
+std::array<std::uint8_t, diskset::DataBufferSize> buffer;
 
 struct Outcome {
   Files files;
@@ -45,7 +45,9 @@ Outcome Walk(const Bytes& image, std::int64_t faultyRead, Fault fault) {
   const d88test::CapturedStream err;
   outcome.opened = reader.Open(source);
   if (outcome.opened) {
-    outcome.allWritten = d88cut::CutDisks({reader, buffer, "image", {}, out.Stream(), err.Stream()});
+    d88cut::CutTally tally;
+    outcome.allWritten =
+        d88cut::CutDisks({reader, buffer, {d88cut::ProgramName, "image", {}, out.Stream(), err.Stream()}}, tally);
   }
   outcome.out = out.Contents();
   outcome.err = err.Contents();
@@ -112,9 +114,9 @@ TEST(CutDamage, NamesOnlyTheSectorsItsFileHoldsBytesOf) {
   ASSERT_TRUE(reader.SelectDisk(0));
   const d88test::CapturedStream out;
   const d88test::CapturedStream err;
-  EXPECT_EQ(
-      d88cut::CutFile({reader, buffer, "image", {}, out.Stream(), err.Stream()}, "PART", 0, 0, 0, 1, 1, 0x180, 0x100),
-      d88cut::CutResult::Written);
+  const d88cut::Workspace workspace{reader, buffer, {d88cut::ProgramName, "image", {}, out.Stream(), err.Stream()}};
+  d88cut::CutTally tally;
+  EXPECT_EQ(d88cut::CutFile(workspace, tally, "PART", 0, 0, 0, 1, 1, 0x180, 0x100), d88cut::CutResult::Written);
   EXPECT_EQ(err.Contents(),
             "d88cut: PART: sector 0/0/2/1 is marked in the image as read with an ID CRC error (0xA0)\n"
             "d88cut: PART: sector 0/0/3/1 is marked in the image as read with no address mark (0xE0)\n");

@@ -578,6 +578,24 @@ TEST_F(D88cutTest, CrashRightAfterARunLeavesEveryNameWhole) {
 #endif
 }
 
+TEST_F(D88cutTest, NewFilesGetWhatTheUmaskLeaves) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no permission bits there";
+#else
+  d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(CompleteDisk('1', 1)));
+  for (const mode_t mask : {002, 077}) {
+    for (const std::string& name : Entries()) fs::remove(work.path() / name);
+    const mode_t before = ::umask(mask);  // the program inherits it
+    const auto result = RunArgs({(inputs / "image.d88").string()});
+    ::umask(before);
+    ASSERT_EQ(result.status, 0) << result.err;
+    struct stat status {};
+    ASSERT_EQ(::stat((work.path() / "PROG").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0666u & ~mask) << "umask " << std::oct << mask;
+  }
+#endif
+}
+
 TEST_F(D88cutTest, ClosedStandardOutputIsAFailedWriteAndTheCuttingGoesOn) {
   d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(CompleteDisk('2', 2)));
   const auto result = RunArgs({(inputs / "image.d88").string()}, {.stdoutClosedPipe = true});
@@ -594,6 +612,17 @@ TEST_F(D88cutTest, FailedWriteToStandardOutputFailsTheRun) {
   const auto result = RunArgs({(inputs / "image.d88").string()}, {.stdoutPath = "/dev/full"});
   EXPECT_EQ(result.err, "d88cut: cannot write standard output: No space left on device\n");
   EXPECT_EQ(result.status, 1);
+
+  // A warning after the last line flushes standard output itself: the
+  // failure it meets there still fails the run.
+  Disk damaged = CompleteDisk('2', 2);
+  damaged.tracks[28][4].status = 0xB0;  // R 5, in MUS113, the last file
+  d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(damaged));
+  const auto warned = RunArgs({(inputs / "image.d88").string()}, {.stdoutPath = "/dev/full"});
+  EXPECT_EQ(warned.err,
+            "d88cut: MUS113: sector 14/0/5/1 is marked in the image as read with a data CRC error (0xB0)\n"
+            "d88cut: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(warned.status, 1);
 #endif
 }
 

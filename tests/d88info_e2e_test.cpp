@@ -32,6 +32,20 @@ class D88infoTest : public ::testing::Test {
 
 using d88test::Count;
 
+// The report's lines that start with `prefix`, in order.
+std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    const std::string line = text.substr(start, end - start);
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
 TEST_F(D88infoTest, ExplainsEveryDiskAndEveryCut) {
   Disk diskA = d88test::BootOnlyDisk('2');  // track 26 and 28 absent
   diskA.name = "DISK A";
@@ -123,6 +137,18 @@ TEST_F(D88infoTest, CompleteSetIsRecognisedWithEveryRunReadable) {
   EXPECT_EQ(Count(result.out, "18 records: "), 6u * 80u);
 }
 
+TEST_F(D88infoTest, MediaTypesAreNamed) {
+  std::vector<Disk> disks;
+  for (const int type : {0x00, 0x10, 0x20, 0x30, 0x40, 0x50}) {
+    disks.push_back(d88test::BootOnlyDisk('3'));
+    disks.back().mediaType = static_cast<std::uint8_t>(type);
+  }
+  const auto result = RunOn(disks);
+  EXPECT_EQ(LinesStartingWith(result.out, "  media type"),
+            (std::vector<std::string>{"  media type  0x00 (2D)", "  media type  0x10 (2DD)", "  media type  0x20 (2HD)",
+                                      "  media type  0x30 (1D)", "  media type  0x40 (1DD)", "  media type  0x50"}));
+}
+
 TEST_F(D88infoTest, UsageAndOpenFailures) {
   const auto help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
@@ -142,25 +168,30 @@ TEST_F(D88infoTest, UsageAndOpenFailures) {
   const auto folder = Run({d88test::Utf8(dir.path())});
   EXPECT_EQ(folder.status, 1);
   EXPECT_EQ(folder.err, "d88info: cannot open " + d88test::Utf8(dir.path()) + ": Is a directory\n");
+
+  const auto version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, std::string("d88info ") + D88CUT_VERSION + "\n");
+  EXPECT_EQ(version.err, "");
+}
+
+// Paging a report is its normal use: a reader that stops early (head, a
+// pager left) ends it quietly. Any other failed write is an error.
+TEST_F(D88infoTest, ClosedPipeEndsTheReportQuietlyAndAFullDiskFailsIt) {
+  d88test::WriteFile(dir / "image.d88", d88test::BuildDisk(d88test::CompleteDisk('2', 2)));
+  const auto closed = d88test::RunProcess({D88INFO_PATH, (dir / "image.d88").string()}, {.stdoutClosedPipe = true});
+  EXPECT_EQ(closed.err, "");
+  EXPECT_EQ(closed.status, 0);
+#ifndef _WIN32
+  const auto full = d88test::RunProcess({D88INFO_PATH, (dir / "image.d88").string()}, {.stdoutPath = "/dev/full"});
+  EXPECT_EQ(full.err, "d88info: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(full.status, 1);
+#endif
 }
 
 }  // namespace
 
 namespace {
-
-// The report's lines that start with `prefix`, in order.
-std::vector<std::string> LinesStartingWith(const std::string& text, const std::string& prefix) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    const std::string line = text.substr(start, end - start);
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
 
 TEST_F(D88infoTest, SaysWhyEveryCutAndTrackIsNotRead) {
   Disk diskC = d88test::BootOnlyDisk('4');

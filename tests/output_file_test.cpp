@@ -2,7 +2,7 @@
 // OutputFiles: each step failing in turn, the order of a sound replacement,
 // what a replaced file keeps, and what the image guard refuses. The same
 // tests run on Linux and under wine.
-#include "tool/output_file.h"
+#include "frame/output_file.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -31,8 +31,6 @@ using d88test::Bytes;
 using d88test::FaultyOutputFiles;
 using d88test::Step;
 
-std::array<std::uint8_t, d88cut::DataBufferSize> buffer;
-
 const Bytes Older = {'o', 'l', 'd'};
 const Bytes Newer(300, 0x5A);
 
@@ -42,12 +40,14 @@ class OutputFileTest : public ::testing::Test {
  protected:
   // WriteOutput of `Newer` as PROG, where PROG holds `Older`, then the
   // flush at the end of the run; what went to the error stream.
-  std::string Replace(d88cut::ImageGuard guard = {}) {
+  std::string Replace(frame::ImageGuard guard = {}) {
     const d88test::CapturedStream out;
     const d88test::CapturedStream err;
-    const d88cut::Workspace workspace{image, buffer, "image", guard, out.Stream(), err.Stream(), &files};
-    written = d88cut::WriteOutput(workspace, "PROG", Newer);
-    finished = d88cut::FinishOutputs(workspace);
+    const frame::RunFrame run{"d88cut", "image", guard, out.Stream(), err.Stream(), &files};
+    frame::RunTally tally;
+    written = frame::WriteOutput(run, tally, "PROG", Newer);
+    finished = frame::FinishOutputs(run, tally);
+    EXPECT_EQ(tally.filesWritten, written ? 1 : 0);
     return err.Contents();
   }
   std::vector<std::string> Entries() const { return d88test::NamesIn(dir.path()); }
@@ -55,7 +55,6 @@ class OutputFileTest : public ::testing::Test {
 
   d88test::TempDir dir;
   d88test::CurrentDirectory inDir{dir.path()};
-  d88::D88Image image;
   FaultyOutputFiles files;
   bool written = false;
   bool finished = false;
@@ -107,7 +106,7 @@ TEST_F(OutputFileTest, TakenTemporaryNameIsRetriedAndAFailedRemovalIsSaid) {
   const std::string temporary = files.Created()[0];
   EXPECT_EQ(err, "d88cut: cannot write PROG: " + Words(std::errc::no_space_on_device) + "\nd88cut: cannot remove " +
                      temporary + ": " + Words(std::errc::permission_denied) + "\n");
-  EXPECT_EQ(temporary.rfind(d88cut::TemporaryPrefix, 0), 0u);
+  EXPECT_EQ(temporary.rfind(frame::TemporaryPrefix, 0), 0u);
   EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Newer) << "the earlier replacement";
   fs::remove(dir / temporary);
 }
@@ -123,16 +122,15 @@ TEST_F(OutputFileTest, FailedFolderFlushFailsTheRun) {
 // a file under the image's own name, ignoring case, with the image's size and
 // modification time is the image whatever its identity.
 TEST_F(OutputFileTest, ImageGuardFailsClosed) {
-  d88cut::ImageGuard unknown{.kind = d88cut::ImageGuard::Kind::Unknown,
-                             .why = std::make_error_code(std::errc::io_error)};
+  frame::ImageGuard unknown{.kind = frame::ImageGuard::Kind::Unknown, .why = std::make_error_code(std::errc::io_error)};
   EXPECT_EQ(Replace(unknown),
             "d88cut: cannot write PROG: the image file cannot be told from it (" + Words(std::errc::io_error) + ")\n");
   EXPECT_FALSE(written);
   EXPECT_EQ(files.Calls(), std::vector{Step::Status}) << "nothing is created";
 
   std::error_code error;
-  d88cut::ImageGuard sameName{
-      .kind = d88cut::ImageGuard::Kind::File, .file = d88os::StatusOf("PROG", error), .nameHere = {'p', 'r', 'o', 'g'}};
+  frame::ImageGuard sameName{
+      .kind = frame::ImageGuard::Kind::File, .file = d88os::StatusOf("PROG", error), .nameHere = {'p', 'r', 'o', 'g'}};
   ASSERT_FALSE(error);
   sameName.file.reaches->file += 1;  // as a case-insensitive file system may report it
   EXPECT_EQ(Replace(sameName), "d88cut: cannot write PROG: it is the image being read\n");
@@ -140,6 +138,23 @@ TEST_F(OutputFileTest, ImageGuardFailsClosed) {
 
   sameName.file.modified += 1;  // another file of that name
   EXPECT_EQ(Replace(sameName), "");
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Newer);
+}
+
+// A share that gives every file the identity 0 tells nothing by it: the
+// outputs are written, as long as nothing else says one is the image.
+TEST_F(OutputFileTest, IdentitiesOfZeroRefuseNothing) {
+  const auto noIdentity = [](d88os::EntryStatus& status) {
+    if (status.reaches) status.reaches->file = 0;
+  };
+  std::error_code error;
+  frame::ImageGuard share{.kind = frame::ImageGuard::Kind::File, .file = d88os::StatusOf("PROG", error)};
+  ASSERT_FALSE(error);
+  noIdentity(share.file);
+  share.file.size += 1;  // the image is another file
+  files.Altering(noIdentity);
+  EXPECT_EQ(Replace(share), "");
+  EXPECT_TRUE(written);
   EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Newer);
 }
 
@@ -167,6 +182,21 @@ TEST_F(OutputFileTest, ReplacedFileKeepsItsModeAndTheTemporaryIsPrivate) {
   Replace();
   ASSERT_EQ(::stat("PROG", &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0666u & ~mask) << "a new name: 0666 less the umask";
+}
+
+// A replaced file keeps its group where the user may set it: root may set
+// any, another user one of the groups it is in.
+TEST_F(OutputFileTest, ReplacedFileKeepsItsGroup) {
+  std::vector<gid_t> groups(static_cast<std::size_t>(std::max(::getgroups(0, nullptr), 0)));
+  groups.resize(static_cast<std::size_t>(std::max(::getgroups(static_cast<int>(groups.size()), groups.data()), 0)));
+  const auto other = std::find_if(groups.begin(), groups.end(), [](gid_t g) { return g != ::getegid(); });
+  const gid_t group = ::geteuid() == 0 ? 4242 : other != groups.end() ? *other : ::getegid();
+  if (group == ::getegid()) GTEST_SKIP() << "the user is in no group but its own";
+  ASSERT_EQ(::chown("PROG", static_cast<uid_t>(-1), group), 0);
+  EXPECT_EQ(Replace(), "");
+  struct stat status {};
+  ASSERT_EQ(::stat("PROG", &status), 0);
+  EXPECT_EQ(status.st_gid, group);
 }
 
 // An interruption while a file is written removes its temporary file and
@@ -214,9 +244,9 @@ TEST(OutputFileInterrupt, DISABLED_ChildInterruptedWhileWriting) {
     ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
     ::Sleep(20000);  // the handler ends the process first
   });
-  d88::D88Image image;
-  const d88cut::Workspace workspace{image, buffer, "image", {}, stdout, stderr, &files};
-  d88cut::WriteOutput(workspace, "PROG", Newer);
+  const frame::RunFrame run{"d88cut", "image", {}, stdout, stderr, &files};
+  frame::RunTally tally;
+  static_cast<void>(frame::WriteOutput(run, tally, "PROG", Newer));
   ADD_FAILURE() << "not interrupted";
 }
 

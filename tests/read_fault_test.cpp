@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "d88/d88_image.h"
-#include "d88/file_source.h"
+#include "platform/file_source.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/faulty_source.h"
 #include "tests/support/literal_reader.h"

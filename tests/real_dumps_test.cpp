@@ -276,6 +276,19 @@ std::vector<Variation> Variations() {
                                "the directory ends after disk 0: the file ends there"}});
   }
   {
+    // The same, with the hidden disk's header of an older tool: 160 entries.
+    Disk first = Program();
+    Disk second = CompleteDisk('4', 4);
+    second.tableEntries = 160;
+    const std::size_t hiddenBytes = d88test::BuildDisk(second).size();
+    first.size = static_cast<std::uint32_t>(SoundDiskBytes + hiddenBytes);
+    rows.push_back({.name = "DiskWithAShortTableInsideADisksSize",
+                    .image = d88test::BuildImage(std::vector{first, second}),
+                    .report = {"  hidden      a disk header at offset " + At(SoundDiskBytes) +
+                               ", inside this disk's size: \"DISK 4\", size " + At(hiddenBytes) +
+                               " bytes; the directory does not reach it, and d88cut passes it by"}});
+  }
+  {
     Disk disk = Program();
     // ソ, ゲー in Shift-JIS (0x5C as a trail byte), a half-width カ, then a
     // backslash, a quote and a lead byte with no trail byte.

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
+#include "diskset/delivered_sectors.h"
+#include "frame/diagnostic.h"
+#include "frame/output_file.h"
 #include "platform/text_output.h"
-#include "tool/delivered_sectors.h"
-#include "tool/diagnostic.h"
-#include "tool/output_file.h"
 
 namespace d88cut {
 
@@ -14,63 +14,65 @@ namespace {
 bool Failed(CutResult result) { return result == CutResult::WriteFailed || result == CutResult::ReadFailed; }
 
 // One line per damaged sector that the file holds bytes of.
-void WarnOfDamage(const Workspace& workspace, const char* name, const DeliveredSectors& delivered, std::int32_t offset,
-                  std::int32_t count) {
+void WarnOfDamage(const Workspace& workspace, const char* name, const diskset::DeliveredSectors& delivered,
+                  std::int32_t offset, std::int32_t count) {
   delivered.ForEachDamagedIn(offset, count, [&](const d88::D88Image::SectorRecord& sector) {
-    Diagnose(workspace, "d88cut: %s: sector %u/%u/%u/%u is marked in the image as read with %s (0x%02X)\n", name,
-             sector.id[d88::SectorIdOffsetC], sector.id[d88::SectorIdOffsetH], sector.id[d88::SectorIdOffsetR],
-             sector.id[d88::SectorIdOffsetN], DamageWords(sector.status), sector.status);
+    frame::Diagnose(workspace.run, "%s: %s: sector %u/%u/%u/%u is marked in the image as read with %s (0x%02X)\n",
+                    workspace.run.program, name, sector.id[d88::SectorIdOffsetC], sector.id[d88::SectorIdOffsetH],
+                    sector.id[d88::SectorIdOffsetR], sector.id[d88::SectorIdOffsetN],
+                    diskset::DamageWords(sector.status), sector.status);
   });
 }
 
 }  // namespace
 
-CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t track, std::int32_t c, std::int32_t h,
-                  std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count) {
-  DeliveredSectors delivered(n);
+CutResult CutFile(const Workspace& workspace, CutTally& tally, const char* name, std::int32_t track, std::int32_t c,
+                  std::int32_t h, std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count) {
+  diskset::DeliveredSectors delivered(n);
   const d88::D88Image::RunReport run =
-      ReadStretch(workspace.image, track, c, h, r, n, offset, count, workspace.buffer, &delivered);
+      diskset::ReadStretch(workspace.image, track, c, h, r, n, offset, count, workspace.buffer, &delivered);
   if (run.stop == d88::D88Image::RunStop::ReadFailed) {
     // Not damage in the image: the image could not be read.
-    SayReadError(workspace);
+    frame::SayReadError(workspace.run, tally, workspace.image.IoError());
     return CutResult::ReadFailed;
   }
   if (run.delivered == 0) return CutResult::NothingRead;
-  const std::size_t wanted = RunSize(offset, count);
+  const std::size_t wanted = diskset::RunSize(offset, count);
   if (static_cast<std::size_t>(run.delivered) < wanted) {
     // The stretch past what arrived would be stale buffer bytes: write nothing.
     // Both fit an int: the stretch fits the buffer.
-    Diagnose(workspace, "d88cut: %s not written: its run broke off after %d of %d bytes\n", name, run.delivered,
-             static_cast<int>(wanted));
+    frame::Diagnose(workspace.run, "%s: %s not written: its run broke off after %d of %d bytes\n",
+                    workspace.run.program, name, run.delivered, static_cast<int>(wanted));
     return CutResult::ShortRun;
   }
 
-  d88os::PrintText(workspace.out, "cutting ... %s\n", name);
+  d88os::PrintText(workspace.run.out, "cutting ... %s\n", name);
   // Said before the write, so that it stands whatever the write gives.
   WarnOfDamage(workspace, name, delivered, offset, count);
   const auto stretch = workspace.buffer.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
-  if (!WriteOutput(workspace, name, stretch)) return CutResult::WriteFailed;
-  ++workspace.filesWritten;
+  if (!frame::WriteOutput(workspace.run, tally, name, stretch)) return CutResult::WriteFailed;
   return CutResult::Written;
 }
 
-CutResult CutRow(const Workspace& workspace, const char* name, const CutEntry& row) {
-  return CutFile(workspace, name, row.track, CylinderOf(row.track), HeadOf(row.track), row.sector, CutSizeCode,
-                 row.offset, row.count);
+CutResult CutRow(const Workspace& workspace, CutTally& tally, const char* name, const diskset::CutEntry& row) {
+  return CutFile(workspace, tally, name, row.track, diskset::CylinderOf(row.track), diskset::HeadOf(row.track),
+                 row.sector, diskset::CutSizeCode, row.offset, row.count);
 }
 
-bool CutCatalogue(const Workspace& workspace, std::span<const CutEntry> catalogue, const char* pattern) {
+bool CutCatalogue(const Workspace& workspace, CutTally& tally, std::span<const diskset::CutEntry> catalogue,
+                  const char* pattern) {
   bool allDone = true;
-  ForEachRow(catalogue, pattern, [&](const char* name, const CutEntry& row) {
-    if (Failed(CutRow(workspace, name, row))) allDone = false;
+  diskset::ForEachRow(catalogue, pattern, [&](const char* name, const diskset::CutEntry& row) {
+    if (Failed(CutRow(workspace, tally, name, row))) allDone = false;
   });
   return allDone;
 }
 
-bool CutAll(const Workspace& workspace, const CutPlan& plan) {
+bool CutAll(const Workspace& workspace, CutTally& tally, const diskset::CutPlan& plan) {
   // The catalogue is cut whatever the named cut gave.
-  const bool firstDone = plan.first == nullptr || !Failed(CutRow(workspace, plan.first->name, plan.first->entry));
-  return CutCatalogue(workspace, plan.catalogue, plan.pattern) && firstDone;
+  const bool firstDone =
+      plan.first == nullptr || !Failed(CutRow(workspace, tally, plan.first->name, plan.first->entry));
+  return CutCatalogue(workspace, tally, plan.catalogue, plan.pattern) && firstDone;
 }
 
 }  // namespace d88cut

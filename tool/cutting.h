@@ -2,10 +2,10 @@
 // one file in the current directory, raw, without any header.
 //
 // A file of the same name is replaced only when its cut is complete, and
-// never is it the image itself (output_file.h). A run that breaks off
+// never is it the image itself (frame/output_file.h). A run that breaks off
 // part-way writes nothing and is warned about; a run that stops because a
 // read of the image failed is an error of the run, said once
-// (diagnostic.h). A file is written as the image holds it even where the
+// (frame/diagnostic.h). A file is written as the image holds it even where the
 // dump marks a sector as read with an error; each such sector that the file
 // holds bytes of is named on standard error after its "cutting" line.
 #ifndef D88CUT_TOOL_CUTTING_H
@@ -14,13 +14,13 @@
 #include <cstdint>
 #include <span>
 
-#include "tool/cut_catalogue.h"
+#include "diskset/cut_catalogue.h"
 #include "tool/tool_state.h"
 
 namespace d88cut {
 
 enum class CutResult {
-  Written,      // announced on standard output and written in full
+  Written,      // announced on standard output, written in full and counted
   NothingRead,  // the run's first sector could not be read: silent, no file
   ShortRun,     // the run broke off before offset + count: warned, no file
   ReadFailed,   // a read of the image failed: said once, no file
@@ -32,19 +32,20 @@ enum class CutResult {
 // whole run arrived, prints "cutting ... NAME" and writes bytes
 // offset..offset + count - 1 of it to the file `name` in the current
 // directory. A stretch that does not fit the buffer reads nothing.
-CutResult CutFile(const Workspace& workspace, const char* name, std::int32_t track, std::int32_t c, std::int32_t h,
-                  std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count);
+CutResult CutFile(const Workspace& workspace, CutTally& tally, const char* name, std::int32_t track, std::int32_t c,
+                  std::int32_t h, std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count);
 
 // CutFile for one row, with the sector ID the row implies.
-CutResult CutRow(const Workspace& workspace, const char* name, const CutEntry& row);
+CutResult CutRow(const Workspace& workspace, CutTally& tally, const char* name, const diskset::CutEntry& row);
 
 // Cuts every row of `catalogue` before its end row, in order, naming each file
 // from `pattern` and the row's index; a failed row still uses up its index.
 // False when any file could not be written or a read failed.
-bool CutCatalogue(const Workspace& workspace, std::span<const CutEntry> catalogue, const char* pattern);
+[[nodiscard]] bool CutCatalogue(const Workspace& workspace, CutTally& tally,
+                                std::span<const diskset::CutEntry> catalogue, const char* pattern);
 
 // Runs a whole plan. False when any file could not be written or a read failed.
-bool CutAll(const Workspace& workspace, const CutPlan& plan);
+[[nodiscard]] bool CutAll(const Workspace& workspace, CutTally& tally, const diskset::CutPlan& plan);
 
 }  // namespace d88cut
 

@@ -1,7 +1,7 @@
 #include "platform/console.h"
 #include "platform/os_file.h"
 #include "platform/output_files.h"
-#include "tool/explorer_run.h"
+#include "tool/from_explorer.h"
 #include "tool/run.h"
 
 int main(int argc, char** argv) {
@@ -15,5 +15,5 @@ int main(int argc, char** argv) {
   if (d88os::IsConsoleOfItsOwn(d88os::ReadConsoleFacts())) {
     return d88cut::RunFromExplorer(commandLine.Count(), commandLine.Arguments());
   }
-  return d88cut::Run(commandLine.Count(), commandLine.Arguments());
+  return d88cut::Run(commandLine.Count(), commandLine.Arguments()).status;
 }

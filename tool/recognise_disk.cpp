@@ -2,23 +2,23 @@
 
 #include <cstdio>
 
+#include "diskset/recognition.h"
 #include "platform/text_output.h"
 #include "tool/cutting.h"
-#include "tool/recognition.h"
 
 namespace d88cut {
 
-bool RecogniseDisk(const Workspace& workspace) {
-  const auto bootSector = workspace.buffer.first<BootSectorSize>();
-  const std::int32_t delivered = ReadBootSector(workspace.image, bootSector);
+bool RecogniseDisk(const Workspace& workspace, CutTally& tally) {
+  const auto bootSector = workspace.buffer.first<diskset::BootSectorSize>();
+  const std::int32_t delivered = diskset::ReadBootSector(workspace.image, bootSector);
   // Decided once: the cuts below overwrite the boot sector in the buffer.
-  const Recognition recognition = Recognise(bootSector.first(static_cast<std::size_t>(delivered)));
-  if (recognition.verdict != Verdict::Recognised) return true;
+  const diskset::Recognition recognition = diskset::Recognise(bootSector.first(static_cast<std::size_t>(delivered)));
+  if (recognition.verdict != diskset::Verdict::Recognised) return true;
 
-  d88os::PrintText(workspace.out, "%s %s\n", recognition.kind->name, RecognisedText);
-  ++workspace.disksFound;
+  d88os::PrintText(workspace.run.out, "%s %s\n", recognition.kind->name, diskset::RecognisedText);
+  ++tally.disksFound;
   if (recognition.kind->cuts == nullptr) return true;
-  return CutAll(workspace, *recognition.kind->cuts);
+  return CutAll(workspace, tally, *recognition.kind->cuts);
 }
 
 }  // namespace d88cut

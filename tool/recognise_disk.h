@@ -8,9 +8,10 @@
 namespace d88cut {
 
 // Reads the selected disk's boot sector into the workspace's buffer, prints
-// which disk of the set it is and runs its cuts. Silent for any other disk.
-// False when an output file could not be written or a read of a cut failed.
-bool RecogniseDisk(const Workspace& workspace);
+// which disk of the set it is, counts it and runs its cuts. Silent for any
+// other disk. False when an output file could not be written or a read of a
+// cut failed.
+[[nodiscard]] bool RecogniseDisk(const Workspace& workspace, CutTally& tally);
 
 }  // namespace d88cut
 

@@ -1,14 +1,15 @@
 #include "tool/run.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
-#include "d88/file_source.h"
+#include "diskset/cut_catalogue.h"
+#include "frame/diagnostic.h"
+#include "frame/output_file.h"
+#include "platform/file_source.h"
 #include "platform/text_output.h"
-#include "tool/cut_catalogue.h"
-#include "tool/diagnostic.h"
-#include "tool/output_file.h"
 #include "tool/recognise_disk.h"
 
 namespace d88cut {
@@ -19,51 +20,53 @@ namespace {
 // closed when the program ends.
 d88::FileSource ImageFile;
 d88::D88Image Image;
-std::array<std::uint8_t, DataBufferSize> DataBuffer{};
+std::array<std::uint8_t, diskset::DataBufferSize> DataBuffer{};
 
 }  // namespace
 
-bool CutDisks(const Workspace& workspace) {
+bool CutDisks(const Workspace& workspace, CutTally& tally) {
   bool allDone = true;
   const std::int32_t diskCount = workspace.image.DiskCount();
   for (std::int32_t index = 0; index < diskCount; ++index) {
-    workspace.image.SelectDisk(index);
-    workspace.image.SetSectorRange(FirstSector, LastSector);
-    if (!RecogniseDisk(workspace)) allDone = false;
+    workspace.image.SelectDisk(index);  // one that cannot be selected reads nothing
+    workspace.image.SetSectorRange(diskset::FirstSector, diskset::LastSector);
+    if (!RecogniseDisk(workspace, tally)) allDone = false;
     // A read that failed outside a cut (a disk header, a boot sector) is said
     // after its disk: what could not be read is not simply missing.
-    SayReadError(workspace);
+    frame::SayReadError(workspace.run, tally, workspace.image.IoError());
   }
-  if (!FinishOutputs(workspace)) allDone = false;
+  if (!frame::FinishOutputs(workspace.run, tally)) allDone = false;
   return allDone && !workspace.image.IoError();
 }
 
-int Run(int argc, char** argv, RunCounts* counts) {
+RunOutcome Run(int argc, char** argv) {
   if (argc != 2) {
     // Linux passes an empty name where a caller gave none.
     const bool named = argc > 0 && argv[0] != nullptr && argv[0][0] != '\0';
-    const char* program = named ? argv[0] : "d88cut";
+    const char* program = named ? argv[0] : ProgramName;
     d88os::PrintText(stderr, "Usage: %s [d88file]\n", d88os::MessagePath(program).c_str());
-    return ExitFailure;
+    return {};
   }
   std::error_code openError;
   if (!d88::OpenImageFile(Image, ImageFile, argv[1], openError)) {
     d88os::PrintText(stderr, "%s\n", OpenFailureText);
-    d88os::PrintText(stderr, "d88cut: %s: %s\n", d88os::MessagePath(argv[1]).c_str(), openError.message().c_str());
-    return ExitFailure;
+    d88os::PrintText(stderr, "%s: %s: %s\n", ProgramName, d88os::MessagePath(argv[1]).c_str(),
+                     openError.message().c_str());
+    return {};
   }
 
   const std::string imageName = d88os::MessagePath(argv[1]);
-  const Workspace workspace{Image, DataBuffer, imageName.c_str(), GuardOf(ImageFile, argv[1]), stdout, stderr};
-  int status = CutDisks(workspace) ? ExitSuccess : ExitFailure;
-  if (counts != nullptr) *counts = {workspace.disksFound, workspace.filesWritten};
-  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-    const std::error_code error = d88os::StreamWriteError();
+  const Workspace workspace{
+      Image, DataBuffer, {ProgramName, imageName.c_str(), frame::GuardOf(ImageFile, argv[1]), stdout, stderr}};
+  RunOutcome outcome;
+  outcome.status = CutDisks(workspace, outcome.tally) ? ExitSuccess : ExitFailure;
+  if (!d88os::FlushText(stdout)) {
+    const std::error_code error = d88os::WriteErrorOf(stdout);
     std::clearerr(stdout);
-    Diagnose(workspace, "d88cut: cannot write standard output: %s\n", error.message().c_str());
-    status = ExitFailure;
+    frame::Diagnose(workspace.run, "%s: cannot write standard output: %s\n", ProgramName, error.message().c_str());
+    outcome.status = ExitFailure;
   }
-  return status;
+  return outcome;
 }
 
 }  // namespace d88cut

@@ -7,8 +7,8 @@
 
 namespace d88cut {
 
-inline constexpr int ExitSuccess = 0;
-inline constexpr int ExitFailure = 1;
+using frame::ExitFailure;
+using frame::ExitSuccess;
 
 // "ファイルをオープンできません." in Shift-JIS.
 inline constexpr char OpenFailureText[] =
@@ -20,21 +20,20 @@ inline constexpr char OpenFailureText[] =
 // took the outputs. Nothing stops the walk. A read error on the image is
 // reported once, where it showed. False when an output file could not be
 // written or the image could not be read.
-bool CutDisks(const Workspace& workspace);
+[[nodiscard]] bool CutDisks(const Workspace& workspace, CutTally& tally);
 
-// What a run did, for a summary.
-struct RunCounts {
-  int disksFound = 0;    // disks of the set recognised
-  int filesWritten = 0;  // output files written in full
+// What a run gave: its exit status and what it did.
+struct RunOutcome {
+  int status = ExitFailure;
+  CutTally tally;
 };
 
-// Runs d88cut with the program's own image, buffer and standard streams and
-// returns the exit status: 1 for a wrong command line, an image that cannot be
-// opened or read, an output file that could not be written or a failed write
-// to standard output; 0 otherwise, also when no disk was recognised. The image
-// stays open until the next Run or the end of the program. With `counts`,
-// also what it did.
-int Run(int argc, char** argv, RunCounts* counts = nullptr);
+// Runs d88cut with the program's own image, buffer and standard streams. The
+// exit status is 1 for a wrong command line, an image that cannot be opened
+// or read, an output file that could not be written or a failed write to
+// standard output; 0 otherwise, also when no disk was recognised. The image
+// stays open until the next Run or the end of the program.
+RunOutcome Run(int argc, char** argv);
 
 }  // namespace d88cut
 

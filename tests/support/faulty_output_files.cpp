@@ -45,7 +45,9 @@ bool FaultyOutputFiles::Breaks(Step step, const std::string& name, std::error_co
 
 d88os::EntryStatus FaultyOutputFiles::Status(const char* name, std::error_code& error) {
   if (Breaks(Step::Status, name, error)) return {};
-  return system->Status(name, error);
+  d88os::EntryStatus status = system->Status(name, error);
+  if (!error && lie) lie(status);
+  return status;
 }
 
 bool FaultyOutputFiles::CreateNew(const char* name, std::error_code& error) {

@@ -27,6 +27,9 @@ class FaultyOutputFiles final : public d88os::OutputFiles {
   // Runs `action` before every call of `step`, with the name it is given
   // (empty for the steps on the open file).
   void Before(Step step, std::function<void(const std::string&)> action) { hooks.push_back({step, std::move(action)}); }
+  // Changes what every Status call says, as a file system whose identities
+  // lie (or that has none) would say it.
+  void Altering(std::function<void(d88os::EntryStatus&)> change) { lie = std::move(change); }
 
   // The steps called so far, in order, and the temporary names created.
   const std::vector<Step>& Calls() const { return calls; }
@@ -58,6 +61,7 @@ class FaultyOutputFiles final : public d88os::OutputFiles {
   d88os::OutputFiles* system = &d88os::SystemOutputFiles();
   std::vector<Fault> faults;
   std::vector<Hook> hooks;
+  std::function<void(d88os::EntryStatus&)> lie;
   std::vector<Step> calls;
   std::vector<std::string> created;
 };

@@ -1,8 +1,8 @@
-#include "tool/recognition.h"
+#include "diskset/recognition.h"
 
 #include <algorithm>
 
-namespace d88cut {
+namespace diskset {
 
 namespace {
 
@@ -36,4 +36,4 @@ Recognition Recognise(std::span<const std::uint8_t> bootSector) {
   return {Verdict::UnknownDiskId, diskId, nullptr};
 }
 
-}  // namespace d88cut
+}  // namespace diskset

@@ -1,10 +1,10 @@
 // The catalogues' own checks, file names, and the run read behind every cut.
-#include "tool/cut_catalogue.h"
+#include "diskset/cut_catalogue.h"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace d88cut {
+namespace diskset {
 
 namespace {
 
@@ -42,4 +42,4 @@ d88::D88Image::RunReport ReadRowRun(d88::D88Image& image, const CutEntry& row, D
                      row.count, destination, delivered);
 }
 
-}  // namespace d88cut
+}  // namespace diskset

@@ -3,17 +3,17 @@
 // The boot sector is sector C 0, H 0, R 1, N 1 of track index 0, 256 bytes.
 // Only 13 of its bytes count: the 12-byte DiskSignature at 240 and the DiskId,
 // the disk-kind byte, at 252. The disk's name and media type play no part.
-#ifndef D88CUT_TOOL_RECOGNITION_H
-#define D88CUT_TOOL_RECOGNITION_H
+#ifndef D88CUT_DISKSET_RECOGNITION_H
+#define D88CUT_DISKSET_RECOGNITION_H
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "tool/cut_catalogue.h"
+#include "diskset/cut_catalogue.h"
 
-namespace d88cut {
+namespace diskset {
 
 inline constexpr std::size_t BootSectorSize = 256;
 inline constexpr std::size_t DiskSignatureOffset = 240;
@@ -67,6 +67,6 @@ d88::D88Image::RunReport DescribeBootSectorRead(d88::D88Image& image,
 // Judges the bytes that a boot-sector read delivered.
 Recognition Recognise(std::span<const std::uint8_t> bootSector);
 
-}  // namespace d88cut
+}  // namespace diskset
 
-#endif  // D88CUT_TOOL_RECOGNITION_H
+#endif  // D88CUT_DISKSET_RECOGNITION_H

@@ -1,4 +1,4 @@
-#include "tool/explorer_run.h"
+#include "frame/explorer_run.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -8,14 +8,9 @@
 #include "platform/os_file.h"
 #include "platform/text_output.h"
 
-namespace d88cut {
+namespace frame {
 
 namespace {
-
-constexpr char DropHint[] =
-    "\n"
-    "d88cut.exe の上に D88 イメージファイルをドロップしてください (いくつでもかまいません)。\n"
-    "切り出したファイルは、イメージと同じフォルダーにできます。\n";
 
 constexpr char KeyPrompt[] = "\n何かキーを押すと、このウィンドウを閉じます。\n";
 
@@ -34,6 +29,12 @@ std::string FileNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string PathIn(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  const char last = folder.back();
+  return last == '\\' || last == '/' ? folder + name : folder + "\\" + name;
+}
+
 void SayAndWait(const std::string& text) {
   d88os::SayOnConsole(text + KeyPrompt);
   d88os::WaitForKey();
@@ -41,29 +42,6 @@ void SayAndWait(const std::string& text) {
 
 std::string FailureSummary(const std::string& image) {
   return "\n" + image + "\n  失敗しました。上のメッセージをご覧ください。\n";
-}
-
-std::string SummaryOf(const std::string& image, const RunCounts& counts, int status) {
-  const std::string named = FolderOf(image);
-  const std::string folder = named.empty() ? std::string(".") : named;
-  if (status != ExitSuccess) {
-    std::string text = FailureSummary(image);
-    if (counts.filesWritten > 0) {
-      text += "  書き出せたファイル: " + std::to_string(counts.filesWritten) + " 個 (" + folder + ")\n";
-    }
-    return text;
-  }
-  std::string text = "\n" + image + "\n";
-  if (counts.filesWritten > 0) {
-    text += "  " + std::to_string(counts.filesWritten) + " 個のファイルを書き出しました: " + folder + "\n";
-  } else if (counts.disksFound > 0) {
-    text += "  セットのディスクは見つかりましたが、切り出すファイルはありませんでした。\n";
-  } else {
-    text +=
-        "  このセットのディスクは見つかりませんでした。\n"
-        "  イメージの中身は、d88info.exe の上にドロップすると分かります。\n";
-  }
-  return text;
 }
 
 int RunEachDropped(const char* program, int argc, char** argv,
@@ -91,19 +69,4 @@ int RunEachDropped(const char* program, int argc, char** argv,
   return worst;
 }
 
-int RunFromExplorer(int argc, char** argv) {
-  if (argc < 2) {
-    Run(argc, argv);  // the usage
-    SayAndWait(DropHint);
-    return ExitFailure;
-  }
-  return RunEachDropped("d88cut", argc, argv, [&](const std::string& image) {
-    std::string path = image;  // Run takes main's argv
-    char* single[] = {argv[0], path.data(), nullptr};
-    RunCounts counts;
-    const int status = Run(2, single, &counts);
-    return DroppedRun{status, SummaryOf(image, counts, status)};
-  });
-}
-
-}  // namespace d88cut
+}  // namespace frame

@@ -3,8 +3,8 @@
 // them (the dump's marks on a sector, a sector stored twice). Kept without
 // allocating: a run into the data buffer delivers at most as many sectors as
 // the smallest sector size fits into it.
-#ifndef D88CUT_TOOL_DELIVERED_SECTORS_H
-#define D88CUT_TOOL_DELIVERED_SECTORS_H
+#ifndef D88CUT_DISKSET_DELIVERED_SECTORS_H
+#define D88CUT_DISKSET_DELIVERED_SECTORS_H
 
 #include <array>
 #include <cstdint>
@@ -12,9 +12,9 @@
 
 #include "d88/d88_format.h"
 #include "d88/d88_image.h"
-#include "tool/cut_catalogue.h"
+#include "diskset/cut_catalogue.h"
 
-namespace d88cut {
+namespace diskset {
 
 // A damaged sector's status in the tools' words: "a data CRC error", or "an
 // error" for a value that has no name.
@@ -59,6 +59,6 @@ class DeliveredSectors final : public d88::D88Image::RecordVisitor {
   std::size_t count = 0;
 };
 
-}  // namespace d88cut
+}  // namespace diskset
 
-#endif  // D88CUT_TOOL_DELIVERED_SECTORS_H
+#endif  // D88CUT_DISKSET_DELIVERED_SECTORS_H

@@ -1,14 +1,13 @@
-// What d88cut cuts: the catalogues of byte runs per disk kind, the names of
-// their files, and the run read behind every cut. The chief header of the
-// tool, whose other parts are:
+// The disk set's knowledge, which d88cut and d88info both stand on: what is
+// cut from which disk. This header holds the catalogues of byte runs per disk
+// kind, the names of their files, and the run read behind every cut; beside
+// it:
 //
-//   recognition.h     which disk of the set a boot sector names
-//   recognise_disk.h  the per-disk step: recognition, message, cuts
-//   cutting.h         one cut: the run read, the "cutting" line, the file
-//   output_file.h     an output file replaced safely, through the Workspace's
-//                     OutputFiles
-//   run.h             the command line, the walk over every disk, the status
-//   tool_state.h      the Workspace every step works on
+//   recognition.h        which disk of the set a boot sector names
+//   delivered_sectors.h  the sectors a cut's run delivered, and the words for
+//                        a damaged one
+//
+// Nothing here writes or prints: d88cut cuts (tool/), d88info reports (info/).
 //
 // A catalogue is a table of CutEntry rows closed by an end row (sector 0).
 // Each row names a run of sectors on the current disk and the stretch of it
@@ -20,17 +19,22 @@
 //   Program Disk   "PROG" from track 2 R 1     ProgramDiskCuts as MUS000..MUS002
 //   Disk A         -                           DiskACuts as MUS100..MUS113
 //   Disk C         -                           DiskCCuts as MUS300..MUS307
-#ifndef D88CUT_TOOL_CUT_CATALOGUE_H
-#define D88CUT_TOOL_CUT_CATALOGUE_H
+#ifndef D88CUT_DISKSET_CUT_CATALOGUE_H
+#define D88CUT_DISKSET_CUT_CATALOGUE_H
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "tool/tool_state.h"
+#include "d88/d88_image.h"
 
-namespace d88cut {
+namespace diskset {
+
+// Every boot sector and every cut run lands at the start of a buffer of this
+// size, the tool's DataBuffer.
+inline constexpr std::size_t DataBufferSize = 0x5A000;  // 368,640 bytes
+using DataBufferSpan = std::span<std::uint8_t, DataBufferSize>;
 
 struct CutEntry {
   std::int32_t track;   // track index of the run's first sector; C = track >> 1, H = track & 1
@@ -179,6 +183,6 @@ void ForEachSectorOf(const CutPlan& plan, Visit&& visit) {
   });
 }
 
-}  // namespace d88cut
+}  // namespace diskset
 
-#endif  // D88CUT_TOOL_CUT_CATALOGUE_H
+#endif  // D88CUT_DISKSET_CUT_CATALOGUE_H

@@ -1,8 +1,10 @@
 // An image file as a ByteSource, read through the operating system's seam
-// (platform/os_file.h). Kept apart from byte_source.h so that the reader's own
-// header needs nothing of the operating system.
-#ifndef D88_FILE_SOURCE_H
-#define D88_FILE_SOURCE_H
+// (os_file.h): the small library (d88_file) that joins the reader to the
+// system. The reader (d88/) needs nothing of the operating system; this
+// library also defines D88Image::Open(path), which opens a FileSource of the
+// reader's own.
+#ifndef D88CUT_PLATFORM_FILE_SOURCE_H
+#define D88CUT_PLATFORM_FILE_SOURCE_H
 
 #include <cstdint>
 #include <optional>
@@ -21,7 +23,7 @@ class FileSource final : public ByteSource {
   // Opens `path`, closing any file opened before. False, with the reason,
   // when it cannot be opened, and at once, without blocking, when it is not a
   // file that can be read by position (a directory, a pipe, a terminal).
-  bool Open(const char* path, std::error_code& error) { return file.Open(path, error); }
+  [[nodiscard]] bool Open(const char* path, std::error_code& error) { return file.Open(path, error); }
   void Close() { file.Close(); }
   bool IsOpen() const { return file.IsOpen(); }
 
@@ -43,7 +45,7 @@ class FileSource final : public ByteSource {
 // from it, for a caller that needs the file too (its identity, its length).
 // `image` is closed first, as it may be reading `file`. False, with the
 // reason: the file's own when it cannot be opened, else the reader's.
-inline bool OpenImageFile(D88Image& image, FileSource& file, const char* path, std::error_code& error) {
+[[nodiscard]] inline bool OpenImageFile(D88Image& image, FileSource& file, const char* path, std::error_code& error) {
   image.Close();
   if (!file.Open(path, error)) return false;
   if (image.Open(file)) return true;
@@ -53,4 +55,4 @@ inline bool OpenImageFile(D88Image& image, FileSource& file, const char* path, s
 
 }  // namespace d88
 
-#endif  // D88_FILE_SOURCE_H
+#endif  // D88CUT_PLATFORM_FILE_SOURCE_H

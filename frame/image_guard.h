@@ -1,0 +1,43 @@
+// What tells an output's name from the image being read, so that no program
+// ever writes over its own input.
+#ifndef D88CUT_FRAME_IMAGE_GUARD_H
+#define D88CUT_FRAME_IMAGE_GUARD_H
+
+#include <array>
+#include <system_error>
+
+#include "platform/file_source.h"
+#include "platform/os_file.h"
+
+namespace frame {
+
+struct ImageGuard {
+  enum class Kind {
+    NotAFile,  // an image in memory: nothing to guard
+    File,      // a file, whose identity, size and modification time are in `file`
+    Unknown,   // a file whose identity could not be read (`why`): every output is refused
+  };
+  Kind kind = Kind::NotAFile;
+  d88os::EntryStatus file;
+  std::error_code why;
+  // The image's file name when it lies in the current folder and is short
+  // enough to be an output's: an output of that name, ignoring case, that
+  // holds a file of the image's size and modification time is the image,
+  // whatever its identity says (a case-insensitive file system may give the
+  // two names different ones). Empty otherwise.
+  std::array<char, 16> nameHere{};
+};
+
+// What the guard knows of the image file that `path` names and `file` has
+// open: its identity, size and modification time, and its name when it lies
+// in the current folder, where the outputs go. An image whose identity cannot
+// be read guards against every output.
+ImageGuard GuardOf(const d88::FileSource& file, const char* path);
+
+// Whether what stands under `name` (its status as the output seam gave it)
+// may be the image being read.
+bool MayBeTheImage(const ImageGuard& guard, const char* name, const d88os::EntryStatus& status);
+
+}  // namespace frame
+
+#endif  // D88CUT_FRAME_IMAGE_GUARD_H

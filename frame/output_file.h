@@ -1,0 +1,42 @@
+// Writing one output file so that nothing is lost on the way, not even when
+// the machine crashes or the run is interrupted.
+//
+// The bytes go to a new temporary file in the same folder, created private,
+// flushed to the disk and given the older file's permission bits (a new name
+// gets what a new file gets), which takes the output's name only once it is
+// written and closed whole; on any failure it is removed, and whatever had the
+// name before is untouched. The folder itself is flushed once at the end of
+// the run (FinishOutputs). A link with the output's name is replaced, never
+// written through. The name is left alone, and the write reported as failed,
+// when it is held by a directory, a FIFO, a device or a read-only file, or
+// when it may be the image being read (image_guard.h).
+//
+// Every step goes through the run's OutputFiles (platform/output_files.h).
+// d88cut writes its cuts so, d88info the reports it leaves beside an image.
+#ifndef D88CUT_FRAME_OUTPUT_FILE_H
+#define D88CUT_FRAME_OUTPUT_FILE_H
+
+#include <cstdint>
+#include <span>
+
+#include "frame/run_frame.h"
+
+namespace frame {
+
+// Temporary names start with this, which no output name does.
+inline constexpr char TemporaryPrefix[] = ".d88cut-";
+
+// Writes `bytes` as the file `name` in the current directory and counts it in
+// the tally. False, after a diagnostic on the run's error stream, when it was
+// not written.
+[[nodiscard]] bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name,
+                               std::span<const std::uint8_t> bytes);
+
+// Flushes the current folder once, after the outputs of a run (when there
+// were any), so that their renames survive a crash. False, after a
+// diagnostic, when it could not be.
+[[nodiscard]] bool FinishOutputs(const RunFrame& run, const RunTally& tally);
+
+}  // namespace frame
+
+#endif  // D88CUT_FRAME_OUTPUT_FILE_H

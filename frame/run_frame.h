@@ -1,0 +1,39 @@
+// What every run of the project's programs works with, apart from what it
+// tallies as it goes: the frame is set up once by the program and changed by
+// no step (a step gets it as const), the tally is handed to each step that
+// changes it and comes back to the program at the end.
+#ifndef D88CUT_FRAME_RUN_FRAME_H
+#define D88CUT_FRAME_RUN_FRAME_H
+
+#include <cstdio>
+
+#include "frame/image_guard.h"
+#include "platform/output_files.h"
+
+namespace frame {
+
+inline constexpr int ExitSuccess = 0;
+inline constexpr int ExitFailure = 1;
+
+struct RunFrame {
+  const char* program;    // names the program in its diagnostics: "d88cut", "d88info"
+  const char* imageName;  // the image, as messages name it
+  ImageGuard imageGuard;  // the image's own file, which no output may replace
+  std::FILE* out;         // the program's output
+  std::FILE* err;         // diagnostics
+  // Where the output files are made: the system's, or a test's.
+  d88os::OutputFiles* files = &d88os::SystemOutputFiles();
+};
+
+struct RunTally {
+  // Whether the run has said that the image could not be read: it says so
+  // once, at the first step that met the failure.
+  bool readErrorSaid = false;
+  // Output files written whole and renamed into the folder (which is then
+  // flushed once, at the end).
+  int filesWritten = 0;
+};
+
+}  // namespace frame
+
+#endif  // D88CUT_FRAME_RUN_FRAME_H

@@ -1,0 +1,26 @@
+// d88cut started from Explorer (frame/explorer_run.h): each dropped image is
+// cut beside it, then a summary in Japanese says, for each image, the folder
+// and how many files were written; or that no disk of the set was found, and
+// that d88info shows what the image holds; or that the run failed. A double
+// click without an image gives the usage, a sentence on dropping images, and
+// the same wait.
+#ifndef D88CUT_TOOL_FROM_EXPLORER_H
+#define D88CUT_TOOL_FROM_EXPLORER_H
+
+#include <string>
+
+#include "tool/run.h"
+
+namespace d88cut {
+
+// The summary's lines for one image (UTF-8, "\n" line ends), from what its
+// run did and its exit status.
+std::string SummaryOf(const std::string& image, const CutTally& tally, int status);
+
+// d88cut's runs of every image on the command line, the summary, and the
+// wait; the highest exit status of the runs (1 with no image).
+int RunFromExplorer(int argc, char** argv);
+
+}  // namespace d88cut
+
+#endif  // D88CUT_TOOL_FROM_EXPLORER_H
