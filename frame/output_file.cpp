@@ -90,7 +90,7 @@ bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, std::sp
 
   Report(run, name, error);
   std::error_code ignored;  // the file is given up; a failed close changes nothing of that
-  files.Close(ignored);
+  static_cast<void>(files.Close(ignored));
   std::error_code removal;
   if (!files.Remove(temporary.data(), removal)) {
     Diagnose(run, "%s: cannot remove %s: %s\n", run.program, d88os::MessagePath(temporary.data()).c_str(),

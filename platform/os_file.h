@@ -70,10 +70,11 @@ class FileHandle {
     isOpen = true;
   }
   // Closes the file, if one is held. False, with the reason, when the close failed.
-  bool Close(std::error_code& error);
+  [[nodiscard]] bool Close(std::error_code& error);
+  // The same where a failed close changes nothing (a file only read, or given up).
   void Close() {
     std::error_code ignored;
-    Close(ignored);
+    static_cast<void>(Close(ignored));
   }
 
  private:
@@ -115,7 +116,7 @@ class ReadOnlyFile {
   // a file that can be read by position: a directory (is_a_directory), a pipe
   // (FileError::Pipe), a terminal, a socket or any other character device
   // (FileError::NotRegularFile). A block device is read like a file.
-  bool Open(const char* path, std::error_code& error);
+  [[nodiscard]] bool Open(const char* path, std::error_code& error);
   void Close() { file.Close(); }
   bool IsOpen() const { return file.IsOpen(); }
 

@@ -28,27 +28,27 @@ class OutputFiles {
   // and writable by this user alone. An existing name gives
   // std::errc::file_exists. Until it is renamed or removed, an interruption
   // of the program removes it (RemoveTemporaryOnInterrupt).
-  virtual bool CreateNew(const char* name, std::error_code& error) = 0;
+  [[nodiscard]] virtual bool CreateNew(const char* name, std::error_code& error) = 0;
   // Writes all of `bytes` to the open output file.
-  virtual bool Write(std::span<const std::uint8_t> bytes, std::error_code& error) = 0;
+  [[nodiscard]] virtual bool Write(std::span<const std::uint8_t> bytes, std::error_code& error) = 0;
   // Puts the open output file's bytes on the disk (fdatasync,
   // FlushFileBuffers), so that a crash after the rename finds them there.
-  virtual bool Flush(std::error_code& error) = 0;
+  [[nodiscard]] virtual bool Flush(std::error_code& error) = 0;
   // Gives the open output file the permission bits, and the group where the
   // user may set it, of the file `older` it is to replace; where the name
   // held no regular file, what a new file gets (0666 less the umask). No
   // change on Windows, where the folder's ACL applies.
-  virtual bool SetMode(const EntryStatus& older, std::error_code& error) = 0;
+  [[nodiscard]] virtual bool SetMode(const EntryStatus& older, std::error_code& error) = 0;
   // Closes the open output file; true when none is open.
-  virtual bool Close(std::error_code& error) = 0;
+  [[nodiscard]] virtual bool Close(std::error_code& error) = 0;
   // Gives the file `from` the name `to` in one step, replacing whatever file
   // or link had that name.
-  virtual bool RenameOver(const char* from, const char* to, std::error_code& error) = 0;
+  [[nodiscard]] virtual bool RenameOver(const char* from, const char* to, std::error_code& error) = 0;
   // Removes the file or link `name`.
-  virtual bool Remove(const char* name, std::error_code& error) = 0;
+  [[nodiscard]] virtual bool Remove(const char* name, std::error_code& error) = 0;
   // Puts the current folder's names on the disk, so that the renames survive
   // a crash; true where the platform has no such call (Windows).
-  virtual bool FlushFolder(std::error_code& error) = 0;
+  [[nodiscard]] virtual bool FlushFolder(std::error_code& error) = 0;
 
  protected:
   OutputFiles() = default;
