@@ -1,6 +1,7 @@
 # Release packages with CPack: a ZIP for Windows (the programs, README and
 # LICENSE side by side), a .tar.gz and a .deb for Linux. Each holds a stripped
-# build; the `package` workflow preset makes all three.
+# build; the `deb` workflow preset makes the Linux two (no cross compiler
+# needed), the `package` preset all three.
 set(CPACK_PACKAGE_NAME d88cut)
 set(CPACK_PACKAGE_VENDOR "the d88cut authors")
 set(CPACK_PACKAGE_CONTACT "the d88cut authors <d88cut@example.invalid>")
@@ -17,6 +18,17 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # What the package holds, below the summary line (CPack puts that first).
+  set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "d88cut reads a D88 floppy-disk image file (one or more disk images stored
+back to back), recognises the six disks of one game's disk set by the
+signature in their boot sector, says which disk it found, and cuts the data
+files of three of them out of fixed runs of sectors, into the current
+directory, without ever writing the image or losing an older file.
+.
+d88info shows what is in a D88 image: every disk, its tracks and sectors,
+the marks the dump tool left on damaged sectors, and why d88cut cuts a disk
+or passes it in silence.")
 endif()
 include(CPack)
 

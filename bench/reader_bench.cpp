@@ -31,15 +31,15 @@ BenchImage& Image() {
   return image;
 }
 
-void OpenOneDisk(d88::D88Image& reader) {
-  reader.Open(Image().one.c_str());
-  reader.SelectDisk(0);
+bool OpenOneDisk(d88::D88Image& reader) {
+  if (!reader.Open(Image().one.c_str()) || !reader.SelectDisk(0)) return false;
   reader.SetSectorRange(1, 18);
+  return true;
 }
 
 void BM_ReadSector(benchmark::State& state) {
   d88::D88Image reader;
-  OpenOneDisk(reader);
+  if (!OpenOneDisk(reader)) state.SkipWithError("not opened");
   const auto r = static_cast<std::int32_t>(state.range(0));
   std::array<std::uint8_t, 256> sector;
   for (auto _ : state) {
@@ -53,7 +53,7 @@ BENCHMARK(BM_ReadSector)->Arg(1)->Arg(18)->ArgName("R");
 
 void BM_ReadSectorsAcrossThreeTracks(benchmark::State& state) {
   d88::D88Image reader;
-  OpenOneDisk(reader);
+  if (!OpenOneDisk(reader)) state.SkipWithError("not opened");
   std::vector<std::uint8_t> run(40 * 256);
   for (auto _ : state) {
     if (reader.ReadSectors(2, 1, 0, 1, 1, run) != 40 * 256) state.SkipWithError("run not read");
@@ -66,7 +66,7 @@ BENCHMARK(BM_ReadSectorsAcrossThreeTracks);
 
 void BM_ListSectorIds(benchmark::State& state) {
   d88::D88Image reader;
-  OpenOneDisk(reader);
+  if (!OpenOneDisk(reader)) state.SkipWithError("not opened");
   std::array<std::uint8_t, 4 * 18> ids;
   for (auto _ : state) {
     if (reader.ListSectorIds(26, ids) != 4 * 18) state.SkipWithError("track not listed");
