@@ -21,7 +21,7 @@ endif()
 
 file(GLOB written RELATIVE "${files}" "${files}/*")
 list(LENGTH written count)
-message("\n$ cd ${files} && d88cut ${image}\n${shown}(exit status ${status})\n")
+message("\n$ cd ${files} && ${D88CUT} ${image}\n${shown}(exit status ${status})\n")
 list(JOIN written " " written)
 message("${count} files in ${files}:\n${written}\n")
 if(NOT status EQUAL 0)
@@ -30,3 +30,4 @@ endif()
 
 execute_process(COMMAND "${D88INFO}" "${image}" OUTPUT_FILE "${DEMO_DIR}/d88info.txt" COMMAND_ERROR_IS_FATAL ANY)
 message("d88info's report of every disk and track: ${DEMO_DIR}/d88info.txt\n")
+message("The programs, to run on an image of your own:\n  ${D88CUT}\n  ${D88INFO}\n")

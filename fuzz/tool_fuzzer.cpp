@@ -1,7 +1,8 @@
 // Runs the whole d88cut walk — recognition and cutting — on any image held in
-// memory, inside a private folder, and checks the folder afterwards against
-// what the literal reader of the test support says the walk must leave: the
-// same names, each with the bytes of its run as the last disk that delivered
+// memory, writing through the same safe replacement as ever into a folder in
+// memory, and checks the folder afterwards against what the literal reader of
+// the test support says the walk must leave: the same names (no temporary
+// file left), each with the bytes of its run as the last disk that delivered
 // it whole had them.
 #include <map>
 #include <string>
@@ -11,12 +12,12 @@
 #include "fuzz/fuzz_input.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/literal_reader.h"
+#include "tests/support/memory_output_files.h"
 #include "tests/support/temp_dir.h"
 #include "tool/run.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Files = std::map<std::string, d88test::Bytes>;
 
 // The walk, done again by the literal reader.
@@ -43,11 +44,6 @@ Files ExpectedFiles(std::span<const std::uint8_t> bytes) {
   return files;
 }
 
-const d88test::TempDir& WorkDirectory() {
-  static const d88test::TempDir dir;  // removed when the process ends
-  return dir;
-}
-
 std::FILE* Discard() {
   static std::FILE* null = std::fopen(d88test::NullDevice, "w");
   return null;
@@ -58,31 +54,27 @@ std::array<std::uint8_t, diskset::DataBufferSize> buffer;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  fs::current_path(WorkDirectory().path());  // d88cut writes into the current directory
   if (Discard() == nullptr) d88fuzz::Fail("cannot open the null device");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
-  for (const auto& entry : fs::directory_iterator(WorkDirectory().path())) fs::remove_all(entry.path());
+  static d88test::MemoryOutputFiles folder;
+  folder.Clear();
 
   d88::D88Image image;
   static_cast<void>(image.Open(bytes));  // always true from memory
-  const d88cut::Workspace workspace{image, buffer, {d88cut::ProgramName, "image", {}, Discard(), Discard()}};
+  const d88cut::Workspace workspace{image, buffer, {d88cut::ProgramName, "image", {}, Discard(), Discard(), &folder}};
   d88cut::CutTally tally;
-  if (!d88cut::CutDisks(workspace, tally)) d88fuzz::Fail("a file in a private folder could not be written");
+  if (!d88cut::CutDisks(workspace, tally)) d88fuzz::Fail("a file in a folder in memory could not be written");
 
   const Files expected = ExpectedFiles(bytes);
-  std::size_t found = 0;
-  for (const auto& entry : fs::directory_iterator(WorkDirectory().path())) {
-    const auto file = expected.find(entry.path().filename().string());
+  for (const auto& [name, contents] : folder.Files()) {
+    const auto file = expected.find(name);
     if (file == expected.end()) d88fuzz::Fail("a file the walk must not leave");
-    if (!entry.is_regular_file() || d88test::ReadFile(entry.path()) != file->second) {
-      d88fuzz::Fail("a file whose bytes are not its run's");
-    }
-    ++found;
+    if (contents != file->second) d88fuzz::Fail("a file whose bytes are not its run's");
   }
-  if (found != expected.size()) d88fuzz::Fail("a file the walk must leave is missing");
+  if (folder.Files().size() != expected.size()) d88fuzz::Fail("a file the walk must leave is missing");
   return 0;
 }
