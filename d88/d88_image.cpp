@@ -43,8 +43,9 @@ bool D88Image::BuildDirectory(ByteSource& from) {
     diskOffsets[diskCount] = static_cast<std::int32_t>(start);
     DiskHeader header;
     window.MoveTo(start);
-    if (window.Read(header) != header.size()) {
-      directoryEnd = {Why::ShortHeader, static_cast<std::uint64_t>(start)};
+    // Each header alone: a bad block after it costs nothing of it.
+    if (window.ReadAlone(header) != header.size()) {
+      directoryEnd = {window.Failed() ? Why::ReadFailed : Why::ShortHeader, static_cast<std::uint64_t>(start)};
       break;
     }
     ++diskCount;
@@ -62,9 +63,9 @@ bool D88Image::BuildDirectory(ByteSource& from) {
     start += size;
     directoryEnd = {Why::DiskLimit, static_cast<std::uint64_t>(start)};
   }
-  // A failed read, unlike the end of the file, means the directory is not
-  // what the image holds.
-  if (!firstError) return true;
+  // The disks before a header that could not be read are the image's own;
+  // with none, the image cannot be read at all.
+  if (diskCount > 0 || !firstError) return true;
   const std::error_code error = firstError;
   Close();
   openError = error;
@@ -108,7 +109,7 @@ bool D88Image::SelectDisk(std::int32_t index) {
   window.MoveTo(diskOffsets[index]);
   // Open read this header in full; coming back short means the file has
   // changed since, or failed, and the selection stays reset.
-  if (window.Read(header) != header.size()) return false;
+  if (window.ReadAlone(header) != header.size()) return false;
 
   diskOffset = diskOffsets[index];
   const std::span<const std::uint8_t> table = std::span(header).subspan(TrackTableOffset);

@@ -57,9 +57,11 @@ class D88Image {
   // Opens the image file at `path` and builds the directory of its disks.
   // True when the file was opened, even if it holds no disk. False, with the
   // reason in OpenError, when it cannot be opened (missing, a directory, a
-  // pipe or another file that cannot be read by position) or a read fails
-  // while the directory is built. With a null path it does exactly what Close
-  // does.
+  // pipe or another file that cannot be read by position) or the first disk
+  // header cannot be read. A later header that cannot be read ends the
+  // directory there (EndOfDirectory says so): the disks before it are listed,
+  // Open succeeds, and IoError keeps the error. With a null path it does
+  // exactly what Close does.
   //
   // Every Open starts from a clean reader, also when it fails: whatever was
   // open before is closed, and no directory, selection, name or media type of
@@ -75,7 +77,7 @@ class D88Image {
   bool Open(std::span<const std::uint8_t> bytes);
 
   // The same on any source of the caller's, which it keeps alive while it is
-  // open. False when a read fails while the directory is built.
+  // open. False when the first disk header cannot be read.
   [[nodiscard]] bool Open(ByteSource& source);
 
   // Closes the file if one is open and forgets the directory and the
@@ -103,6 +105,7 @@ class D88Image {
   struct DirectoryEnd {
     enum class Why {
       ShortHeader,      // fewer than DiskHeaderSize bytes at `next`: the end of the file
+      ReadFailed,       // the header at `next` could not be read (IoError says why)
       DiskLimit,        // MaxDisks disks are listed
       TopBitSize,       // the last disk's size has the top bit set
       PastSignedRange,  // the next disk would start at 2^31 or beyond

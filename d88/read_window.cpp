@@ -19,9 +19,25 @@ std::size_t ReadWindow::ReadSource(std::span<std::uint8_t> destination) {
 bool ReadWindow::Fill() {
   length = 0;
   start = position;
-  if (position < 0) return false;
-  length = ReadSource(window);
+  if (position < 0 || (position >= failedFrom && position < failedTo)) return false;
+  std::error_code error;
+  const std::size_t got = source.ReadAt(static_cast<std::uint64_t>(position), window, error);
+  if (error) {
+    // Not yet a failure of the operation: the bytes it needs may be sound.
+    failedFrom = position;
+    failedTo = position + static_cast<std::int64_t>(window.size());
+    return false;
+  }
+  if (got < window.size()) end = position + static_cast<std::int64_t>(got);
+  length = got;
   return length > 0;
+}
+
+std::size_t ReadWindow::ReadAlone(std::span<std::uint8_t> destination) {
+  if (position < 0) return 0;
+  const std::size_t got = ReadSource(destination);
+  position += static_cast<std::int64_t>(got);
+  return got;
 }
 
 std::size_t ReadWindow::Read(std::span<std::uint8_t> destination) {
@@ -38,15 +54,13 @@ std::size_t ReadWindow::Read(std::span<std::uint8_t> destination) {
       continue;
     }
     const std::size_t remaining = destination.size() - delivered;
-    if (remaining >= window.size()) {
-      // Too large to be worth a copy: straight into the destination.
-      if (position < 0) break;
-      const std::size_t got = ReadSource(destination.subspan(delivered));
-      delivered += got;
-      position += static_cast<std::int64_t>(got);
+    // Too large to be worth a copy, or in a stretch whose window failed:
+    // straight into the destination, and only what it asks for.
+    if (remaining >= window.size() || !Fill()) {
+      if (end >= 0 && position >= end) break;
+      delivered += ReadAlone(destination.subspan(delivered));
       break;
     }
-    if (!Fill()) break;
   }
   return delivered;
 }

@@ -6,9 +6,14 @@
 // next one. A window lives for one operation, so no sector data is kept
 // between calls.
 //
-// A read that comes back short ends the data for the rest of the operation,
-// whether the source ended or failed. A failure is passed on to the reader's
-// first error, and the window remembers whether the end it met was one.
+// A failed read costs only the bytes that failed: a window that cannot be
+// read whole is not taken for the end of the data, and each piece the
+// operation needs from that stretch (a record header, a sector's data) is
+// read again by itself, so what lies before and beside a bad block still
+// arrives. A read of just the bytes needed that comes back short ends the
+// data for the rest of the operation, whether the source ended or failed;
+// only such a failure is passed on to the reader's first error, and the
+// window remembers whether the end it met was one.
 #ifndef D88_READ_WINDOW_H
 #define D88_READ_WINDOW_H
 
@@ -44,11 +49,18 @@ class ReadWindow {
   // or when a read failed.
   std::size_t Read(std::span<std::uint8_t> destination);
 
+  // The same without a window: just these bytes, in one read of their own
+  // (a disk header, which nothing after it shares).
+  std::size_t ReadAlone(std::span<std::uint8_t> destination);
+
   // Whether the end of the data that a short Read met is a failed read
   // rather than the end of the source.
   bool Failed() const { return endFailed; }
 
  private:
+  // Reads the window at the current position. False when it holds nothing:
+  // at the end of the data, or when the window could not be read whole,
+  // which marks its stretch for reads of their own.
   bool Fill();
   // Reads at the current position into `destination`; a short read ends the data.
   std::size_t ReadSource(std::span<std::uint8_t> destination);
@@ -60,6 +72,9 @@ class ReadWindow {
   std::size_t length = 0;  // bytes of window that hold data
   std::int64_t end = -1;   // where the data ended, once a read has come back short
   bool endFailed = false;  // that read failed
+  // A stretch whose window read failed: read only piece by piece.
+  std::int64_t failedFrom = 0;
+  std::int64_t failedTo = 0;
   std::array<std::uint8_t, Size> window;
 };
 

@@ -164,6 +164,9 @@ std::string DirectoryEnd(const D88Image& image, std::uint64_t fileLength) {
       if (end.next >= fileLength) return text + "the file ends there";
       return text + "only " + Number(fileLength - end.next) + " bytes follow, fewer than a disk header (" +
              Number(d88::DiskHeaderSize) + ")";
+    case Why::ReadFailed:
+      return text + "the disk header at offset " + Number(end.next) + " cannot be read (" + image.IoError().message() +
+             ")";
     case Why::DiskLimit:
       text += "it lists at most " + std::to_string(d88::MaxDisks) + " disks";
       break;

@@ -1,7 +1,9 @@
 // The tool's walk on an image whose reads fail or come back short, at every
-// read of the way: whatever it writes is byte for byte what a sound read
-// gives, a run that breaks off writes no file and is warned about, a failed
-// read is said once and fails the run, and nothing crashes.
+// read of the way, or that holds a bad block anywhere: whatever it writes is
+// byte for byte what a sound read gives, a read that fails only once costs
+// nothing, a run that breaks off writes no file and is warned about, a read
+// that truly failed is said once and fails the run, and a bad block costs
+// little more than the files its bytes carry.
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/faulty_source.h"
+#include "tests/support/memory_output_files.h"
 #include "tests/support/temp_dir.h"
 #include "tool/cutting.h"
 #include "tool/run.h"
@@ -29,16 +32,14 @@ struct Outcome {
   std::string out;
   std::string err;
   std::int64_t reads = 0;
-  bool ioError = false;
+  bool ioError = false;  // the reader met a read that truly failed
   bool opened = false;
   bool allWritten = false;  // what CutDisks said
 };
 
-// One walk in a fresh folder, made the current directory for its length.
-Outcome Walk(const Bytes& image, std::int64_t faultyRead, Fault fault) {
-  const d88test::TempDir dir;
-  const d88test::CurrentDirectory inDir(dir.path());
-  FaultySource source(image, faultyRead, fault);
+// One walk, into a folder in memory, on `source`.
+Outcome WalkOn(d88::ByteSource& source) {
+  d88test::MemoryOutputFiles folder;
   d88::D88Image reader;
   Outcome outcome;
   const d88test::CapturedStream out;
@@ -46,15 +47,58 @@ Outcome Walk(const Bytes& image, std::int64_t faultyRead, Fault fault) {
   outcome.opened = reader.Open(source);
   if (outcome.opened) {
     d88cut::CutTally tally;
-    outcome.allWritten =
-        d88cut::CutDisks({reader, buffer, {d88cut::ProgramName, "image", {}, out.Stream(), err.Stream()}}, tally);
+    outcome.allWritten = d88cut::CutDisks(
+        {reader, buffer, {d88cut::ProgramName, "image", {}, out.Stream(), err.Stream(), &folder}}, tally);
   }
   outcome.out = out.Contents();
   outcome.err = err.Contents();
-  outcome.reads = source.Reads();
-  outcome.ioError = source.Failures() > 0;
-  outcome.files = d88test::FilesIn(dir.path());
+  outcome.ioError = static_cast<bool>(reader.IoError()) || static_cast<bool>(reader.OpenError());
+  outcome.files = folder.Files();
   return outcome;
+}
+
+Outcome Walk(const Bytes& image, std::int64_t faultyRead, Fault fault) {
+  FaultySource source(image, faultyRead, fault);
+  Outcome outcome = WalkOn(source);
+  outcome.reads = source.Reads();
+  return outcome;
+}
+
+Outcome WalkWithBadBlock(const Bytes& image, std::uint64_t from, std::uint64_t size) {
+  FaultySource source(image, std::vector{d88test::BadBytes{from, from + size}});
+  return WalkOn(source);
+}
+
+// What every broken walk keeps to: no file but whole, true ones; a failed
+// read said once, failing the run, and never taken for a run that broke off;
+// a run that broke off named, without its file. True when one broke off.
+bool HoldsToTheRules(const Outcome& sound, const Outcome& broken, const std::string& context) {
+  for (const auto& [name, bytes] : broken.files) {
+    EXPECT_TRUE(sound.files.count(name) != 0) << name << " " << context;
+    if (sound.files.count(name) != 0) {
+      EXPECT_TRUE(bytes == sound.files.at(name)) << name << " " << context;
+    }
+  }
+  const std::string readError = "d88cut: cannot read image: Input/output error\n";
+  const std::size_t said = broken.err.find(readError);
+  EXPECT_EQ(said != std::string::npos, broken.ioError && broken.opened) << context << "\n" << broken.err;
+  if (said != std::string::npos) {
+    EXPECT_EQ(broken.err.find(readError, said + 1), std::string::npos) << context;
+  }
+  if (broken.opened) {
+    EXPECT_EQ(broken.allWritten, !broken.ioError) << context;
+  }
+  const std::string marker = " not written: its run broke off";
+  if (broken.ioError) {
+    EXPECT_EQ(broken.err.find(marker), std::string::npos) << context << "\n" << broken.err;
+  }
+  bool brokeOff = false;
+  for (std::size_t at = broken.err.find(marker); at != std::string::npos; at = broken.err.find(marker, at + 1)) {
+    const std::size_t start = broken.err.rfind("d88cut: ", at) + 8;
+    EXPECT_FALSE(broken.files.count(broken.err.substr(start, at - start))) << broken.err;
+    brokeOff = true;
+  }
+  return brokeOff;
 }
 
 TEST(CutFault, AFaultAtAnyReadLosesFilesButNeverCorruptsOne) {
@@ -64,38 +108,65 @@ TEST(CutFault, AFaultAtAnyReadLosesFilesButNeverCorruptsOne) {
   ASSERT_EQ(sound.err, "");
 
   bool warned = false;
+  // A read that fails once, or comes back short.
   for (const Fault fault : {Fault::Fail, Fault::Shorten}) {
     for (std::int64_t k = 0; k < sound.reads; ++k) {
       const Outcome broken = Walk(image, k, fault);
-      for (const auto& [name, bytes] : broken.files) {
-        ASSERT_TRUE(sound.files.count(name)) << name;
-        EXPECT_EQ(bytes, sound.files.at(name)) << name << " with read " << k << " broken";
-      }
-      EXPECT_EQ(broken.ioError, fault == Fault::Fail) << "read " << k;
-      // A failed read is an error, said once, and never taken for missing data.
-      const std::string readError = "d88cut: cannot read image: Input/output error\n";
-      const std::size_t said = broken.err.find(readError);
-      EXPECT_EQ(said != std::string::npos, fault == Fault::Fail && broken.opened) << "read " << k << "\n" << broken.err;
-      if (said != std::string::npos) {
-        EXPECT_EQ(broken.err.find(readError, said + 1), std::string::npos);
-      }
-      if (broken.opened) {
-        EXPECT_EQ(broken.allWritten, fault != Fault::Fail) << "read " << k;
-      }
-      // A run that breaks off is named, and its file is not there; a failed
-      // read is never taken for a run that broke off.
-      const std::string marker = " not written: its run broke off";
-      if (fault == Fault::Fail) {
-        EXPECT_EQ(broken.err.find(marker), std::string::npos) << "read " << k << "\n" << broken.err;
-      }
-      for (std::size_t at = broken.err.find(marker); at != std::string::npos; at = broken.err.find(marker, at + 1)) {
-        const std::size_t start = broken.err.rfind("d88cut: ", at) + 8;
-        EXPECT_FALSE(broken.files.count(broken.err.substr(start, at - start))) << broken.err;
-        warned = true;
-      }
+      if (HoldsToTheRules(sound, broken, "read " + std::to_string(k))) warned = true;
     }
   }
   EXPECT_TRUE(warned) << "some fault must break a run off part-way";
+  // A bad block, which fails however often it is read, at every place.
+  bool failed = false;
+  for (std::uint64_t at = 0; at < image.size(); at += 4096) {
+    const Outcome broken = WalkWithBadBlock(image, at, 512);
+    HoldsToTheRules(sound, broken, "bad block at " + std::to_string(at));
+    failed = failed || broken.ioError;
+  }
+  EXPECT_TRUE(failed);
+}
+
+// The names whose files differ between two walks: changed, gone or new.
+std::size_t Differing(const Files& a, const Files& b) {
+  std::size_t count = 0;
+  for (const auto& [name, bytes] : a) count += b.count(name) == 0 || b.at(name) != bytes ? 1 : 0;
+  for (const auto& [name, bytes] : b) count += a.count(name) == 0 ? 1 : 0;
+  return count;
+}
+
+// Over every 512-byte block of the whole set: the files a bad block costs
+// add up to little more than the files its bytes carry (those that change
+// when its bytes change), and a bad block in the Data Disk, from which
+// nothing is cut, costs nothing.
+TEST(CutFault, ABadBlockCostsLittleMoreThanWhatItsBytesCarry) {
+  std::vector<d88test::Disk> set;
+  for (const std::uint8_t kind : {'1', '2', '3', '4', '5', 'U'}) set.push_back(d88test::CompleteDisk(kind, kind));
+  const Bytes image = d88test::BuildImage(set);
+  d88test::FaultySource clean(image, -1, Fault::Fail);
+  const Outcome sound = WalkOn(clean);
+  ASSERT_EQ(sound.files.size(), 26u);
+  d88::D88Image reader;
+  ASSERT_TRUE(reader.Open(image));
+  const auto dataDisk = static_cast<std::uint64_t>(reader.DiskOffsets()[5]);
+
+  constexpr std::uint64_t Block = 512;
+  std::size_t carried = 0;
+  std::size_t lost = 0;
+  for (std::uint64_t at = 0; at < image.size(); at += Block) {
+    Bytes changed = image;
+    for (std::uint64_t k = at; k < std::min<std::uint64_t>(at + Block, image.size()); ++k) changed[k] ^= 0xFF;
+    d88test::FaultySource flipped(changed, -1, Fault::Fail);
+    carried += Differing(sound.files, WalkOn(flipped).files);
+    const Outcome broken = WalkWithBadBlock(image, at, Block);
+    lost += sound.files.size() - broken.files.size();
+    if (at >= dataDisk + d88::DiskHeaderSize) {
+      EXPECT_EQ(broken.files.size(), 26u) << "a bad block in the Data Disk's tracks, at " << at;
+    }
+  }
+  RecordProperty("files_carried", static_cast<int>(carried));
+  RecordProperty("files_lost", static_cast<int>(lost));
+  EXPECT_LE(static_cast<double>(lost), 1.2 * static_cast<double>(carried))
+      << lost << " lost, " << carried << " carried";
 }
 
 // A cut names the damaged sectors that its file holds bytes of, wholly or in

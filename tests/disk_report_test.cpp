@@ -16,20 +16,36 @@ namespace {
 TEST(DiskReport, FailedReadFailsTheReportAndIsSaidOnce) {
   const d88test::Bytes bytes =
       d88test::BuildImage(std::vector{d88test::CompleteDisk('2', 2), d88test::CompleteDisk('4', 4)});
-  d88test::FaultySource clean(bytes, -1, d88test::Fault::Fail);
-  d88::D88Image image;
-  ASSERT_TRUE(image.Open(clean));
-  const std::int64_t afterOpen = clean.Reads();
+  d88::D88Image sound;
+  ASSERT_TRUE(sound.Open(bytes));
+  ASSERT_TRUE(sound.SelectDisk(0));
+  const auto boot = static_cast<std::uint64_t>(sound.TrackStart(0));
+  const auto track27 = static_cast<std::uint64_t>(sound.TrackStart(27));
+  ASSERT_TRUE(sound.SelectDisk(1));
+  const auto track73 = static_cast<std::uint64_t>(sound.TrackStart(73));
 
-  for (const std::int64_t k : {afterOpen, afterOpen + 5, afterOpen + 50}) {
-    d88test::FaultySource source(bytes, k, d88test::Fault::Fail);
+  d88::D88Image image;
+  for (const std::uint64_t bad : {boot, track27 + 1000, track73 + 300}) {
+    d88test::FaultySource source(bytes, std::vector{d88test::BadBytes{bad, bad + 512}});
     ASSERT_TRUE(image.Open(source));
     const d88test::CapturedStream out;
     const d88test::CapturedStream err;
-    EXPECT_EQ(d88info::Report(image, "image.d88", bytes.size(), out.Stream(), err.Stream()), 1) << "read " << k;
-    EXPECT_EQ(err.Contents(), "d88info: cannot read image.d88: Input/output error\n") << "read " << k;
+    EXPECT_EQ(d88info::Report(image, "image.d88", bytes.size(), out.Stream(), err.Stream()), 1) << "bad at " << bad;
+    EXPECT_EQ(err.Contents(), "d88info: cannot read image.d88: Input/output error\n") << "bad at " << bad;
     EXPECT_NE(out.Contents().find("\ndisk 1: "), std::string::npos) << "the report goes on";
   }
+  // A disk header that cannot be read ends the directory there, and says so.
+  const auto second = static_cast<std::uint64_t>(sound.DiskOffsets()[1]);
+  d88test::FaultySource source(bytes, std::vector{d88test::BadBytes{second, second + 512}});
+  ASSERT_TRUE(image.Open(source));
+  const d88test::CapturedStream out;
+  const d88test::CapturedStream err;
+  EXPECT_EQ(d88info::Report(image, "image.d88", bytes.size(), out.Stream(), err.Stream()), 1);
+  EXPECT_EQ(err.Contents(), "d88info: cannot read image.d88: Input/output error\n");
+  EXPECT_NE(out.Contents().find("\nthe directory ends after disk 0: the disk header at offset " +
+                                std::to_string(second) + " cannot be read (Input/output error)\n"),
+            std::string::npos)
+      << out.Contents();
 }
 
 // The report as text for a file is the report as printed, with the

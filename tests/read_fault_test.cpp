@@ -1,7 +1,8 @@
 // What the reader gives when its source fails or delivers less than it holds:
-// a failed directory read fails Open, a short header read leaves no disk
-// selected, and no read ever passes off a byte it did not get, for a fault
-// at any read of the way.
+// a bad block costs the directory only the disks from the header it lies in,
+// a short header read leaves no disk selected, a read that fails once costs
+// nothing, a run stops for a bad block exactly where it lies, and no read
+// ever passes off a byte it did not get, for a fault at any read of the way.
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
@@ -45,15 +46,61 @@ std::int64_t ReadsOfOpen() {
   return source.Reads();
 }
 
-TEST(ReadFault, FailedReadWhileTheDirectoryIsBuiltFailsOpen) {
-  const std::int64_t reads = ReadsOfOpen();
-  ASSERT_GT(reads, 1);
-  for (std::int64_t k = 0; k < reads; ++k) {
+// Where a disk starts in the test image.
+std::uint64_t DiskStart(std::int32_t k) {
+  d88::D88Image image;
+  EXPECT_TRUE(image.Open(Image()));
+  return static_cast<std::uint64_t>(image.DiskOffsets()[k]);
+}
+
+// A bad block costs the directory only the header it lies in, and what
+// follows it: the disks before it stay listed and Open succeeds, with the
+// error kept. Only an unreadable first header fails Open.
+TEST(ReadFault, DirectoryKeepsTheDisksBeforeAHeaderThatCannotBeRead) {
+  using Why = d88::D88Image::DirectoryEnd::Why;
+  struct Case {
+    const char* where;
+    std::uint64_t badFrom;
+    bool opened;
+    std::int32_t disks;
+    Why why;
+  };
+  for (const Case& c : {
+           Case{"the first header", 100, false, 0, Why::NoImage},
+           Case{"the second header", DiskStart(1) + 600, true, 1, Why::ReadFailed},
+           Case{"the third header", DiskStart(2), true, 2, Why::ReadFailed},
+           Case{"track data right after the first header", d88::DiskHeaderSize, true, 3, Why::ShortHeader},
+       }) {
+    FaultySource source(Image(), std::vector{d88test::BadBytes{c.badFrom, c.badFrom + 512}});
+    d88::D88Image image;
+    EXPECT_EQ(image.Open(source), c.opened) << c.where;
+    EXPECT_EQ(image.DiskCount(), c.disks) << c.where;
+    EXPECT_EQ(image.EndOfDirectory().why, c.why) << c.where;
+    const bool errorKept = c.opened && c.why == Why::ReadFailed;
+    EXPECT_EQ(static_cast<bool>(image.IoError()), errorKept) << c.where;
+    EXPECT_EQ(static_cast<bool>(image.OpenError()), !c.opened) << c.where;
+    EXPECT_EQ(image.SelectDisk(0), c.opened) << c.where;
+  }
+}
+
+// A read that fails once, and not when the bytes are asked for again, costs
+// nothing: the stretch is read again piece by piece.
+TEST(ReadFault, AWindowThatFailsOnceCostsNothing) {
+  d88test::LiteralReader literal(Image());
+  ASSERT_TRUE(literal.Select(1));
+  literal.SetSectorRange(1, 18);
+  std::vector<std::uint8_t> truth(10240);
+  ASSERT_EQ(literal.ReadSectors(2, 1, 0, 1, 1, truth), 10240);
+  for (std::int64_t k = ReadsOfOpen(); k < ReadsOfOpen() + 8; ++k) {
     FaultySource source(Image(), k, Fault::Fail);
     d88::D88Image image;
-    EXPECT_FALSE(image.Open(source)) << "read " << k;
-    EXPECT_EQ(image.DiskCount(), 0);
-    EXPECT_FALSE(image.SelectDisk(0));
+    ASSERT_TRUE(image.Open(source));
+    if (!image.SelectDisk(1)) continue;  // the fault hit the header, which is read alone
+    image.SetSectorRange(1, 18);
+    std::vector<std::uint8_t> got(10240);
+    EXPECT_EQ(image.ReadSectors(2, 1, 0, 1, 1, got), 10240) << "read " << k;
+    EXPECT_EQ(got, truth) << "read " << k;
+    EXPECT_FALSE(image.IoError()) << "read " << k;
   }
 }
 
@@ -134,17 +181,19 @@ TEST(ReadFault, NoReadDeliversAByteItDidNotGet) {
 
 namespace {
 
-// Reads fail twice after Open, with different errors: the reader keeps the
+// Reads fail in two places, with different errors: the reader keeps the
 // first until the next Open, and a run that met a failed read says so.
 TEST(ReadFault, TheReaderKeepsTheFirstReadErrorAndRunsStopForIt) {
-  const std::int64_t first = ReadsOfOpen();
-  FaultySource source(
-      Image(), {{first, Fault::Fail, std::errc::io_error}, {first + 2, Fault::Fail, std::errc::no_space_on_device}});
+  // Disk 1's header, then the data of disk 0's boot sector.
+  const std::uint64_t bootData = DiskStart(0) + d88::DiskHeaderSize + d88::SectorHeaderSize;
+  FaultySource source(Image(), std::vector{d88test::BadBytes{DiskStart(1), DiskStart(1) + 16, std::errc::io_error},
+                                           d88test::BadBytes{bootData, bootData + 1, std::errc::no_space_on_device}});
   d88::D88Image image;
   ASSERT_TRUE(image.Open(source));
+  EXPECT_EQ(image.DiskCount(), 1) << "the directory ends at the header it cannot read";
+  EXPECT_EQ(image.IoError(), std::errc::io_error);
   image.SetSectorRange(1, 18);
-  EXPECT_FALSE(image.SelectDisk(0)) << "its header read failed";
-  ASSERT_TRUE(image.SelectDisk(0));  // the second failure is the boot sector's walk
+  ASSERT_TRUE(image.SelectDisk(0));
   std::array<std::uint8_t, 10240> run{};
   const d88::D88Image::RunReport failed = image.DescribeRun(0, 0, 0, 1, 1, std::span(run).first(256));
   EXPECT_EQ(failed.stop, d88::D88Image::RunStop::ReadFailed);
@@ -157,31 +206,50 @@ TEST(ReadFault, TheReaderKeepsTheFirstReadErrorAndRunsStopForIt) {
   ASSERT_TRUE(image.Open(Image()));
   EXPECT_FALSE(image.IoError());
 
-  FaultySource broken(Image(), {{1, Fault::Fail, std::errc::no_such_device}});
+  FaultySource broken(Image(), std::vector{d88test::BadBytes{0, 1, std::errc::no_such_device}});
   EXPECT_FALSE(image.Open(broken));
   EXPECT_EQ(image.OpenError(), std::errc::no_such_device) << "why the directory could not be built";
 }
 
-// A fault at each read of a run in turn: a run that stops short because of a
-// failed read says ReadFailed, and no other stop does.
-TEST(ReadFault, RunStopsForAFailedReadExactlyWhenOneFailed) {
+// A bad block at each place of a run's tracks in turn: the run delivers
+// every whole sector before the first it cannot read, says ReadFailed
+// exactly when a byte it needs is bad, and never a byte it did not get.
+TEST(ReadFault, RunStopsForABadBlockExactlyWhereItLies) {
+  d88test::LiteralReader literal(Image());
+  ASSERT_TRUE(literal.Select(1));
+  literal.SetSectorRange(1, 18);
+  std::vector<std::uint8_t> truth(10240);
+  ASSERT_EQ(literal.ReadSectors(2, 1, 0, 1, 1, truth), 10240);
+  d88::D88Image sound;
+  ASSERT_TRUE(sound.Open(Image()));
+  ASSERT_TRUE(sound.SelectDisk(1));
+  const std::int64_t from = sound.TrackStart(2);
+  const std::int64_t to = sound.TrackStart(5);
   bool sawFailure = false;
-  for (std::int64_t k = ReadsOfOpen() + 1; k < ReadsOfOpen() + 12; ++k) {
-    FaultySource source(Image(), k, Fault::Fail);
+  bool sawSound = false;
+  for (std::int64_t at = from - 512; at < to + 512; at += 128) {
+    const auto bad = static_cast<std::uint64_t>(at);
+    FaultySource source(Image(), std::vector{d88test::BadBytes{bad, bad + 16}});
     d88::D88Image image;
     ASSERT_TRUE(image.Open(source));
     ASSERT_TRUE(image.SelectDisk(1));
     image.SetSectorRange(1, 18);
-    std::array<std::uint8_t, 10240> run{};
-    const d88::D88Image::RunReport report = image.DescribeRun(2, 1, 0, 1, 1, run);
-    const bool failed = source.Failures() > 0;
-    EXPECT_EQ(report.stop == d88::D88Image::RunStop::ReadFailed, failed) << "read " << k;
-    if (failed) {
-      EXPECT_LT(static_cast<std::size_t>(report.delivered), run.size()) << "read " << k;
+    std::vector<std::uint8_t> got(10240, 0xEE);
+    const d88::D88Image::RunReport report = image.DescribeRun(2, 1, 0, 1, 1, got);
+    const bool failed = static_cast<bool>(image.IoError());
+    EXPECT_EQ(report.stop == d88::D88Image::RunStop::ReadFailed, failed) << "bad at " << at;
+    EXPECT_EQ(report.stop == d88::D88Image::RunStop::Complete, !failed) << "bad at " << at;
+    EXPECT_EQ(report.delivered % 256, 0) << "bad at " << at;
+    EXPECT_TRUE(std::equal(got.begin(), got.begin() + report.delivered, truth.begin())) << "bad at " << at;
+    // Track 4 holds only the run's last four sectors: a bad block behind them is never read.
+    if (at >= sound.TrackStart(4) + 4 * 272 && at < to) {
+      EXPECT_FALSE(failed) << "bad at " << at;
     }
     sawFailure = sawFailure || failed;
+    sawSound = sawSound || !failed;
   }
   EXPECT_TRUE(sawFailure);
+  EXPECT_TRUE(sawSound);
 }
 
 #ifndef _WIN32
