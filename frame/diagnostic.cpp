@@ -22,4 +22,10 @@ void SayReadError(const RunFrame& run, RunTally& tally, const std::error_code& e
   Diagnose(run, "%s: cannot read %s: %s\n", run.program, run.imageName, error.message().c_str());
 }
 
+bool SayIfImageChanged(const RunFrame& run) {
+  if (!ImageChanged(run.imageGuard)) return false;
+  Diagnose(run, "%s: %s: the image changed while it was read\n", run.program, run.imageName);
+  return true;
+}
+
 }  // namespace frame

@@ -20,6 +20,12 @@ void Diagnose(const RunFrame& run, const char* format, ...);
 // or while every read has succeeded.
 void SayReadError(const RunFrame& run, RunTally& tally, const std::error_code& error);
 
+// At the end of a run: "PROGRAM: IMAGE: the image changed while it was read"
+// when the image file's size or modification time is not what it was at
+// the start (frame/image_guard.h), and then true: what was read of it may
+// not be one image.
+bool SayIfImageChanged(const RunFrame& run);
+
 }  // namespace frame
 
 #endif  // D88CUT_FRAME_DIAGNOSTIC_H

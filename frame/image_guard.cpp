@@ -19,8 +19,9 @@ bool SameIgnoringCase(const char* a, const char* b) {
 
 }  // namespace
 
-ImageGuard GuardOf(const d88::FileSource& file, const char* path) {
+ImageGuard GuardOf(d88::FileSource& file, const char* path) {
   ImageGuard guard;
+  guard.source = &file;
   std::error_code error;
   guard.file = file.Status(error);
   if (error || !guard.file.reaches) {
@@ -54,6 +55,13 @@ bool MayBeTheImage(const ImageGuard& guard, const char* name, const d88os::Entry
   return guard.nameHere[0] != '\0' && SameIgnoringCase(name, guard.nameHere.data()) &&
          status.kind == d88os::EntryKind::RegularFile && status.size == guard.file.size &&
          status.modified == guard.file.modified;
+}
+
+bool ImageChanged(const ImageGuard& guard) {
+  if (guard.kind != ImageGuard::Kind::File || guard.source == nullptr) return false;
+  std::error_code error;
+  const d88os::EntryStatus now = guard.source->Status(error);
+  return error || now.size != guard.file.size || now.modified != guard.file.modified;
 }
 
 }  // namespace frame

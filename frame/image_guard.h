@@ -19,6 +19,9 @@ struct ImageGuard {
   };
   Kind kind = Kind::NotAFile;
   d88os::EntryStatus file;
+  // The open image file: its bytes, for telling a file of its size from it
+  // by content, and its status at the end of the run.
+  d88::FileSource* source = nullptr;
   std::error_code why;
   // The image's file name when it lies in the current folder and is short
   // enough to be an output's: an output of that name, ignoring case, that
@@ -29,14 +32,20 @@ struct ImageGuard {
 };
 
 // What the guard knows of the image file that `path` names and `file` has
-// open: its identity, size and modification time, and its name when it lies
-// in the current folder, where the outputs go. An image whose identity cannot
-// be read guards against every output.
-ImageGuard GuardOf(const d88::FileSource& file, const char* path);
+// open: its identity, size and modification time, its bytes (`file`, which
+// must stay open while the guard is used), and its name when it lies in the
+// current folder, where the outputs go. An image whose identity cannot be
+// read guards against every output.
+ImageGuard GuardOf(d88::FileSource& file, const char* path);
 
 // Whether what stands under `name` (its status as the output seam gave it)
 // may be the image being read.
 bool MayBeTheImage(const ImageGuard& guard, const char* name, const d88os::EntryStatus& status);
+
+// Whether the image file is no longer what it was when the guard was made:
+// another size or modification time now, or a status that cannot be read.
+// False for an image that is not a file.
+bool ImageChanged(const ImageGuard& guard);
 
 }  // namespace frame
 

@@ -9,7 +9,9 @@
 // the run (FinishOutputs). A link with the output's name is replaced, never
 // written through. The name is left alone, and the write reported as failed,
 // when it is held by a directory, a FIFO, a device or a read-only file, or
-// when it may be the image being read (image_guard.h).
+// when it may be the image being read (image_guard.h): also a file of the
+// image's size whose bytes are the image's, whatever identities, case or
+// links say. Temporary names carry a random part no one can guess.
 //
 // Every step goes through the run's OutputFiles (platform/output_files.h).
 // d88cut writes its cuts so, d88info the reports it leaves beside an image.

@@ -2,9 +2,12 @@
 #include "info/info_run.h"
 #include "platform/console.h"
 #include "platform/os_file.h"
+#include "platform/output_files.h"
 
 int main(int argc, char** argv) {
   d88os::PrepareStandardStreams();
+  // An interrupted report file leaves no temporary file behind.
+  d88os::RemoveTemporaryOnInterrupt();
   d88os::Utf8CommandLine commandLine(argc, argv);
   // Started from Explorer, the window would close before anyone read it.
   if (d88os::IsConsoleOfItsOwn(d88os::ReadConsoleFacts())) {

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "d88/d88_image.h"
+#include "frame/diagnostic.h"
 #include "frame/explorer_run.h"
 #include "frame/output_file.h"
 #include "info/disk_report.h"
@@ -44,9 +45,10 @@ int ReportOne(const char* path, const char* reportFile) {
   }
   const std::uint64_t length = file.Size().value_or(0);
   std::string text;
+  const frame::RunFrame run{ProgramName, name.c_str(), frame::GuardOf(file, path), stdout, stderr};
   int status = Report(image, name.c_str(), length, stdout, stderr, reportFile != nullptr ? &text : nullptr);
+  if (frame::SayIfImageChanged(run)) status = ExitFailure;
   if (reportFile != nullptr) {
-    const frame::RunFrame run{ProgramName, name.c_str(), frame::GuardOf(file, path), stdout, stderr};
     frame::RunTally tally;
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     if (!frame::WriteOutput(run, tally, reportFile, bytes) || !frame::FinishOutputs(run, tally)) status = ExitFailure;

@@ -6,6 +6,7 @@
 #ifndef D88CUT_PLATFORM_FILE_SOURCE_H
 #define D88CUT_PLATFORM_FILE_SOURCE_H
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -23,12 +24,21 @@ class FileSource final : public ByteSource {
   // Opens `path`, closing any file opened before. False, with the reason,
   // when it cannot be opened, and at once, without blocking, when it is not a
   // file that can be read by position (a directory, a pipe, a terminal).
-  [[nodiscard]] bool Open(const char* path, std::error_code& error) { return file.Open(path, error); }
+  // The file is read only within the size it had then: a file that grows
+  // while it is read adds nothing, and one whose size says 0 (/proc) gives
+  // nothing.
+  [[nodiscard]] bool Open(const char* path, std::error_code& error) {
+    if (!file.Open(path, error)) return false;
+    openedSize = file.Size().value_or(0);
+    return true;
+  }
   void Close() { file.Close(); }
   bool IsOpen() const { return file.IsOpen(); }
 
   std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) override {
-    return file.ReadAt(position, destination, error);
+    if (position >= openedSize) return 0;
+    const auto within = static_cast<std::size_t>(std::min<std::uint64_t>(destination.size(), openedSize - position));
+    return file.ReadAt(position, destination.first(within), error);
   }
 
   // The open file's identity, size and modification time, so that a writer
@@ -39,6 +49,7 @@ class FileSource final : public ByteSource {
 
  private:
   d88os::ReadOnlyFile file;
+  std::uint64_t openedSize = 0;
 };
 
 // Opens the image file at `path` as `file` and builds `image`'s directory

@@ -99,6 +99,7 @@ struct EntryStatus {
   // Of a regular file: what a replacement keeps (POSIX permission bits and
   // group; 0 on Windows), and what tells it from another file of the same name.
   std::uint32_t mode = 0;
+  std::uint32_t owner = 0;
   std::uint32_t group = 0;
   std::uint64_t size = 0;
   std::int64_t modified = 0;  // last modification, in the system's own units
@@ -137,6 +138,10 @@ class ReadOnlyFile {
 
 // A number that differs between processes running at once, for temporary names.
 std::uint64_t ProcessNumber();
+
+// 64 bits from the system's source of random numbers (getrandom, or
+// BCryptGenRandom on Windows), for names no one can guess.
+std::uint64_t RandomBits();
 
 // Makes `folder` the current directory, where the outputs go. False, with
 // the reason, when it cannot.

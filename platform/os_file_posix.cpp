@@ -2,7 +2,9 @@
 // name, O_EXCL for new files, rename(2) for the replacement.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <array>
@@ -67,6 +69,7 @@ EntryStatus StatusFrom(const struct stat& status) {
   }
   result.reaches = IdentityOf(status);
   result.mode = static_cast<std::uint32_t>(status.st_mode & 07777);
+  result.owner = static_cast<std::uint32_t>(status.st_uid);
   result.group = static_cast<std::uint32_t>(status.st_gid);
   result.size = static_cast<std::uint64_t>(status.st_size);
   result.modified = static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec;
@@ -103,7 +106,14 @@ bool OpenInto(FileHandle& file, const char* name, int flags, std::error_code& er
 
 bool ReadOnlyFile::Open(const char* path, std::error_code& error) {
   // Without O_NONBLOCK, a FIFO would wait in open() for a writer that may never come.
-  if (!OpenInto(file, path, O_RDONLY | O_NONBLOCK, error)) return false;
+  if (!OpenInto(file, path, O_RDONLY | O_NONBLOCK, error)) {
+    // A socket cannot be opened at all (ENXIO), which says nothing of what it is.
+    struct stat status {};
+    if (error == std::errc::no_such_device_or_address && ::stat(path, &status) == 0 && S_ISSOCK(status.st_mode)) {
+      error = FileError::NotRegularFile;
+    }
+    return false;
+  }
   struct stat status {};
   if (::fstat(file.Native(), &status) != 0) {
     error = LastError();
@@ -171,6 +181,27 @@ EntryStatus StatusOf(const char* name, std::error_code& error) {
 }
 
 std::uint64_t ProcessNumber() { return static_cast<std::uint64_t>(::getpid()); }
+
+std::uint64_t RandomBits() {
+  std::uint64_t bits = 0;
+  auto* bytes = reinterpret_cast<unsigned char*>(&bits);
+  std::size_t got = 0;
+  while (got < sizeof bits) {
+    const ssize_t now = ::getrandom(bytes + got, sizeof bits - got, 0);
+    if (now < 0 && errno == EINTR) continue;
+    if (now <= 0) break;
+    got += static_cast<std::size_t>(now);
+  }
+  // Without the system's source (a kernel before 3.17): the clock and the
+  // process, still made unique by the exclusive create that follows.
+  if (got < sizeof bits) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    bits ^= static_cast<std::uint64_t>(now.tv_nsec) * 0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(now.tv_sec) ^
+            (static_cast<std::uint64_t>(::getpid()) << 32);
+  }
+  return bits;
+}
 
 bool SetCurrentFolder(const char* folder, std::error_code& error) {
   if (::chdir(folder) == 0) return true;

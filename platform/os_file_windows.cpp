@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <bcrypt.h>
 
 #include <algorithm>
 #include <array>
@@ -186,6 +188,17 @@ EntryStatus StatusOf(const char* name, std::error_code& error) {
 }
 
 std::uint64_t ProcessNumber() { return ::GetCurrentProcessId(); }
+
+std::uint64_t RandomBits() {
+  std::uint64_t bits = 0;
+  if (::BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof bits, BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0) {
+    // Still made unique by the exclusive create that follows.
+    LARGE_INTEGER now{};
+    ::QueryPerformanceCounter(&now);
+    bits = static_cast<std::uint64_t>(now.QuadPart) * 0x9E3779B97F4A7C15u ^ ::GetCurrentProcessId();
+  }
+  return bits;
+}
 
 bool SetCurrentFolder(const char* folder, std::error_code& error) {
   if (::SetCurrentDirectoryW(Wide(folder).c_str())) return true;

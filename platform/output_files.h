@@ -12,6 +12,7 @@
 #ifndef D88CUT_PLATFORM_OUTPUT_FILES_H
 #define D88CUT_PLATFORM_OUTPUT_FILES_H
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <system_error>
@@ -34,11 +35,14 @@ class OutputFiles {
   // Puts the open output file's bytes on the disk (fdatasync,
   // FlushFileBuffers), so that a crash after the rename finds them there.
   [[nodiscard]] virtual bool Flush(std::error_code& error) = 0;
-  // Gives the open output file the permission bits, and the group where the
-  // user may set it, of the file `older` it is to replace; where the name
-  // held no regular file, what a new file gets (0666 less the umask). No
-  // change on Windows, where the folder's ACL applies.
+  // Gives the open output file the mode a replacement of `older` gets
+  // (mode_rules.h: the permission bits of a file of the user's own, and its
+  // group where the user may set it; else what a new file gets, 0666 less
+  // the umask). No change on Windows, where the folder's ACL applies.
   [[nodiscard]] virtual bool SetMode(const EntryStatus& older, std::error_code& error) = 0;
+  // Whether the current folder's file system keeps POSIX modes (not FAT,
+  // exFAT or NTFS, nor a FUSE file system); true where it cannot be told.
+  virtual bool KeepsModes() = 0;
   // Closes the open output file; true when none is open.
   [[nodiscard]] virtual bool Close(std::error_code& error) = 0;
   // Gives the file `from` the name `to` in one step, replacing whatever file
@@ -49,6 +53,11 @@ class OutputFiles {
   // Puts the current folder's names on the disk, so that the renames survive
   // a crash; true where the platform has no such call (Windows).
   [[nodiscard]] virtual bool FlushFolder(std::error_code& error) = 0;
+  // Reads what the file `name` holds from `position` on into `destination`;
+  // how many bytes arrived, fewer at its end or when the read failed (said in
+  // `error`). For telling an older file from the image by its bytes.
+  virtual std::size_t ReadFrom(const char* name, std::uint64_t position, std::span<std::uint8_t> destination,
+                               std::error_code& error) = 0;
 
  protected:
   OutputFiles() = default;
@@ -64,7 +73,13 @@ OutputFiles& SystemOutputFiles();
 // the console's closing) remove the temporary file that SystemOutputFiles is
 // writing, if any, and then end the program as that signal does by default
 // (on Windows with the status of Ctrl-C). No older file is touched.
+// A signal that was ignored when the program started stays ignored.
 void RemoveTemporaryOnInterrupt();
+
+// For tests: SystemOutputFiles calls `hook` in CreateNew between the file's
+// creation and the recording of its name for the interrupt cleanup, so that
+// a test can interrupt the program exactly there. Null: no hook.
+void SetCreationHookForTesting(void (*hook)());
 
 }  // namespace d88os
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/mode_rules.h"
 #include "platform/output_files.h"
 
 namespace d88os {
@@ -26,6 +28,35 @@ volatile sig_atomic_t pending = 0;
 
 void Forget() { pending = 0; }
 
+void (*creationHook)() = nullptr;
+
+// The signals that remove the temporary file, blocked while a step must not
+// be cut in two by them.
+class InterruptsHeld {
+ public:
+  InterruptsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&held, signal);
+    ::sigprocmask(SIG_BLOCK, &held, &before);
+  }
+  ~InterruptsHeld() { ::sigprocmask(SIG_SETMASK, &before, nullptr); }
+  InterruptsHeld(const InterruptsHeld&) = delete;
+  InterruptsHeld& operator=(const InterruptsHeld&) = delete;
+
+ private:
+  sigset_t before{};
+};
+
+// File systems that keep no POSIX modes (statfs's f_type): FAT, exFAT, NTFS
+// in the kernel, and anything through FUSE, where FAT, exFAT and NTFS
+// drivers live.
+constexpr long MsdosMagic = 0x4d44;
+constexpr long ExfatMagic = 0x2011BAB0;
+constexpr long NtfsMagic = 0x5346544e;
+constexpr long Ntfs3Magic = 0x7366746e;
+constexpr long FuseMagic = 0x65735546;
+
 void Remember(const char* name) {
   const std::size_t length = std::strlen(name);
   if (length >= pendingName.size()) return;
@@ -40,12 +71,17 @@ class SystemFiles final : public OutputFiles {
   bool CreateNew(const char* name, std::error_code& error) override {
     std::error_code ignored;
     Close(ignored);
+    // An interruption between the create and the recording of the name
+    // would leave the file behind; it waits until the name is recorded (or
+    // the create failed, and there is nothing of ours to remove).
+    const InterruptsHeld held;
     // Private until it has its mode: the bytes may be of a file only its owner may read.
     const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       error = LastError();
       return false;
     }
+    if (creationHook != nullptr) creationHook();
     file.Adopt(fd);
     Remember(name);
     return true;
@@ -79,15 +115,41 @@ class SystemFiles final : public OutputFiles {
   }
 
   bool SetMode(const EntryStatus& older, std::error_code& error) override {
-    const bool keeps = older.kind == EntryKind::RegularFile;
-    if (keeps && older.group != static_cast<std::uint32_t>(group)) {
-      // Only where the user may: a group the user is not in stays as it is.
-      [[maybe_unused]] const int ignored = ::fchown(file.Native(), static_cast<uid_t>(-1), older.group);
+    ModeFacts facts{.olderIsFile = older.kind == EntryKind::RegularFile,
+                    .olderMode = older.mode,
+                    .olderOwner = older.owner,
+                    .olderGroup = older.group,
+                    .user = static_cast<std::uint32_t>(::geteuid()),
+                    .umask = static_cast<std::uint32_t>(umask)};
+    struct stat made {};
+    if (::fstat(file.Native(), &made) != 0) {
+      error = LastError();
+      return false;
     }
-    const mode_t mode = keeps ? static_cast<mode_t>(older.mode) : (0666 & ~umask);
-    if (::fchmod(file.Native(), mode) == 0) return true;
+    facts.newGroup = static_cast<std::uint32_t>(made.st_gid);
+    const bool keeps = facts.olderIsFile && facts.olderOwner == facts.user;
+    if (keeps && facts.olderGroup != facts.newGroup) {
+      // Only where the user may: a group the user is not in stays as it is,
+      // and the group's bits are then dropped.
+      if (::fchown(file.Native(), static_cast<uid_t>(-1), older.group) == 0) facts.newGroup = older.group;
+    }
+    if (::fchmod(file.Native(), static_cast<mode_t>(ReplacementMode(facts))) == 0) return true;
     error = LastError();
     return false;
+  }
+
+  bool KeepsModes() override {
+    struct statfs folder {};
+    if (::statfs(".", &folder) != 0) return true;
+    const long type = static_cast<long>(folder.f_type);
+    return type != MsdosMagic && type != ExfatMagic && type != NtfsMagic && type != Ntfs3Magic && type != FuseMagic;
+  }
+
+  std::size_t ReadFrom(const char* name, std::uint64_t position, std::span<std::uint8_t> destination,
+                       std::error_code& error) override {
+    ReadOnlyFile older;
+    if (!older.Open(name, error)) return 0;
+    return older.ReadAt(position, destination, error);
   }
 
   bool Close(std::error_code& error) override { return file.Close(error); }
@@ -131,7 +193,6 @@ class SystemFiles final : public OutputFiles {
 
   FileHandle file;
   mode_t umask = ReadUmask();
-  gid_t group = ::getegid();  // a new file's group
 };
 
 extern "C" void RemoveAndEnd(int signal) {
@@ -152,7 +213,15 @@ void RemoveTemporaryOnInterrupt() {
   action.sa_handler = RemoveAndEnd;
   sigemptyset(&action.sa_mask);
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::sigaction(signal, &action, nullptr);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal ignored when the program started (nohup, a background job of
+    // a script) stays ignored, as the classic tools leave it.
+    struct sigaction inherited {};
+    if (::sigaction(signal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN) continue;
+    ::sigaction(signal, &action, nullptr);
+  }
 }
+
+void SetCreationHookForTesting(void (*hook)()) { creationHook = hook; }
 
 }  // namespace d88os

@@ -39,6 +39,8 @@ struct Pending {
 };
 Pending pending;
 
+void (*creationHook)() = nullptr;
+
 class Locked {
  public:
   Locked() { ::AcquireSRWLockExclusive(&pending.lock); }
@@ -55,6 +57,9 @@ class SystemFiles final : public OutputFiles {
     std::error_code ignored;
     Close(ignored);
     const Wide wide(name);
+    // The control handler waits for the lock: a Ctrl-C between the create
+    // and the recording of the handle finds it recorded.
+    const Locked locked;
     // DELETE access lets the control handler delete it while it is open.
     const HANDLE handle =
         ::CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -62,7 +67,7 @@ class SystemFiles final : public OutputFiles {
       error = LastError();
       return false;
     }
-    const Locked locked;
+    if (creationHook != nullptr) creationHook();
     pending.handle = handle;
     const std::size_t length = std::wcslen(wide.c_str());
     pending.named = length < pending.name.size();
@@ -128,6 +133,15 @@ class SystemFiles final : public OutputFiles {
 
   // A rename with MOVEFILE_WRITE_THROUGH is on the disk when it returns.
   bool FlushFolder(std::error_code&) override { return true; }
+
+  bool KeepsModes() override { return true; }
+
+  std::size_t ReadFrom(const char* name, std::uint64_t position, std::span<std::uint8_t> destination,
+                       std::error_code& error) override {
+    ReadOnlyFile older;
+    if (!older.Open(name, error)) return 0;
+    return older.ReadAt(position, destination, error);
+  }
 };
 
 BOOL WINAPI RemoveAndEnd(DWORD event) {
@@ -155,5 +169,7 @@ OutputFiles& SystemOutputFiles() {
 }
 
 void RemoveTemporaryOnInterrupt() { ::SetConsoleCtrlHandler(RemoveAndEnd, TRUE); }
+
+void SetCreationHookForTesting(void (*hook)()) { creationHook = hook; }
 
 }  // namespace d88os

@@ -10,8 +10,11 @@
 #include <map>
 #include <string>
 
+#include "frame/image_guard.h"
+#include "platform/file_source.h"
 #include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
+#include "tests/support/faulty_output_files.h"
 #include "tests/support/faulty_source.h"
 #include "tests/support/memory_output_files.h"
 #include "tests/support/temp_dir.h"
@@ -23,6 +26,7 @@ namespace {
 using d88test::Bytes;
 using d88test::Fault;
 using d88test::FaultySource;
+using d88test::Step;
 using Files = std::map<std::string, Bytes>;
 
 std::array<std::uint8_t, diskset::DataBufferSize> buffer;
@@ -167,6 +171,40 @@ TEST(CutFault, ABadBlockCostsLittleMoreThanWhatItsBytesCarry) {
   RecordProperty("files_lost", static_cast<int>(lost));
   EXPECT_LE(static_cast<double>(lost), 1.2 * static_cast<double>(carried))
       << lost << " lost, " << carried << " carried";
+}
+
+// An image that changes while it is read (another program writing it, a
+// file that shrinks): said at the end, and the run fails.
+TEST(CutFault, AnImageThatChangesWhileItIsReadFailsTheRun) {
+  const d88test::TempDir dir;
+  const d88test::CurrentDirectory inDir(dir.path());
+  const std::string path = d88test::Utf8(dir / "image.d88");
+  d88test::WriteFile(dir / "image.d88", d88test::BuildDisk(d88test::CompleteDisk('1', 1)));
+  for (const bool changes : {false, true}) {
+    d88::FileSource file;
+    d88::D88Image reader;
+    std::error_code error;
+    ASSERT_TRUE(d88::OpenImageFile(reader, file, path.c_str(), error)) << error.message();
+    d88test::FaultyOutputFiles folder;
+    if (changes) {
+      folder.Before(Step::Write, [&](const std::string&) {
+        std::FILE* image = std::fopen(path.c_str(), "ab");
+        std::fputc(0, image);
+        std::fclose(image);
+      });
+    }
+    const d88test::CapturedStream out;
+    const d88test::CapturedStream err;
+    d88cut::CutTally tally;
+    const bool allDone = d88cut::CutDisks(
+        {reader,
+         buffer,
+         {d88cut::ProgramName, "image.d88", frame::GuardOf(file, path.c_str()), out.Stream(), err.Stream(), &folder}},
+        tally);
+    EXPECT_EQ(allDone, !changes);
+    EXPECT_EQ(err.Contents(), changes ? "d88cut: image.d88: the image changed while it was read\n" : "");
+    file.Close();
+  }
 }
 
 // A cut names the damaged sectors that its file holds bytes of, wholly or in

@@ -147,8 +147,10 @@ TEST_F(D88ImageTest, OpenFailsOnlyForWhatCannotBeReadAsAnImageAndSaysWhy) {
   close(fds[0]);
   EXPECT_FALSE(image.Open("/dev/null"));
   EXPECT_EQ(image.OpenError(), d88os::FileError::NotRegularFile);
-  EXPECT_FALSE(image.Open("/proc/self/mem")) << "every read fails";
-  EXPECT_EQ(image.OpenError(), std::errc::io_error);
+  // A file is read within the size it had when it was opened: one whose
+  // size says 0, though it gives bytes when read, is an image of no disks.
+  EXPECT_TRUE(image.Open("/proc/self/status"));
+  EXPECT_EQ(image.DiskCount(), 0);
 #endif
 
   EXPECT_EQ(image.DiskCount(), 0);

@@ -5,7 +5,9 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -127,8 +129,16 @@ TEST_F(D88cutTest, ImageThatCannotBeOpenedIsReportedInShiftJisWithItsReason) {
   ASSERT_EQ(mkfifo((inputs / "fifo").c_str(), 0644), 0);
   cases.push_back({d88test::Utf8(inputs / "fifo"), "a pipe cannot be read by position"});
   cases.push_back({"/dev/zero", "not a regular file"});
-  // A file whose every read fails: a read error while the directory is built.
-  cases.push_back({"/proc/self/mem", "Input/output error"});
+  // A socket, which cannot even be opened.
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = (inputs / "socket").string();
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  cases.push_back({socketPath, "not a regular file"});
 #endif
   for (const Case& c : cases) {
     const auto result = RunArgs({c.path});
@@ -136,6 +146,9 @@ TEST_F(D88cutTest, ImageThatCannotBeOpenedIsReportedInShiftJisWithItsReason) {
     EXPECT_EQ(result.err, OpenFailure + "d88cut: " + c.path + ": " + c.reason + "\n") << c.path;
     EXPECT_EQ(result.status, 1) << c.path;
   }
+#ifndef _WIN32
+  ::close(listening);
+#endif
 }
 
 TEST_F(D88cutTest, ImageWithoutAWholeDiskHeaderIsQuietlyEmpty) {

@@ -18,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include "platform/file_source.h"
 #include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/faulty_output_files.h"
@@ -158,6 +159,103 @@ TEST_F(OutputFileTest, IdentitiesOfZeroRefuseNothing) {
   EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Newer);
 }
 
+// A file of the image's size whose bytes are the image's is the image under
+// another name as far as the writer can tell (a case-folding file system that
+// numbers each spelling, a share): refused whatever identities say. One of
+// the same size with other bytes is replaced; one whose bytes cannot be read
+// is left alone.
+TEST_F(OutputFileTest, AFileThatHoldsTheImagesBytesIsRefused) {
+  const Bytes image(Older.size() * 1000, 0x42);
+  fs::create_directory(dir / "elsewhere");
+  d88test::WriteFile(dir / "elsewhere" / "game.d88", image);
+  d88::FileSource file;
+  std::error_code error;
+  ASSERT_TRUE(file.Open(d88test::Utf8(dir / "elsewhere" / "game.d88").c_str(), error));
+  const frame::ImageGuard guard = frame::GuardOf(file, d88test::Utf8(dir / "elsewhere" / "game.d88").c_str());
+  ASSERT_EQ(guard.kind, frame::ImageGuard::Kind::File);
+  // Identities that lie: every name its own.
+  files.Altering([](d88os::EntryStatus& status) {
+    if (status.reaches) status.reaches->file += 7;
+  });
+
+  d88test::WriteFile(dir / "PROG", image);
+  EXPECT_EQ(Replace(guard), "d88cut: cannot write PROG: it holds the image's bytes\n");
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), image);
+
+  files.FailReads(std::errc::io_error);
+  EXPECT_EQ(Replace(guard),
+            "d88cut: cannot write PROG: it cannot be told from the image (" + Words(std::errc::io_error) + ")\n");
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), image);
+
+  files = FaultyOutputFiles();
+  Bytes other = image;
+  other.back() ^= 1;
+  d88test::WriteFile(dir / "PROG", other);
+  EXPECT_EQ(Replace(guard), "");
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Newer);
+}
+
+// A mode the file system cannot keep (FAT through FUSE says ENOSYS; a
+// kernel FAT mount EPERM) is passed over, and the file is written; EPERM
+// where modes are kept is a failure, as any other.
+TEST_F(OutputFileTest, AModeTheFileSystemCannotKeepIsPassedOver) {
+  struct Case {
+    std::errc error;
+    bool keepsModes;
+    bool written;
+  };
+  for (const Case& c :
+       {Case{std::errc::function_not_supported, true, true}, Case{std::errc::not_supported, true, true},
+        Case{std::errc::operation_not_permitted, false, true}, Case{std::errc::operation_not_permitted, true, false},
+        Case{std::errc::io_error, false, false}}) {
+    d88test::WriteFile(dir / "PROG", Older);
+    files = FaultyOutputFiles();
+    files.Fail(Step::SetMode, c.error);
+    files.SayKeepsModes(c.keepsModes);
+    const std::string said = Replace();
+    EXPECT_EQ(written, c.written) << Words(c.error) << (c.keepsModes ? ", modes kept" : ", no modes");
+    EXPECT_EQ(said, c.written ? "" : "d88cut: cannot write PROG: " + Words(c.error) + "\n");
+    EXPECT_EQ(d88test::ReadFile(dir / "PROG"), c.written ? Newer : Older);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"PROG"}) << "no temporary left";
+  }
+}
+
+// Temporary names carry a random part that no one who knows the process can
+// guess, and keep it whatever the output name's length.
+TEST_F(OutputFileTest, TemporaryNamesCannotBeGuessedAndKeepTheirRandomPart) {
+  Replace();
+  files.Fail(Step::CreateNew, std::errc::file_exists);  // the first name is taken: another
+  Replace();
+  const std::vector<std::string> names = files.Created();
+  ASSERT_EQ(names.size(), 2u);
+  const auto randomPart = [](const std::string& name) { return name.substr(name.rfind('-') + 1); };
+  for (const std::string& name : names) {
+    EXPECT_EQ(name.rfind(".d88cut-PROG-", 0), 0u) << name;
+    EXPECT_EQ(randomPart(name).size(), 16u) << name;
+    EXPECT_EQ(name.find(std::to_string(d88os::ProcessNumber())), std::string::npos) << name;
+  }
+  EXPECT_NE(randomPart(names[0]), randomPart(names[1]));
+
+  // A long Japanese name: cut short at a character's start, the random part whole.
+  std::string longName;
+  for (int k = 0; k < 70; ++k) longName += "\xE3\x83\xAC";  // レ, 210 bytes
+  longName += ".d88info.txt";
+  files = FaultyOutputFiles();
+  const d88test::CapturedStream out;
+  const d88test::CapturedStream err;
+  const frame::RunFrame run{"d88info", "image", {}, out.Stream(), err.Stream(), &files};
+  frame::RunTally tally;
+  EXPECT_TRUE(frame::WriteOutput(run, tally, longName.c_str(), Newer)) << err.Contents();
+  ASSERT_EQ(files.Created().size(), 1u);
+  const std::string temporary = files.Created()[0];
+  EXPECT_LE(temporary.size(), 255u);
+  EXPECT_EQ(randomPart(temporary).size(), 16u);
+  const std::string base = temporary.substr(8, temporary.rfind('-') - 8);
+  EXPECT_EQ(base.size() % 3, 0u) << "whole characters";
+  EXPECT_EQ(longName.rfind(base, 0), 0u);
+  EXPECT_EQ(d88test::ReadFile(dir / d88test::PathOf(longName)), Newer);
+}
+
 #ifndef _WIN32
 // POSIX permission bits: the temporary file is private while it is written;
 // a replaced file keeps its mode, a new name gets 0666 less the umask.
@@ -199,6 +297,77 @@ TEST_F(OutputFileTest, ReplacedFileKeepsItsGroup) {
   EXPECT_EQ(status.st_gid, group);
 }
 
+// Only the permission bits of the user's own older file are kept: never a
+// setuid, setgid or sticky bit, and nothing of a file someone else planted.
+TEST_F(OutputFileTest, ModesComeOnlyFromTheUsersOwnFileAndNeverWiden) {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  struct stat status {};
+  ASSERT_EQ(::chmod("PROG", 04755), 0);
+  EXPECT_EQ(Replace(), "");
+  ASSERT_EQ(::stat("PROG", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0755u) << "the permission bits alone";
+  if (::geteuid() != 0) GTEST_SKIP() << "a stranger's file can be planted only by root";
+  ASSERT_EQ(::chown("PROG", 4242, 4242), 0);
+  ASSERT_EQ(::chmod("PROG", 06777), 0);
+  files = FaultyOutputFiles();
+  mode_t whileWritten = 0;
+  files.Before(Step::Close, [&](const std::string&) {
+    struct stat temporary {};
+    ASSERT_EQ(::stat(files.Created().back().c_str(), &temporary), 0);
+    whileWritten = temporary.st_mode & 07777;
+  });
+  EXPECT_EQ(Replace(), "");
+  EXPECT_EQ(whileWritten, 0666u & ~mask) << "the temporary file takes nothing from a stranger's";
+  ASSERT_EQ(::stat("PROG", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0666u & ~mask);
+  EXPECT_EQ(status.st_uid, ::geteuid());
+}
+
+// A test's own process, forked, so that a signal ends only it; the child's
+// exit status or the signal that ended it.
+template <typename Body>
+int InChild(Body body) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    body();
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// A signal that arrives between the temporary file's creation and the
+// recording of its name waits until the name is recorded: the file is then
+// removed, not left behind.
+TEST_F(OutputFileTest, InterruptBetweenCreateAndRecordLeavesNoTemporary) {
+  const int ended = InChild([] {
+    d88os::RemoveTemporaryOnInterrupt();
+    d88os::SetCreationHookForTesting([] { ::raise(SIGINT); });
+    const frame::RunFrame run{"d88cut", "image", {}, stdout, stderr};
+    frame::RunTally tally;
+    static_cast<void>(frame::WriteOutput(run, tally, "PROG", Newer));
+  });
+  EXPECT_EQ(ended, -SIGINT);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"PROG"});
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older);
+}
+
+// A signal ignored when the program started (nohup, a script's background
+// job) stays ignored; one left at its default ends the program.
+TEST(InterruptCleanup, ASignalIgnoredAtTheStartStaysIgnored) {
+  for (const bool ignoredAtStart : {true, false}) {
+    const int ended = InChild([ignoredAtStart] {
+      if (ignoredAtStart) ::signal(SIGHUP, SIG_IGN);
+      d88os::RemoveTemporaryOnInterrupt();
+      ::raise(SIGHUP);
+    });
+    EXPECT_EQ(ended, ignoredAtStart ? 0 : -SIGHUP) << (ignoredAtStart ? "ignored" : "default");
+  }
+}
+
 // An interruption while a file is written removes its temporary file and
 // ends the program by that signal; the older file stays as it was.
 TEST_F(OutputFileTest, InterruptedWriteLeavesNoTemporaryAndEndsByTheSignal) {
@@ -226,22 +395,34 @@ TEST_F(OutputFileTest, InterruptedWriteLeavesNoTemporaryAndEndsByTheSignal) {
 
 #ifdef _WIN32
 constexpr wchar_t InterruptFolder[] = L"D88CUT_TEST_INTERRUPT_FOLDER";
+constexpr wchar_t InterruptPlace[] = L"D88CUT_TEST_INTERRUPT_AT";
 
-// The child of the test below, in a process of its own: replaces PROG in the
+// The child of the tests below, in a process of its own: replaces PROG in the
 // folder it is given, and sends a Ctrl-C to a console of its own while the
-// file is written; the control handler ends it from its own thread.
-TEST(OutputFileInterrupt, DISABLED_ChildInterruptedWhileWriting) {
+// file is written, or between its creation and the recording of its handle;
+// the control handler ends it from its own thread.
+TEST(OutputFileInterrupt, DISABLED_ChildInterrupted) {
   std::array<wchar_t, 1024> folder{};
-  if (::GetEnvironmentVariableW(InterruptFolder, folder.data(), static_cast<DWORD>(folder.size())) == 0) {
-    GTEST_SKIP() << "run by CtrlCWhileWritingLeavesNoTemporary";
+  std::array<wchar_t, 16> place{};
+  if (::GetEnvironmentVariableW(InterruptFolder, folder.data(), static_cast<DWORD>(folder.size())) == 0 ||
+      ::GetEnvironmentVariableW(InterruptPlace, place.data(), static_cast<DWORD>(place.size())) == 0) {
+    GTEST_SKIP() << "run by the CtrlC tests";
   }
   const d88test::CurrentDirectory inDir{fs::path(folder.data())};
   ::FreeConsole();
   ASSERT_TRUE(::AllocConsole());
   d88os::RemoveTemporaryOnInterrupt();
   FaultyOutputFiles files;
-  files.Before(Step::Write, [](const std::string&) {
-    ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+  const bool atCreation = std::wstring(place.data()) == L"create";
+  if (atCreation) {
+    // The handler waits until the handle is recorded, then removes the file.
+    d88os::SetCreationHookForTesting([] {
+      ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+      ::Sleep(3000);
+    });
+  }
+  files.Before(Step::Write, [atCreation](const std::string&) {
+    if (!atCreation) ::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
     ::Sleep(20000);  // the handler ends the process first
   });
   const frame::RunFrame run{"d88cut", "image", {}, stdout, stderr, &files};
@@ -250,16 +431,22 @@ TEST(OutputFileInterrupt, DISABLED_ChildInterruptedWhileWriting) {
   ADD_FAILURE() << "not interrupted";
 }
 
-TEST_F(OutputFileTest, CtrlCWhileWritingLeavesNoTemporary) {
+TEST_F(OutputFileTest, CtrlCWhileWritingOrJustAfterTheCreateLeavesNoTemporary) {
   std::array<wchar_t, MAX_PATH> self{};
   ASSERT_GT(::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size())), 0u);
-  ASSERT_TRUE(::SetEnvironmentVariableW(InterruptFolder, dir.path().c_str()));
-  const auto child = d88test::RunProcess({d88test::Utf8(fs::path(self.data())), "--gtest_also_run_disabled_tests",
-                                          "--gtest_filter=OutputFileInterrupt.DISABLED_ChildInterruptedWhileWriting"});
-  ::SetEnvironmentVariableW(InterruptFolder, nullptr);
-  EXPECT_EQ(static_cast<DWORD>(child.status), static_cast<DWORD>(STATUS_CONTROL_C_EXIT)) << child.out << child.err;
-  EXPECT_EQ(Entries(), std::vector<std::string>{"PROG"});
-  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older);
+  for (const wchar_t* place : {L"write", L"create"}) {
+    ASSERT_TRUE(::SetEnvironmentVariableW(InterruptFolder, dir.path().c_str()));
+    ASSERT_TRUE(::SetEnvironmentVariableW(InterruptPlace, place));
+    const auto child = d88test::RunProcess({d88test::Utf8(fs::path(self.data())), "--gtest_also_run_disabled_tests",
+                                            "--gtest_filter=OutputFileInterrupt.DISABLED_ChildInterrupted"});
+    ::SetEnvironmentVariableW(InterruptFolder, nullptr);
+    ::SetEnvironmentVariableW(InterruptPlace, nullptr);
+    const std::string at = d88test::Utf8(fs::path(place));
+    EXPECT_EQ(static_cast<DWORD>(child.status), static_cast<DWORD>(STATUS_CONTROL_C_EXIT)) << at << "\n"
+                                                                                           << child.out << child.err;
+    EXPECT_EQ(Entries(), std::vector<std::string>{"PROG"}) << at;
+    EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older) << at;
+  }
 }
 #endif
 

@@ -253,9 +253,9 @@ TEST(ReadFault, RunStopsForABadBlockExactlyWhereItLies) {
 }
 
 #ifndef _WIN32
-// The file source itself: every read of /proc/self/mem at offset 0 fails.
-TEST(ReadFault, FileSourceSaysTheErrorOfEachFailedRead) {
-  d88::FileSource source;
+// The system's file: every read of /proc/self/mem at offset 0 fails.
+TEST(ReadFault, ReadOnlyFileSaysTheErrorOfEachFailedRead) {
+  d88os::ReadOnlyFile source;
   std::error_code error;
   ASSERT_TRUE(source.Open("/proc/self/mem", error)) << error.message();
   std::array<std::uint8_t, 16> bytes{};

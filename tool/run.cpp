@@ -36,6 +36,7 @@ bool CutDisks(const Workspace& workspace, CutTally& tally) {
     frame::SayReadError(workspace.run, tally, workspace.image.IoError());
   }
   if (!frame::FinishOutputs(workspace.run, tally)) allDone = false;
+  if (frame::SayIfImageChanged(workspace.run)) allDone = false;
   return allDone && !workspace.image.IoError();
 }
 

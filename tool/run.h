@@ -19,7 +19,7 @@ inline constexpr char OpenFailureText[] =
 // sector range 1..18 and runs RecogniseDisk; then flushes the folder that
 // took the outputs. Nothing stops the walk. A read error on the image is
 // reported once, where it showed. False when an output file could not be
-// written or the image could not be read.
+// written, the image could not be read, or it changed while it was read.
 [[nodiscard]] bool CutDisks(const Workspace& workspace, CutTally& tally);
 
 // What a run gave: its exit status and what it did.

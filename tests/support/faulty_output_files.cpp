@@ -85,4 +85,13 @@ bool FaultyOutputFiles::FlushFolder(std::error_code& error) {
   return !Breaks(Step::FlushFolder, "", error) && system->FlushFolder(error);
 }
 
+std::size_t FaultyOutputFiles::ReadFrom(const char* name, std::uint64_t position, std::span<std::uint8_t> destination,
+                                        std::error_code& error) {
+  if (readFailure) {
+    error = std::make_error_code(*readFailure);
+    return 0;
+  }
+  return system->ReadFrom(name, position, destination, error);
+}
+
 }  // namespace d88test

@@ -7,6 +7,7 @@
 #define D88CUT_TESTS_SUPPORT_FAULTY_OUTPUT_FILES_H
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -44,6 +45,14 @@ class FaultyOutputFiles final : public d88os::OutputFiles {
   bool RenameOver(const char* from, const char* to, std::error_code& error) override;
   bool Remove(const char* name, std::error_code& error) override;
   bool FlushFolder(std::error_code& error) override;
+  bool KeepsModes() override { return keepsModes.value_or(system->KeepsModes()); }
+  std::size_t ReadFrom(const char* name, std::uint64_t position, std::span<std::uint8_t> destination,
+                       std::error_code& error) override;
+
+  // Says the folder keeps POSIX modes, or not, whatever it is.
+  void SayKeepsModes(bool keeps) { keepsModes = keeps; }
+  // Fails every ReadFrom with `error`.
+  void FailReads(std::errc error) { readFailure = error; }
 
  private:
   struct Fault {
@@ -62,6 +71,8 @@ class FaultyOutputFiles final : public d88os::OutputFiles {
   std::vector<Fault> faults;
   std::vector<Hook> hooks;
   std::function<void(d88os::EntryStatus&)> lie;
+  std::optional<bool> keepsModes;
+  std::optional<std::errc> readFailure;
   std::vector<Step> calls;
   std::vector<std::string> created;
 };

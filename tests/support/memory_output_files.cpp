@@ -1,5 +1,7 @@
 #include "tests/support/memory_output_files.h"
 
+#include <algorithm>
+
 namespace d88test {
 
 d88os::EntryStatus MemoryOutputFiles::Status(const char* name, std::error_code&) {
@@ -49,6 +51,19 @@ bool MemoryOutputFiles::Remove(const char* name, std::error_code& error) {
   if (files.erase(name) == 1) return true;
   error = std::make_error_code(std::errc::no_such_file_or_directory);
   return false;
+}
+
+std::size_t MemoryOutputFiles::ReadFrom(const char* name, std::uint64_t position, std::span<std::uint8_t> destination,
+                                        std::error_code& error) {
+  const auto file = files.find(name);
+  if (file == files.end()) {
+    error = std::make_error_code(std::errc::no_such_file_or_directory);
+    return 0;
+  }
+  if (position >= file->second.size()) return 0;
+  const std::size_t count = std::min<std::size_t>(destination.size(), file->second.size() - position);
+  std::copy_n(file->second.begin() + static_cast<std::ptrdiff_t>(position), count, destination.begin());
+  return count;
 }
 
 }  // namespace d88test

@@ -35,6 +35,9 @@ class MemoryOutputFiles final : public d88os::OutputFiles {
   bool RenameOver(const char* from, const char* to, std::error_code& error) override;
   bool Remove(const char* name, std::error_code& error) override;
   bool FlushFolder(std::error_code&) override { return true; }
+  bool KeepsModes() override { return true; }
+  std::size_t ReadFrom(const char* name, std::uint64_t position, std::span<std::uint8_t> destination,
+                       std::error_code& error) override;
 
  private:
   std::map<std::string, Bytes> files;
