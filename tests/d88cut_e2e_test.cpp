@@ -609,6 +609,54 @@ TEST_F(D88cutTest, NewFilesGetWhatTheUmaskLeaves) {
 #endif
 }
 
+// A FAT stick through FUSE: it keeps no modes (a mode change says ENOSYS),
+// folds case and gives each spelling of a name its own file number. Every
+// file is written there; and an image named `prog`, reached through its
+// folder spelled in other case, is not overwritten by PROG.
+TEST_F(D88cutTest, OnAFatStickThroughFuseFilesAreWrittenAndTheImageIsSafe) {
+#ifdef _WIN32
+  GTEST_SKIP() << "no FUSE on Windows";
+#else
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
+  if (std::system("command -v fusefat >/dev/null && command -v mkfs.vfat >/dev/null && test -e /dev/fuse") != 0) {
+    GTEST_SKIP() << "fusefat, dosfstools or /dev/fuse is not there";
+  }
+  const fs::path disk = inputs / "fat.img";
+  const fs::path mount = inputs / "mnt";
+  fs::create_directory(mount);
+  if (std::system(("truncate -s 16M '" + disk.string() + "' && mkfs.vfat '" + disk.string() +
+                   "' >/dev/null && fusefat -o rw+ '" + disk.string() + "' '" + mount.string() + "' >/dev/null 2>&1")
+                      .c_str()) != 0) {
+    GTEST_SKIP() << "this machine cannot mount a FUSE file system";
+  }
+  struct Unmount {
+    std::string mount;
+    ~Unmount() { std::system(("fusermount -u '" + mount + "' 2>/dev/null || umount '" + mount + "'").c_str()); }
+  } unmount{mount.string()};
+
+  const Bytes image =
+      d88test::BuildImage(std::vector{CompleteDisk('1', 1), CompleteDisk('2', 2), CompleteDisk('4', 4)});
+  const std::vector<std::string> names =
+      Concat({{"PROG"}, Names("MUS0", 0, 2), Names("MUS1", 0, 13), Names("MUS3", 0, 7)});
+  fs::create_directory(mount / "games");
+  d88test::WriteFile(mount / "games" / "game.d88", image);
+  d88test::ProcessOptions options;
+  options.workingDirectory = mount / "games";
+  const auto written = d88test::RunProcess({D88CUT_PATH, "game.d88"}, options);
+  EXPECT_EQ(written.err, "");
+  EXPECT_EQ(written.status, 0);
+  for (const std::string& name : names) EXPECT_TRUE(fs::exists(mount / "games" / name)) << name;
+
+  fs::remove_all(mount / "games");
+  fs::create_directory(mount / "games");
+  d88test::WriteFile(mount / "games" / "prog", image);
+  const auto refused = d88test::RunProcess({D88CUT_PATH, "../GAMES/prog"}, options);
+  EXPECT_EQ(refused.err, "d88cut: cannot write PROG: it holds the image's bytes\n");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(d88test::ReadFile(mount / "games" / "prog"), image);
+#endif
+}
+
 TEST_F(D88cutTest, ClosedStandardOutputIsAFailedWriteAndTheCuttingGoesOn) {
   d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(CompleteDisk('2', 2)));
   const auto result = RunArgs({(inputs / "image.d88").string()}, {.stdoutClosedPipe = true});
