@@ -29,6 +29,18 @@ CutName FormatCutName(const char* pattern, std::int32_t index) {
   return name;
 }
 
+int IndexOfCut(std::string_view name) {
+  int index = 0;
+  int found = -1;
+  for (const CutPlan* plan : AllPlans) {
+    ForEachCut(*plan, [&](const char* cut, const CutEntry&) {
+      if (found < 0 && name == cut) found = index;
+      ++index;
+    });
+  }
+  return found;
+}
+
 d88::D88Image::RunReport ReadStretch(d88::D88Image& image, std::int32_t track, std::int32_t c, std::int32_t h,
                                      std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count,
                                      DataBufferSpan destination, d88::D88Image::RecordVisitor* delivered) {

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "d88/d88_image.h"
 
@@ -163,6 +164,15 @@ constexpr std::int32_t LastTrackOfRun(const CutEntry& row) {
   const auto sectors = static_cast<std::int32_t>(SectorsOfRun(row));
   return row.track + (row.sector - FirstSector + sectors - 1) / (LastSector - FirstSector + 1);
 }
+
+// The plans of the set, each cut of each a file of its own name.
+inline constexpr const CutPlan* AllPlans[] = {&ProgramDiskPlan, &DiskAPlan, &DiskCPlan};
+// How many names the plans give.
+inline constexpr std::size_t CutNameCount = 1 + 3 + 14 + 8;
+
+// The number of the cut named `name` among all the plans' names (0 for PROG,
+// in cutting order); -1 for a name no cut has.
+int IndexOfCut(std::string_view name);
 
 // Calls visit(track, r) for every sector that the cuts of a plan read, in
 // cutting order (a sector read by two cuts, twice).

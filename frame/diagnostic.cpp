@@ -1,30 +1,42 @@
 #include "frame/diagnostic.h"
 
-#include <cstdarg>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "platform/os_file.h"
 #include "platform/text_output.h"
 
 namespace frame {
 
-void Diagnose(const RunFrame& run, const char* format, ...) {
+void Say(const RunFrame& run, Message message, std::initializer_list<Argument> arguments) {
   d88os::FlushText(run.out);  // a failure here is kept, and said at the end of the run
-  va_list arguments;
-  va_start(arguments, format);
-  d88os::PrintTextV(run.err, format, arguments);
-  va_end(arguments);
+  std::vector<Argument> all(arguments);
+  all.push_back({"program", run.program});
+  d88os::WriteText(run.err, Compose(run.voice, message, all) + "\n");
   d88os::FlushText(run.err);
+}
+
+FailureKind FailureKindOf(const std::error_code& error, bool ofTheImage) {
+  if (error == d88os::FileError::OpenElsewhere) return FailureKind::OpenElsewhere;
+  if (ofTheImage) return error == std::errc::is_a_directory ? FailureKind::FolderDropped : FailureKind::ImageUnreadable;
+  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+      error == std::errc::read_only_file_system) {
+    return FailureKind::FolderNotWritable;
+  }
+  return FailureKind::Other;
 }
 
 void SayReadError(const RunFrame& run, RunTally& tally, const std::error_code& error) {
   if (!error || tally.readErrorSaid) return;
   tally.readErrorSaid = true;
-  Diagnose(run, "%s: cannot read %s: %s\n", run.program, run.imageName, error.message().c_str());
+  tally.failures.push_back({FailureKind::ImageUnreadable, run.imageName});
+  Say(run, Message::CannotReadImage, {Path("image", run.imageName), Reason("reason", error, run.voice.language)});
 }
 
 bool SayIfImageChanged(const RunFrame& run) {
   if (!ImageChanged(run.imageGuard)) return false;
-  Diagnose(run, "%s: %s: the image changed while it was read\n", run.program, run.imageName);
+  Say(run, Message::ImageChanged, {Path("image", run.imageName)});
   return true;
 }
 

@@ -1,6 +1,7 @@
-// Diagnostics of every program: after everything already printed on the
-// run's output, also when both streams go to one file, and out at once even
-// where standard error is buffered.
+// Diagnostics of every program, from the catalogue (messages.h) in the run's
+// voice: after everything already printed on the run's output, also when
+// both streams go to one file, and out at once even where standard error is
+// buffered.
 #ifndef D88CUT_FRAME_DIAGNOSTIC_H
 #define D88CUT_FRAME_DIAGNOSTIC_H
 
@@ -10,10 +11,9 @@
 
 namespace frame {
 
-#if defined(__GNUC__)
-__attribute__((format(printf, 2, 3)))
-#endif
-void Diagnose(const RunFrame& run, const char* format, ...);
+// The message, its "{program}" the run's, and a line end, on the run's error
+// stream.
+void Say(const RunFrame& run, Message message, std::initializer_list<Argument> arguments = {});
 
 // "PROGRAM: cannot read IMAGE: REASON" with the image's first read error
 // (`error`), the first time a step of the run meets one; nothing after that,

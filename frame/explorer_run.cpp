@@ -1,20 +1,16 @@
 #include "frame/explorer_run.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <system_error>
 
+#include "frame/diagnostic.h"
 #include "platform/console.h"
 #include "platform/os_file.h"
 #include "platform/text_output.h"
 
 namespace frame {
-
-namespace {
-
-constexpr char KeyPrompt[] = "\n何かキーを押すと、このウィンドウを閉じます。\n";
-
-}  // namespace
 
 std::string FolderOf(const std::string& path) {
   const std::size_t slash = path.find_last_of("\\/");
@@ -35,17 +31,44 @@ std::string PathIn(const std::string& folder, const std::string& name) {
   return last == '\\' || last == '/' ? folder + name : folder + "\\" + name;
 }
 
-void SayAndWait(const std::string& text) {
-  d88os::SayOnConsole(text + KeyPrompt);
+std::string SummaryText(Language language, Message message, std::initializer_list<Argument> arguments) {
+  return Compose(Voice{language, nullptr, true}, message, arguments);
+}
+
+void SayAndWait(const std::string& text, Language language) {
+  d88os::SayOnConsole(text + SummaryText(language, Message::PressAKey));
   d88os::WaitForKey();
 }
 
-std::string FailureSummary(const std::string& image) {
-  return "\n" + image + "\n  失敗しました。上のメッセージをご覧ください。\n";
+std::string FailureSummary(const std::string& image, const RunTally& tally, Language language) {
+  std::string text = "\n" + image + "\n" + SummaryText(language, Message::SummaryFailed);
+  // One line for each kind, in this order, with the files it concerns.
+  constexpr std::array<std::pair<FailureKind, Message>, 4> Remedies = {{
+      {FailureKind::FolderDropped, Message::RemedyFolderDropped},
+      {FailureKind::ImageUnreadable, Message::RemedyCannotRead},
+      {FailureKind::OpenElsewhere, Message::RemedyOpenElsewhere},
+      {FailureKind::FolderNotWritable, Message::RemedyFolderNotWritable},
+  }};
+  const std::string separator = language == Language::Japanese ? "、" : ", ";
+  for (const auto& [kind, remedy] : Remedies) {
+    std::vector<std::string> names;
+    for (const Failure& failure : tally.failures) {
+      const std::string name = FileNameOf(failure.name);
+      if (failure.kind == kind && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    if (names.empty()) continue;
+    std::string files;
+    for (const std::string& name : names) files += (files.empty() ? "" : separator) + name;
+    text += SummaryText(language, remedy, {Path("files", files)});
+  }
+  return text;
 }
 
-int RunEachDropped(const char* program, int argc, char** argv,
+int RunEachDropped(const char* program, const Voice& voice, int argc, char** argv,
                    const std::function<DroppedRun(const std::string& image)>& runOne) {
+  // The window shows each line as it is made: a slow stick or a network
+  // folder would leave it blank for seconds.
+  d88os::WriteLineByLine(true);
   int worst = ExitSuccess;
   std::string summary;
   for (int k = 1; k < argc; ++k) {
@@ -54,9 +77,11 @@ int RunEachDropped(const char* program, int argc, char** argv,
     std::error_code error;
     DroppedRun run;
     if (!folder.empty() && !d88os::SetCurrentFolder(folder.c_str(), error)) {
-      d88os::PrintText(stderr, "%s: cannot go to the folder of %s: %s\n", program,
-                       d88os::MessagePath(image.c_str()).c_str(), error.message().c_str());
-      run.summary = FailureSummary(image);
+      const RunFrame frame{program, argv[k], {}, stdout, stderr, &d88os::SystemOutputFiles(), voice};
+      Say(frame, Message::CannotGoToFolder, {Path("image", image), Reason("reason", error, voice.language)});
+      RunTally tally;
+      tally.failures.push_back({FailureKind::ImageUnreadable, image});
+      run.summary = FailureSummary(image, tally, voice.language);
     } else {
       run = runOne(image);
     }
@@ -65,7 +90,7 @@ int RunEachDropped(const char* program, int argc, char** argv,
     worst = std::max(worst, run.status);
     summary += run.summary;
   }
-  SayAndWait(summary);
+  SayAndWait(summary, voice.language);
   return worst;
 }
 

@@ -4,9 +4,11 @@
 //
 // Each dropped image is a run of its own, one after another, with the
 // image's folder as the current one (d88cut's outputs and d88info's report
-// land beside the image), and the messages as ever. Then every image's lines
-// of a short summary in Japanese, through the console's wide output so every
-// path shows right, a prompt, and the window stays until a key is pressed.
+// land beside the image), and the messages as ever, each line shown as soon
+// as it is made. Then every image's lines of a short summary in the user's
+// language, through the console's wide output so every path shows right: for
+// a run that failed, what to do about each kind of failure it met; then a
+// prompt, and the window stays until a key is pressed.
 #ifndef D88CUT_FRAME_EXPLORER_RUN_H
 #define D88CUT_FRAME_EXPLORER_RUN_H
 
@@ -26,12 +28,17 @@ std::string FileNameOf(const std::string& path);
 // them, also at a drive's root; `name` alone for no folder.
 std::string PathIn(const std::string& folder, const std::string& name);
 
-// The summary's lines for an image whose run failed.
-std::string FailureSummary(const std::string& image);
+// The summary's lines for an image whose run failed: that it failed, then one
+// line for each kind of failure the tally holds, with the files it concerns
+// and what to do (UTF-8, "\n" line ends).
+std::string FailureSummary(const std::string& image, const RunTally& tally, Language language);
 
-// Says `text` on the console, then "何かキーを押すと、このウィンドウを閉じます。",
-// and waits for the key: the end of every run from Explorer.
-void SayAndWait(const std::string& text);
+// A message of the catalogue as the summary says it: UTF-8, in `language`.
+std::string SummaryText(Language language, Message message, std::initializer_list<Argument> arguments = {});
+
+// Says `text` on the console, then "何かキーを押すと、このウィンドウを閉じます。"
+// (in `language`), and waits for the key: the end of every run from Explorer.
+void SayAndWait(const std::string& text, Language language);
 
 // What the run of one dropped image gave.
 struct DroppedRun {
@@ -44,7 +51,7 @@ struct DroppedRun {
 // folder cannot be entered fails, after a diagnostic that names `program`);
 // then every image's summary and the wait. The highest exit status of the
 // runs.
-int RunEachDropped(const char* program, int argc, char** argv,
+int RunEachDropped(const char* program, const Voice& voice, int argc, char** argv,
                    const std::function<DroppedRun(const std::string& image)>& runOne);
 
 }  // namespace frame

@@ -5,8 +5,10 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "frame/diagnostic.h"
 #include "platform/mode_rules.h"
@@ -16,12 +18,18 @@ namespace frame {
 
 namespace {
 
-void Report(const RunFrame& run, const char* name, const char* reason) {
-  Diagnose(run, "%s: cannot write %s: %s\n", run.program, d88os::MessagePath(name).c_str(), reason);
+void Report(const RunFrame& run, RunTally& tally, const char* name, Argument reason, FailureKind kind) {
+  Say(run, Message::CannotWrite, {Path("file", name), std::move(reason)});
+  tally.failures.push_back({kind, name});
 }
 
-void Report(const RunFrame& run, const char* name, const std::error_code& error) {
-  Report(run, name, error.message().c_str());
+void Report(const RunFrame& run, RunTally& tally, const char* name, const std::error_code& error) {
+  Report(run, tally, name, Reason("reason", error, run.voice.language), FailureKindOf(error, false));
+}
+
+// The reason `message`, whose own {reason} is `error`'s words.
+Argument ReasonWith(const RunFrame& run, Message message, const std::error_code& error) {
+  return Composed("reason", Compose(run.voice, message, {Reason("reason", error, run.voice.language)}));
 }
 
 // Whether the regular file under `name`, of the image's size, holds the
@@ -51,34 +59,35 @@ bool HoldsTheImage(const RunFrame& run, const char* name, std::error_code& why) 
   return true;
 }
 
-// Why the name must be left alone, as the diagnostic gives it; empty when it
+// Why the name must be left alone, as the diagnostic gives it; none when it
 // may be replaced.
-std::string RefusalOf(const RunFrame& run, const char* name, const d88os::EntryStatus& status) {
+std::optional<Argument> RefusalOf(const RunFrame& run, const char* name, const d88os::EntryStatus& status) {
   const ImageGuard& guard = run.imageGuard;
-  if (guard.kind == ImageGuard::Kind::Unknown) {
-    return "the image file cannot be told from it (" + guard.why.message() + ")";
-  }
-  if (MayBeTheImage(guard, name, status)) return "it is the image being read";
+  const Language language = run.voice.language;
+  if (guard.kind == ImageGuard::Kind::Unknown) return ReasonWith(run, Message::ReasonImageFileUnknown, guard.why);
+  if (MayBeTheImage(guard, name, status)) return Composed("reason", Compose(run.voice, Message::ReasonIsTheImage));
   switch (status.kind) {
     case d88os::EntryKind::Missing:
     case d88os::EntryKind::Link:
-      return {};
+      return std::nullopt;
     case d88os::EntryKind::RegularFile:
       // Whatever identities, case and links say: a file that holds the
       // image's bytes may be the image under another name.
       if (guard.kind == ImageGuard::Kind::File && guard.source != nullptr && status.size == guard.file.size) {
         std::error_code why;
         if (HoldsTheImage(run, name, why)) {
-          return why ? "it cannot be told from the image (" + why.message() + ")" : "it holds the image's bytes";
+          if (why) return ReasonWith(run, Message::ReasonCannotTellFromTheImage, why);
+          return Composed("reason", Compose(run.voice, Message::ReasonHoldsTheImage));
         }
       }
-      return status.readOnly ? std::make_error_code(std::errc::permission_denied).message() : std::string();
+      if (!status.readOnly) return std::nullopt;
+      return Reason("reason", std::make_error_code(std::errc::permission_denied), language);
     case d88os::EntryKind::Directory:
-      return std::make_error_code(std::errc::is_a_directory).message();
+      return Reason("reason", std::make_error_code(std::errc::is_a_directory), language);
     case d88os::EntryKind::Other:
-      return make_error_code(d88os::FileError::NotRegularFile).message();
+      return Reason("reason", make_error_code(d88os::FileError::NotRegularFile), language);
   }
-  return {};
+  return std::nullopt;
 }
 
 // The longest part of an output's name a temporary name takes: with the
@@ -128,17 +137,21 @@ bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, std::sp
   std::error_code error;
   const d88os::EntryStatus older = files.Status(name, error);
   if (error) {
-    Report(run, name, error);
+    Report(run, tally, name, error);
     return false;
   }
-  if (const std::string refusal = RefusalOf(run, name, older); !refusal.empty()) {
-    Report(run, name, refusal.c_str());
+  if (std::optional<Argument> refusal = RefusalOf(run, name, older)) {
+    // A read-only file in the way is a folder the user may not write to.
+    const FailureKind kind = older.kind == d88os::EntryKind::RegularFile && older.readOnly
+                                 ? FailureKind::FolderNotWritable
+                                 : FailureKind::Other;
+    Report(run, tally, name, std::move(*refusal), kind);
     return false;
   }
 
   TemporaryName temporary{};
   if (!CreateTemporary(files, name, temporary, error)) {
-    Report(run, name, error);
+    Report(run, tally, name, error);
     return false;
   }
   // On the disk and with its mode before it takes the name: after a crash at
@@ -149,13 +162,12 @@ bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, std::sp
     return true;
   }
 
-  Report(run, name, error);
+  Report(run, tally, name, error);
   std::error_code ignored;  // the file is given up; a failed close changes nothing of that
   static_cast<void>(files.Close(ignored));
   std::error_code removal;
   if (!files.Remove(temporary.data(), removal)) {
-    Diagnose(run, "%s: cannot remove %s: %s\n", run.program, d88os::MessagePath(temporary.data()).c_str(),
-             removal.message().c_str());
+    Say(run, Message::CannotRemove, {Path("file", temporary.data()), Reason("reason", removal, run.voice.language)});
   }
   return false;
 }
@@ -164,7 +176,7 @@ bool FinishOutputs(const RunFrame& run, const RunTally& tally) {
   if (tally.filesWritten == 0) return true;
   std::error_code error;
   if (run.files->FlushFolder(error)) return true;
-  Diagnose(run, "%s: cannot flush the current folder: %s\n", run.program, error.message().c_str());
+  Say(run, Message::CannotFlushFolder, {Reason("reason", error, run.voice.language)});
   return false;
 }
 

@@ -6,8 +6,12 @@
 #define D88CUT_FRAME_RUN_FRAME_H
 
 #include <cstdio>
+#include <string>
+#include <system_error>
+#include <vector>
 
 #include "frame/image_guard.h"
+#include "frame/messages.h"
 #include "platform/output_files.h"
 
 namespace frame {
@@ -17,12 +21,33 @@ inline constexpr int ExitFailure = 1;
 
 struct RunFrame {
   const char* program;    // names the program in its diagnostics: "d88cut", "d88info"
-  const char* imageName;  // the image, as messages name it
+  const char* imageName;  // the image's path as it was given (UTF-8 on Windows)
   ImageGuard imageGuard;  // the image's own file, which no output may replace
   std::FILE* out;         // the program's output
   std::FILE* err;         // diagnostics
   // Where the output files are made: the system's, or a test's.
   d88os::OutputFiles* files = &d88os::SystemOutputFiles();
+  // The language and character set of its messages.
+  Voice voice;
+};
+
+// What kind of failure a run met, for what the summary of a run from
+// Explorer tells the user to do about it.
+enum class FailureKind {
+  FolderNotWritable,  // a folder (or medium) the user may not write to
+  OpenElsewhere,      // a file another program holds open
+  FolderDropped,      // the "image" is a folder
+  ImageUnreadable,    // the image cannot be opened or read
+  Other,
+};
+
+// The kind of `error`, met opening or reading the image (`ofTheImage`) or
+// writing an output.
+FailureKind FailureKindOf(const std::error_code& error, bool ofTheImage);
+
+struct Failure {
+  FailureKind kind;
+  std::string name;  // the output file, or the image, it concerns
 };
 
 struct RunTally {
@@ -32,6 +57,8 @@ struct RunTally {
   // Output files written whole and renamed into the folder (which is then
   // flushed once, at the end).
   int filesWritten = 0;
+  // What failed, in order; nothing while all goes well.
+  std::vector<Failure> failures;
 };
 
 }  // namespace frame

@@ -3,6 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "platform/text_encoding.h"
 
 namespace d88info {
 
@@ -23,18 +27,36 @@ void AppendEscape(std::string& text, std::uint8_t byte) {
 
 }  // namespace
 
-std::string EscapeName(const char* name) {
+std::string EscapeName(const char* name, const char* charset) {
   std::string text;
+  // A character as it stands, in the charset asked for; an escape where the
+  // converter does not take it (a pair that no character has).
+  const auto keep = [&](std::string_view character) {
+    if (charset == nullptr || std::string_view(charset) == d88os::Cp932 ||
+        (character.size() == 1 && character[0] >= 0)) {
+      text += character;
+      return;
+    }
+    const std::optional<std::string> utf8 = d88os::ToUtf8(character, d88os::Cp932);
+    const std::optional<std::string> converted = !utf8 ? std::nullopt
+                                                 : std::string_view(charset) == d88os::Utf8
+                                                     ? utf8
+                                                     : d88os::FromUtf8(*utf8, charset);
+    if (converted) {
+      text += *converted;
+    } else {
+      for (const char byte : character) AppendEscape(text, static_cast<std::uint8_t>(byte));
+    }
+  };
   for (const char* p = name; *p != '\0'; ++p) {
     const auto byte = static_cast<std::uint8_t>(*p);
     const auto next = static_cast<std::uint8_t>(p[1]);  // 0 at the end: never a trail byte
     if (IsLeadByte(byte) && IsTrailByte(next)) {
       // A trail byte may be 0x5C or 0x7C: inside a pair it is no backslash.
-      text += p[0];
-      text += p[1];
+      keep(std::string_view(p, 2));
       ++p;
     } else if (StandsAsItIs(byte)) {
-      text += static_cast<char>(byte);
+      keep(std::string_view(p, 1));
     } else {
       AppendEscape(text, byte);
     }

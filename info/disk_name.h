@@ -14,8 +14,10 @@
 
 namespace d88info {
 
-// `name`, up to its terminating zero, in the form above.
-std::string EscapeName(const char* name);
+// `name`, up to its terminating zero, in the form above. With a `charset`,
+// what stands as it is is converted from Shift-JIS to that set (a character
+// it lacks as '?'); what is not valid Shift-JIS stays an escape.
+std::string EscapeName(const char* name, const char* charset = nullptr);
 
 }  // namespace d88info
 

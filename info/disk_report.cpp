@@ -9,10 +9,12 @@
 #include "diskset/cut_catalogue.h"
 #include "diskset/delivered_sectors.h"
 #include "diskset/recognition.h"
+#include "frame/diagnostic.h"
 #include "frame/run_frame.h"
 #include "info/disk_listing.h"
 #include "info/report_printer.h"
 #include "info/track_survey.h"
+#include "platform/text_encoding.h"
 #include "platform/text_output.h"
 
 namespace d88info {
@@ -318,7 +320,7 @@ std::string ShortTable(const D88Image& image) {
 
 // A disk header right after the disk's last track, inside its size: a disk
 // that the directory does not reach. Empty when there is none.
-std::string HiddenDisk(D88Image& image, std::int64_t lastTrackEnd, std::uint64_t fileLength) {
+std::string HiddenDisk(D88Image& image, std::int64_t lastTrackEnd, std::uint64_t fileLength, const char* charset) {
   if (lastTrackEnd < 0) return "";
   const auto at = static_cast<std::uint64_t>(lastTrackEnd);
   const std::uint64_t diskEnd = static_cast<std::uint64_t>(image.DiskStart()) + Unsigned(image.DiskSize());
@@ -331,7 +333,7 @@ std::string HiddenDisk(D88Image& image, std::int64_t lastTrackEnd, std::uint64_t
   if (!tableFits || size < d88::DiskHeaderSize || at + size > fileLength) return "";
   std::array<char, d88::DiskNameSize + 1> name{};
   std::copy_n(header.begin(), d88::DiskNameSize, name.begin());
-  return "a disk header at offset " + Number(at) + ", inside this disk's size: \"" + EscapeName(name.data()) +
+  return "a disk header at offset " + Number(at) + ", inside this disk's size: \"" + EscapeName(name.data(), charset) +
          "\", size " + Number(size) + " bytes; the directory does not reach it, and d88cut passes it by";
 }
 
@@ -345,7 +347,7 @@ void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walke
   const std::uint32_t size = Unsigned(image.DiskSize());
   printer.Line(Format("\ndisk %d: offset %s, size %s bytes, %s", k, Number(offset).c_str(), Number(size).c_str(),
                       Extent(offset, size, fileLength).c_str()));
-  printer.Line("  name        \"" + EscapeName(image.DiskName()) + "\"");
+  printer.Line("  name        \"" + EscapeName(image.DiskName(), printer.NamesCharset()) + "\"");
   printer.Line("  media type  " + Hex(static_cast<std::uint8_t>(image.MediaType())) + MediaName(image.MediaType()));
   printer.Line("  protect     " + Hex(static_cast<std::uint8_t>(image.WriteProtect())) +
                ProtectName(image.WriteProtect()));
@@ -358,21 +360,23 @@ void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walke
     ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, printer);
   }
   PrintTracks(tracks, k, printer);
-  if (const std::string hidden = HiddenDisk(image, tracks.end, fileLength); !hidden.empty()) {
+  if (const std::string hidden = HiddenDisk(image, tracks.end, fileLength, printer.NamesCharset()); !hidden.empty()) {
     printer.Line("  hidden      " + hidden);
   }
 }
 
 }  // namespace
 
-void ReportImage(D88Image& image, std::uint64_t fileLength, std::FILE* out) {
+void ReportImage(D88Image& image, std::uint64_t fileLength, std::FILE* out, const char* namesCharset) {
   ReportPrinter printer(out);
+  printer.ShowNamesIn(namesCharset);
   ReportImage(image, fileLength, printer);
 }
 
-std::string ReportText(D88Image& image, std::uint64_t fileLength) {
+std::string ReportText(D88Image& image, std::uint64_t fileLength, const char* namesCharset) {
   std::string text;
   ReportPrinter printer(text, d88os::EndsLinesWithCrLf(stdout));
+  printer.ShowNamesIn(namesCharset);
   ReportImage(image, fileLength, printer);
   return text;
 }
@@ -404,25 +408,28 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
   printer.Line(AfterBlankLine(DirectoryEnd(image, fileLength)));
 }
 
-int Report(D88Image& image, const char* name, std::uint64_t fileLength, std::FILE* out, std::FILE* err,
-           std::string* copy) {
+int Report(D88Image& image, const frame::RunFrame& run, std::uint64_t fileLength, std::string* copy) {
+  // Names are Shift-JIS already; any other set of the voice takes them converted.
+  const char* charset = run.voice.charset;
+  const char* namesCharset = charset != nullptr && std::string_view(charset) != d88os::Cp932 ? charset : nullptr;
   if (copy != nullptr) {
-    *copy = ReportText(image, fileLength);
-    d88os::WriteBytes(out, *copy);  // its line ends are already the stream's
+    *copy = ReportText(image, fileLength, namesCharset);
+    d88os::WriteBytes(run.out, *copy);  // its line ends are already the stream's
   } else {
-    ReportImage(image, fileLength, out);
+    ReportImage(image, fileLength, run.out, namesCharset);
   }
   int status = frame::ExitSuccess;
-  if (!d88os::FlushText(out)) {
-    const std::error_code error = d88os::WriteErrorOf(out);
-    std::clearerr(out);
+  if (!d88os::FlushText(run.out)) {
+    const std::error_code error = d88os::WriteErrorOf(run.out);
+    std::clearerr(run.out);
     if (error != std::errc::broken_pipe) {
-      d88os::PrintText(err, "%s: cannot write standard output: %s\n", ProgramName, error.message().c_str());
+      frame::Say(run, frame::Message::CannotWriteStandardOutput, {frame::Reason("reason", error, run.voice.language)});
       status = frame::ExitFailure;
     }
   }
   if (const std::error_code error = image.IoError()) {
-    d88os::PrintText(err, "%s: cannot read %s: %s\n", ProgramName, name, error.message().c_str());
+    frame::Say(run, frame::Message::CannotReadImage,
+               {frame::Path("image", run.imageName), frame::Reason("reason", error, run.voice.language)});
     status = frame::ExitFailure;
   }
   return status;

@@ -32,6 +32,7 @@
 #include <string>
 
 #include "d88/d88_image.h"
+#include "frame/run_frame.h"
 #include "info/disk_name.h"
 #include "info/report_printer.h"
 
@@ -40,24 +41,24 @@ namespace d88info {
 // The name d88info gives itself in its diagnostics.
 inline constexpr char ProgramName[] = "d88info";
 
-// Prints the whole report of an open image whose file holds `fileLength` bytes.
-void ReportImage(d88::D88Image& image, std::uint64_t fileLength, std::FILE* out);
+// Prints the whole report of an open image whose file holds `fileLength`
+// bytes; disk names in `namesCharset` (null: their Shift-JIS bytes).
+void ReportImage(d88::D88Image& image, std::uint64_t fileLength, std::FILE* out, const char* namesCharset = nullptr);
 void ReportImage(d88::D88Image& image, std::uint64_t fileLength, ReportPrinter& printer);
 
 // The same report as text, with the line ends of standard output (the
 // platform's), for a file.
-std::string ReportText(d88::D88Image& image, std::uint64_t fileLength);
+std::string ReportText(d88::D88Image& image, std::uint64_t fileLength, const char* namesCharset = nullptr);
 
-// ReportImage to `out`, then the exit status of d88info: 1, after a
-// diagnostic on `err` that names the image as `name`, when the report could
-// not be written or the image could not be read (a failed read is not the
-// damage the report describes); 0 otherwise. A reader of the report that
+// ReportImage to the run's output, in its voice, then the exit status of
+// d88info: 1, after a diagnostic on the run's error stream, when the report
+// could not be written or the image could not be read (a failed read is not
+// the damage the report describes); 0 otherwise. A reader of the report that
 // closed its end of the pipe (`d88info IMAGE | head`, a pager left early)
-// has read what it wanted: that ends the report quietly, with status 0. With `copy`, the report is
-// made once, as ReportText, written to `out` (standard output) as it stands
-// and kept in `copy` too.
-int Report(d88::D88Image& image, const char* name, std::uint64_t fileLength, std::FILE* out, std::FILE* err,
-           std::string* copy = nullptr);
+// has read what it wanted: that ends the report quietly, with status 0. With
+// `copy`, the report is made once, as ReportText, written to the output as
+// it stands and kept in `copy` too.
+int Report(d88::D88Image& image, const frame::RunFrame& run, std::uint64_t fileLength, std::string* copy = nullptr);
 
 }  // namespace d88info
 

@@ -7,9 +7,12 @@
 #include "d88/d88_image.h"
 #include "frame/diagnostic.h"
 #include "frame/explorer_run.h"
+#include "frame/language.h"
+#include "frame/messages.h"
 #include "frame/output_file.h"
 #include "info/disk_report.h"
 #include "platform/file_source.h"
+#include "platform/locale_facts.h"
 #include "platform/text_output.h"
 
 namespace d88info {
@@ -19,42 +22,40 @@ namespace {
 using frame::ExitFailure;
 using frame::ExitSuccess;
 
-constexpr char Usage[] =
-    "Usage: d88info IMAGE\n"
-    "       d88info --help | --version\n"
-    "Shows every disk of a D88 image: its offset, size, name and media type, whether\n"
-    "d88cut recognises it (and why not), the files d88cut would cut from it and\n"
-    "whether their runs can be read, and the sector IDs of every track, with\n"
-    "what the dump says of its sectors and where the image's structure is odd.\n";
-
-constexpr char DropHint[] =
-    "\n"
-    "d88info.exe の上に D88 イメージファイルをドロップしてください (いくつでもかまいません)。\n"
-    "中身のレポートを画面に出し、イメージと同じフォルダーにテキストファイルとしても書き出します。\n";
+// How d88info speaks: the user's language, the terminal's character set.
+const frame::Voice& TheVoice() {
+  static const frame::Voice voice = frame::TerminalVoice(d88os::ReadLocaleFacts());
+  return voice;
+}
 
 // Reports the image at `path` on standard output; with `reportFile`, also
-// into that file in the current folder. The exit status.
-int ReportOne(const char* path, const char* reportFile) {
+// into that file in the current folder. The exit status, and what failed.
+int ReportOne(const char* path, const char* reportFile, frame::RunTally& tally) {
   d88::FileSource file;
   d88::D88Image image;
   std::error_code openError;
-  const std::string name = d88os::MessagePath(path);
   if (!d88::OpenImageFile(image, file, path, openError)) {
-    d88os::PrintText(stderr, "%s: cannot open %s: %s\n", ProgramName, name.c_str(), openError.message().c_str());
+    const frame::RunFrame refused{ProgramName, path, {}, stdout, stderr, &d88os::SystemOutputFiles(), TheVoice()};
+    frame::Say(refused, frame::Message::CannotOpenImage,
+               {frame::Path("image", path), frame::Reason("reason", openError, TheVoice().language)});
+    tally.failures.push_back({frame::FailureKindOf(openError, true), path});
     return ExitFailure;
   }
   const std::uint64_t length = file.Size().value_or(0);
   std::string text;
-  const frame::RunFrame run{ProgramName, name.c_str(), frame::GuardOf(file, path), stdout, stderr};
-  int status = Report(image, name.c_str(), length, stdout, stderr, reportFile != nullptr ? &text : nullptr);
+  const frame::RunFrame run{ProgramName, path, frame::GuardOf(file, path), stdout, stderr, &d88os::SystemOutputFiles(),
+                            TheVoice()};
+  int status = Report(image, run, length, reportFile != nullptr ? &text : nullptr);
+  if (image.IoError()) tally.failures.push_back({frame::FailureKind::ImageUnreadable, path});
   if (frame::SayIfImageChanged(run)) status = ExitFailure;
   if (reportFile != nullptr) {
-    frame::RunTally tally;
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     if (!frame::WriteOutput(run, tally, reportFile, bytes) || !frame::FinishOutputs(run, tally)) status = ExitFailure;
   }
   return status;
 }
+
+void SayUsage(std::FILE* stream) { d88os::WriteText(stream, frame::Compose(TheVoice(), frame::Message::InfoUsage)); }
 
 }  // namespace
 
@@ -62,7 +63,7 @@ std::string ReportFileName(const std::string& image) { return frame::FileNameOf(
 
 int RunInfo(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-    d88os::WriteText(stdout, Usage);
+    SayUsage(stdout);
     return ExitSuccess;
   }
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
@@ -70,25 +71,29 @@ int RunInfo(int argc, char** argv) {
     return ExitSuccess;
   }
   if (argc != 2) {
-    d88os::WriteText(stderr, Usage);
+    SayUsage(stderr);
     return ExitFailure;
   }
-  return ReportOne(argv[1], nullptr);
+  frame::RunTally tally;
+  return ReportOne(argv[1], nullptr, tally);
 }
 
 int RunInfoFromExplorer(int argc, char** argv) {
+  const frame::Language language = TheVoice().language;
   if (argc < 2) {
-    d88os::WriteText(stderr, Usage);
-    frame::SayAndWait(DropHint);
+    SayUsage(stderr);
+    frame::SayAndWait(frame::SummaryText(language, frame::Message::DropOnD88info), language);
     return ExitFailure;
   }
-  return frame::RunEachDropped(ProgramName, argc, argv, [](const std::string& image) {
+  return frame::RunEachDropped(ProgramName, TheVoice(), argc, argv, [&](const std::string& image) {
     const std::string reportFile = ReportFileName(image);
-    const int status = ReportOne(image.c_str(), reportFile.c_str());
-    if (status != ExitSuccess) return frame::DroppedRun{status, frame::FailureSummary(image)};
-    const std::string folder = frame::FolderOf(image);
+    frame::RunTally tally;
+    const int status = ReportOne(image.c_str(), reportFile.c_str(), tally);
+    if (status != ExitSuccess) return frame::DroppedRun{status, frame::FailureSummary(image, tally, language)};
+    const std::string written = frame::PathIn(frame::FolderOf(image), reportFile);
     return frame::DroppedRun{
-        status, "\n" + image + "\n  レポートを書き出しました: " + frame::PathIn(folder, reportFile) + "\n"};
+        status, "\n" + image + "\n" +
+                    frame::SummaryText(language, frame::Message::SummaryReportWritten, {frame::Path("file", written)})};
   });
 }
 

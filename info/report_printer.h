@@ -24,6 +24,11 @@ class ReportPrinter {
   ReportPrinter(std::string& target, bool crlf, std::size_t limit = MaxReportBytes)
       : stream(nullptr), into(&target), crlfLineEnds(crlf), cap(limit) {}
 
+  // The character set disk names are shown in (platform/text_encoding.h's
+  // names); null for their Shift-JIS bytes as they are.
+  void ShowNamesIn(const char* namesCharset) { charset = namesCharset; }
+  const char* NamesCharset() const { return charset; }
+
   // Prints `text` and a newline; false, printing nothing, once the report is
   // full.
   bool Line(const std::string& text);
@@ -49,6 +54,7 @@ class ReportPrinter {
   std::size_t written = 0;
   bool full = false;
   std::string place = "its first line";
+  const char* charset = nullptr;
 };
 
 // The report's numbers: decimal, a byte as 0xNN, and a field the format

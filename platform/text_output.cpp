@@ -13,6 +13,14 @@ namespace d88os {
 
 namespace {
 
+bool LineByLine = false;
+
+// After a whole text: out at once where someone watches the window.
+bool Written(std::FILE* stream, bool whole) {
+  if (LineByLine && (stream == stdout || stream == stderr)) std::fflush(stream);
+  return whole;
+}
+
 // The first failure of a write to standard output and to standard error.
 std::error_code FirstOutFailure;
 std::error_code FirstErrFailure;
@@ -50,6 +58,8 @@ bool WriteBytes(std::FILE* stream, std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size() || Failed(stream);
 }
 
+void WriteLineByLine(bool on) { LineByLine = on; }
+
 bool FlushText(std::FILE* stream) {
   if (std::fflush(stream) != 0) return Failed(stream);
   return std::ferror(stream) == 0;
@@ -61,7 +71,7 @@ std::error_code WriteErrorOf(std::FILE* stream) {
 }
 
 bool WriteText(std::FILE* stream, std::string_view text) {
-  if (!EndsLinesWithCrLf(stream)) return WriteBytes(stream, text);
+  if (!EndsLinesWithCrLf(stream)) return Written(stream, WriteBytes(stream, text));
   bool whole = true;
   for (std::size_t from = 0; from < text.size();) {
     const std::size_t end = std::min(text.find('\n', from), text.size());
@@ -69,11 +79,12 @@ bool WriteText(std::FILE* stream, std::string_view text) {
     if (end < text.size()) whole = std::fwrite("\r\n", 1, 2, stream) == 2 && whole;
     from = end + 1;
   }
-  return whole || Failed(stream);
+  return Written(stream, whole || Failed(stream));
 }
 
 bool PrintTextV(std::FILE* stream, const char* format, std::va_list arguments) {
-  if (!EndsLinesWithCrLf(stream)) return std::vfprintf(stream, format, arguments) >= 0 || Failed(stream);
+  if (!EndsLinesWithCrLf(stream))
+    return Written(stream, std::vfprintf(stream, format, arguments) >= 0 || Failed(stream));
   // Most messages fit the stack; one with a long path takes the heap.
   std::array<char, 1024> shortText{};
   std::va_list again;

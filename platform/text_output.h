@@ -35,6 +35,12 @@ bool WriteBytes(std::FILE* stream, std::string_view bytes);
 // Flushes `stream`. False when a write to it has failed, now or before.
 bool FlushText(std::FILE* stream);
 
+// From now on, each write of text to standard output or standard error ends
+// in a flush (only whole lines are written, so no double-byte character is
+// ever cut in two): for a console window someone is watching. Off, the
+// streams stay fully buffered, as from a prompt, a pipe or a file.
+void WriteLineByLine(bool on);
+
 // Why a write to `stream` failed first. A failure can show long after it
 // happened (a later flush finds the stream's error flag set, and errno tells
 // of something else by then), so every write and flush through this module

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "platform/os_file.h"
 #include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/faulty_output_files.h"
@@ -69,6 +70,29 @@ TEST(CutTally, CountsTheDisksFoundAndTheFilesWrittenWhole) {
     EXPECT_EQ(walked.tally.disksFound, c.disksFound) << c.what;
     EXPECT_EQ(walked.tally.filesWritten, c.filesWritten) << c.what;
     EXPECT_FALSE(walked.tally.readErrorSaid) << c.what;
+  }
+}
+
+// Which remedy a failed write gets, from what the system said: a folder
+// that cannot be written (also a read-only medium), a file open in another
+// program, or neither.
+TEST(CutTally, EachFailedWriteIsTalliedWithItsKind) {
+  struct Case {
+    std::error_code error;
+    frame::FailureKind kind;
+  };
+  for (const Case& c : {
+           Case{std::make_error_code(std::errc::permission_denied), frame::FailureKind::FolderNotWritable},
+           Case{std::make_error_code(std::errc::read_only_file_system), frame::FailureKind::FolderNotWritable},
+           Case{make_error_code(d88os::FileError::OpenElsewhere), frame::FailureKind::OpenElsewhere},
+           Case{std::make_error_code(std::errc::no_space_on_device), frame::FailureKind::Other},
+       }) {
+    d88test::FaultyOutputFiles files;
+    files.FailWith(Step::CreateNew, c.error, 0);
+    const Walked walked = Walk({d88test::CompleteDisk('4', 4)}, files);
+    ASSERT_EQ(walked.tally.failures.size(), 1u) << c.error.message();
+    EXPECT_EQ(walked.tally.failures[0].kind, c.kind) << c.error.message();
+    EXPECT_EQ(walked.tally.failures[0].name, "MUS300");
   }
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_encoding.h"
 #include "tests/support/cut_words.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/run_process.h"
@@ -418,20 +419,54 @@ TEST_F(D88cutTest, WhatStandsInTheWayIsLeftAloneAndReported) {
   EXPECT_EQ(Entries(), Sorted(Concat({{"PROG"}, Names("MUS0", 0, 2), Names("MUS1", 0, 13)}))) << "no temporary file";
 }
 
-#ifdef _WIN32
-// A path in a message is in the ANSI code page (932 with a Japanese locale),
-// as a narrow command line would have it and as the console shows it; a
-// character the code page lacks is its default character, never a look-alike.
-TEST_F(D88cutTest, PathsInMessagesAreInTheAnsiCodePage) {
-  ASSERT_EQ(::GetACP(), 932u) << "the Windows tests run with a Japanese locale";
+// A path in a message is in code page 932, as every message is: on Windows
+// from the wide name, on POSIX from UTF-8 where the locale is UTF-8 (and as
+// its bytes elsewhere); a character the code page lacks is '?', never a
+// look-alike.
+TEST_F(D88cutTest, PathsInMessagesAreInCodePage932) {
   const std::string folder = d88test::Utf8(inputs.path());
   // "データ\café.d88": no such folder.
-  const auto result = RunArgs({folder + "\\\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\\caf\xC3\xA9.d88"});
-  EXPECT_EQ(result.err,
-            OpenFailure + "d88cut: " + folder + "\\\x83\x66\x81\x5B\x83\x5E\\caf?.d88: No such file or directory\n");
+  const std::string separator = d88test::Utf8(fs::path("a") / "b").substr(1, 1);
+  const std::string path = folder + separator + "\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF" + separator + "caf\xC3\xA9.d88";
+  const std::string inCp932 = folder + separator + "\x83\x66\x81\x5B\x83\x5E" + separator + "caf?.d88";
+  d88test::ProcessOptions utf8;
+  utf8.environment = {{"D88_LANG", "en"}, {"LC_ALL", "C.UTF-8"}};
+  const auto result = RunArgs({path}, utf8);
+  EXPECT_EQ(result.err, OpenFailure + "d88cut: " + inCp932 + ": No such file or directory\n");
   EXPECT_EQ(result.status, 1);
-}
+#ifndef _WIN32
+  const auto bytes = RunArgs({path});  // the C locale
+  EXPECT_EQ(bytes.err, OpenFailure + "d88cut: " + path + ": No such file or directory\n");
 #endif
+}
+
+// In Japanese every message beyond the disk set's fixed lines is Japanese,
+// in Shift-JIS like those lines, so that each stream holds one encoding;
+// standard output is the same bytes in every language and locale.
+TEST_F(D88cutTest, JapaneseMessagesAreShiftJisAndStandardOutputNeverChanges) {
+  Disk disk = CompleteDisk('2', 2);
+  disk.tracks[28][4].status = 0xB0;  // R 5, in MUS113
+  d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(disk));
+  d88test::WriteFile(work / "MUS103", Bytes{'o', 'l', 'd'});
+  fs::permissions(work / "MUS103", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string image = (inputs / "image.d88").string();
+  const auto english = RunArgs({image});
+  d88test::ProcessOptions japanese;
+  japanese.environment = {{"D88_LANG", "ja"}, {"LC_ALL", "ja_JP.UTF-8"}};
+  const auto inJapanese = RunArgs({image}, japanese);
+  EXPECT_EQ(inJapanese.out, english.out);
+  EXPECT_EQ(inJapanese.status, english.status);
+  const auto sjis = [](const std::string& utf8) { return d88os::FromUtf8(utf8, d88os::Cp932).value(); };
+  EXPECT_EQ(inJapanese.err,
+            sjis("d88cut: MUS103 を書き出せません: 書き込む権限がありません\n"
+                 "d88cut: MUS113: セクター 14/0/5/1 は、イメージの中で読み取りエラー (データの CRC エラー、0xB0) "
+                 "と記録されています\n"));
+  d88test::ProcessOptions byLocale;
+  byLocale.environment = {{"D88_LANG", ""}, {"LC_ALL", "ja_JP.UTF-8"}, {"LANGUAGE", ""}};
+#ifndef _WIN32  // there the language is the user's UI language
+  EXPECT_EQ(RunArgs({image}, byLocale).err, inJapanese.err) << "the locale alone says Japanese";
+#endif
+}
 
 #ifdef _WIN32
 // An image named by a path longer than MAX_PATH is opened by its full

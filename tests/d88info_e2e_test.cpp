@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "info/report_printer.h"
+#include "platform/text_encoding.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/report_rules.h"
 #include "tests/support/run_process.h"
@@ -147,6 +148,27 @@ TEST_F(D88infoTest, MediaTypesAreNamed) {
   EXPECT_EQ(LinesStartingWith(result.out, "  media type"),
             (std::vector<std::string>{"  media type  0x00 (2D)", "  media type  0x10 (2DD)", "  media type  0x20 (2HD)",
                                       "  media type  0x30 (1D)", "  media type  0x40 (1DD)", "  media type  0x50"}));
+}
+
+// Under a UTF-8 locale the report is UTF-8 throughout: a disk name stored in
+// Shift-JIS is converted, and bytes that are no Shift-JIS stay escapes. Under
+// C the names are their bytes, as ever.
+TEST_F(D88infoTest, UnderAUtf8LocaleTheReportIsUtf8) {
+  Disk disk = d88test::BootOnlyDisk('3');
+  disk.name = "\x83Q\x81[\x83\x80\xB6\xE9";  // ゲーム, a half-width カ, a lone lead byte
+  d88test::WriteFile(dir / "image.d88", d88test::BuildDisk(disk));
+  d88test::ProcessOptions utf8;
+  utf8.environment = {{"D88_LANG", "en"}, {"LC_ALL", "ja_JP.UTF-8"}};
+  const auto converted = d88test::RunProcess({D88INFO_PATH, (dir / "image.d88").string()}, utf8);
+  EXPECT_EQ(converted.status, 0);
+  EXPECT_EQ(LinesStartingWith(converted.out, "  name"),
+            std::vector<std::string>{"  name        \"\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\xEF\xBD\xB6\\xE9\""});
+#ifndef _WIN32  // there it is CP932 whatever the locale
+  EXPECT_TRUE(d88os::IsUtf8(converted.out));
+#endif
+  const auto bytes = Run({(dir / "image.d88").string()});
+  EXPECT_EQ(LinesStartingWith(bytes.out, "  name"),
+            std::vector<std::string>{"  name        \"\x83Q\x81[\x83\x80\xB6\\xE9\""});
 }
 
 TEST_F(D88infoTest, UsageAndOpenFailures) {

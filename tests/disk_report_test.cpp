@@ -13,6 +13,10 @@
 
 namespace {
 
+frame::RunFrame Frame(const d88test::CapturedStream& out, const d88test::CapturedStream& err) {
+  return {d88info::ProgramName, "image.d88", {}, out.Stream(), err.Stream()};
+}
+
 TEST(DiskReport, FailedReadFailsTheReportAndIsSaidOnce) {
   const d88test::Bytes bytes =
       d88test::BuildImage(std::vector{d88test::CompleteDisk('2', 2), d88test::CompleteDisk('4', 4)});
@@ -30,7 +34,7 @@ TEST(DiskReport, FailedReadFailsTheReportAndIsSaidOnce) {
     ASSERT_TRUE(image.Open(source));
     const d88test::CapturedStream out;
     const d88test::CapturedStream err;
-    EXPECT_EQ(d88info::Report(image, "image.d88", bytes.size(), out.Stream(), err.Stream()), 1) << "bad at " << bad;
+    EXPECT_EQ(d88info::Report(image, Frame(out, err), bytes.size()), 1) << "bad at " << bad;
     EXPECT_EQ(err.Contents(), "d88info: cannot read image.d88: Input/output error\n") << "bad at " << bad;
     EXPECT_NE(out.Contents().find("\ndisk 1: "), std::string::npos) << "the report goes on";
   }
@@ -40,7 +44,7 @@ TEST(DiskReport, FailedReadFailsTheReportAndIsSaidOnce) {
   ASSERT_TRUE(image.Open(source));
   const d88test::CapturedStream out;
   const d88test::CapturedStream err;
-  EXPECT_EQ(d88info::Report(image, "image.d88", bytes.size(), out.Stream(), err.Stream()), 1);
+  EXPECT_EQ(d88info::Report(image, Frame(out, err), bytes.size()), 1);
   EXPECT_EQ(err.Contents(), "d88info: cannot read image.d88: Input/output error\n");
   EXPECT_NE(out.Contents().find("\nthe directory ends after disk 0: the disk header at offset " +
                                 std::to_string(second) + " cannot be read (Input/output error)\n"),
@@ -67,7 +71,7 @@ TEST(DiskReport, ReportTextIsThePrintedReport) {
   const d88test::CapturedStream both;
   const d88test::CapturedStream err;
   std::string copy;
-  EXPECT_EQ(d88info::Report(image, "image.d88", bytes.size(), both.Stream(), err.Stream(), &copy), 0);
+  EXPECT_EQ(d88info::Report(image, Frame(both, err), bytes.size(), &copy), 0);
   EXPECT_EQ(copy, d88info::ReportText(image, bytes.size()));
   EXPECT_EQ(both.Contents(), copy);
 

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/messages.h"
 #include "platform/console.h"
 #include "tool/from_explorer.h"
 
 namespace {
 
 using d88os::ConsoleFacts;
+constexpr frame::Language Japanese = frame::Language::Japanese;
+constexpr frame::Language English = frame::Language::English;
 
 d88cut::CutTally Tally(int disksFound, int filesWritten) {
   d88cut::CutTally tally;
@@ -38,21 +41,77 @@ TEST(OwnConsole, OnlyOneProcessWithBothStreamsAndAWindowHasOne) {
 
 TEST(ExplorerRun, SummarySaysWhatEachRunDid) {
   const std::string image = "C:\\Users\\ユーザー\\ゲーム\\game.d88";
-  EXPECT_EQ(d88cut::SummaryOf(image, Tally(1, 4), 0),
+  EXPECT_EQ(d88cut::SummaryOf(image, Tally(1, 4), 0, Japanese),
             "\n" + image + "\n  4 個のファイルを書き出しました: C:\\Users\\ユーザー\\ゲーム\n");
-  EXPECT_EQ(d88cut::SummaryOf(image, Tally(1, 0), 0),
+  EXPECT_EQ(d88cut::SummaryOf(image, Tally(1, 0), 0, Japanese),
             "\n" + image + "\n  セットのディスクは見つかりましたが、切り出すファイルはありませんでした。\n");
-  EXPECT_EQ(d88cut::SummaryOf(image, Tally(0, 0), 0),
+  EXPECT_EQ(d88cut::SummaryOf(image, Tally(0, 0), 0, Japanese),
             "\n" + image +
                 "\n  このセットのディスクは見つかりませんでした。\n"
                 "  イメージの中身は、d88info.exe の上にドロップすると分かります。\n");
   for (const int written : {1, 2}) {
-    EXPECT_EQ(d88cut::SummaryOf(image, Tally(1, written), 1),
+    EXPECT_EQ(d88cut::SummaryOf(image, Tally(1, written), 1, Japanese),
               "\n" + image + "\n  失敗しました。上のメッセージをご覧ください。\n  書き出せたファイル: " +
                   std::to_string(written) + " 個 (C:\\Users\\ユーザー\\ゲーム)\n");
   }
-  EXPECT_EQ(d88cut::SummaryOf(image, Tally(0, 0), 1),
+  EXPECT_EQ(d88cut::SummaryOf(image, Tally(0, 0), 1, Japanese),
             "\n" + image + "\n  失敗しました。上のメッセージをご覧ください。\n");
+}
+
+TEST(ExplorerRun, SummaryInEnglish) {
+  const std::string image = "C:\\game.d88";
+  EXPECT_EQ(d88cut::SummaryOf(image, Tally(1, 4), 0, English), "\n" + image + "\n  4 files written: C:\\\n");
+  EXPECT_EQ(d88cut::SummaryOf(image, Tally(0, 0), 0, English),
+            "\n" + image +
+                "\n  No disk of the set was found.\n"
+                "  Drop the image on d88info.exe to see what it holds.\n");
+}
+
+// A failed run gives one line for each kind of failure, with the files it
+// concerns and what to do about it.
+TEST(ExplorerRun, EachKindOfFailureGetsItsRemedy) {
+  const std::string image = "D:\\game.d88";
+  d88cut::CutTally tally = Tally(1, 0);
+  for (const char* name : {"PROG", "MUS000", "PROG"})
+    tally.failures.push_back({frame::FailureKind::FolderNotWritable, name});
+  tally.failures.push_back({frame::FailureKind::OpenElsewhere, "MUS001"});
+  tally.failures.push_back({frame::FailureKind::Other, "MUS002"});
+  EXPECT_EQ(
+      d88cut::SummaryOf(image, tally, 1, Japanese),
+      "\n" + image +
+          "\n  失敗しました。上のメッセージをご覧ください。\n"
+          "  別のプログラムで開かれています (MUS001)。そのプログラムで閉じてから、もう一度ドロップしてください。\n"
+          "  フォルダーに書き込めません (PROG、MUS000)。イメージをデスクトップなど書き込めるフォルダーにコピーして、"
+          "もう一度ドロップしてください。\n");
+  d88cut::CutTally folder;
+  folder.failures.push_back({frame::FailureKind::FolderDropped, "D:\\games"});
+  EXPECT_EQ(frame::FailureSummary("D:\\games", folder, English),
+            "\nD:\\games\n  The run failed; the messages above say why.\n"
+            "  This is a folder: drop the image files inside it.\n");
+  d88cut::CutTally unreadable;
+  unreadable.failures.push_back({frame::FailureKind::ImageUnreadable, "D:\\game.d88"});
+  EXPECT_NE(frame::FailureSummary("D:\\game.d88", unreadable, Japanese).find("イメージを読み込めません。"),
+            std::string::npos);
+}
+
+// Two dumps of one set dropped together: the summary of the second says whose
+// files of the same names it replaced.
+TEST(ExplorerRun, FilesThatReplaceAnEarlierImagesAreSaidToDoSo) {
+  d88cut::EarlierImages earlier;
+  d88cut::CutTally first = Tally(1, 4);
+  for (std::size_t k = 0; k < 4; ++k) first.namesWritten.set(k);
+  d88cut::CutTally second = Tally(1, 2);
+  second.namesWritten.set(0);
+  second.namesWritten.set(1);
+  d88cut::CutTally elsewhere = Tally(1, 4);
+  elsewhere.namesWritten = first.namesWritten;
+  EXPECT_EQ(earlier.Replaced("C:\\a\\first.d88", first, Japanese), "");
+  EXPECT_EQ(earlier.Replaced("C:\\b\\other.d88", elsewhere, Japanese), "") << "another folder";
+  EXPECT_EQ(earlier.Replaced("C:\\a\\second.d88", second, Japanese),
+            "  first.d88 から書き出した同じ名前のファイルは、このイメージのものに置き換わりました。\n");
+  EXPECT_EQ(earlier.Replaced("C:\\a\\third.d88", second, English),
+            "  They replaced the files of the same names that second.d88 gave.\n")
+      << "the names are the second's now";
 }
 
 TEST(ExplorerRun, FolderOfAPath) {

@@ -1,6 +1,8 @@
 #include "tool/cutting.h"
 
+#include <array>
 #include <cstdio>
+#include <string>
 
 #include "diskset/delivered_sectors.h"
 #include "frame/diagnostic.h"
@@ -16,11 +18,18 @@ bool Failed(CutResult result) { return result == CutResult::WriteFailed || resul
 // One line per damaged sector that the file holds bytes of.
 void WarnOfDamage(const Workspace& workspace, const char* name, const diskset::DeliveredSectors& delivered,
                   std::int32_t offset, std::int32_t count) {
+  const frame::Voice& voice = workspace.run.voice;
   delivered.ForEachDamagedIn(offset, count, [&](const d88::D88Image::SectorRecord& sector) {
-    frame::Diagnose(workspace.run, "%s: %s: sector %u/%u/%u/%u is marked in the image as read with %s (0x%02X)\n",
-                    workspace.run.program, name, sector.id[d88::SectorIdOffsetC], sector.id[d88::SectorIdOffsetH],
-                    sector.id[d88::SectorIdOffsetR], sector.id[d88::SectorIdOffsetN],
-                    diskset::DamageWords(sector.status), sector.status);
+    std::array<char, 32> id{};
+    std::snprintf(id.data(), id.size(), "%u/%u/%u/%u", sector.id[d88::SectorIdOffsetC], sector.id[d88::SectorIdOffsetH],
+                  sector.id[d88::SectorIdOffsetR], sector.id[d88::SectorIdOffsetN]);
+    std::array<char, 8> status{};
+    std::snprintf(status.data(), status.size(), "0x%02X", sector.status);
+    frame::Say(workspace.run, frame::Message::SectorMarkedDamaged,
+               {frame::Path("file", name),
+                {"sector", id.data()},
+                frame::Composed("damage", frame::Compose(voice, frame::DamageMessage(sector.status))),
+                {"status", status.data()}});
   });
 }
 
@@ -41,8 +50,8 @@ CutResult CutFile(const Workspace& workspace, CutTally& tally, const char* name,
   if (static_cast<std::size_t>(run.delivered) < wanted) {
     // The stretch past what arrived would be stale buffer bytes: write nothing.
     // Both fit an int: the stretch fits the buffer.
-    frame::Diagnose(workspace.run, "%s: %s not written: its run broke off after %d of %d bytes\n",
-                    workspace.run.program, name, run.delivered, static_cast<int>(wanted));
+    frame::Say(workspace.run, frame::Message::RunBrokeOff,
+               {frame::Path("file", name), {"got", std::to_string(run.delivered)}, {"wanted", std::to_string(wanted)}});
     return CutResult::ShortRun;
   }
 
@@ -51,6 +60,7 @@ CutResult CutFile(const Workspace& workspace, CutTally& tally, const char* name,
   WarnOfDamage(workspace, name, delivered, offset, count);
   const auto stretch = workspace.buffer.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
   if (!frame::WriteOutput(workspace.run, tally, name, stretch)) return CutResult::WriteFailed;
+  if (const int index = diskset::IndexOfCut(name); index >= 0) tally.namesWritten.set(static_cast<std::size_t>(index));
   return CutResult::Written;
 }
 

@@ -1,52 +1,64 @@
 #include "tool/from_explorer.h"
 
 #include "frame/explorer_run.h"
+#include "platform/locale_facts.h"
 
 namespace d88cut {
 
-namespace {
+using frame::Message;
+using frame::SummaryText;
 
-constexpr char DropHint[] =
-    "\n"
-    "d88cut.exe の上に D88 イメージファイルをドロップしてください (いくつでもかまいません)。\n"
-    "切り出したファイルは、イメージと同じフォルダーにできます。\n";
-
-}  // namespace
-
-std::string SummaryOf(const std::string& image, const CutTally& tally, int status) {
+std::string SummaryOf(const std::string& image, const CutTally& tally, int status, frame::Language language) {
   const std::string named = frame::FolderOf(image);
-  const std::string folder = named.empty() ? std::string(".") : named;
+  const frame::Argument folder = frame::Path("folder", named.empty() ? std::string(".") : named);
+  const frame::Argument count{"count", std::to_string(tally.filesWritten)};
   if (status != ExitSuccess) {
-    std::string text = frame::FailureSummary(image);
-    if (tally.filesWritten > 0) {
-      text += "  書き出せたファイル: " + std::to_string(tally.filesWritten) + " 個 (" + folder + ")\n";
-    }
+    std::string text = frame::FailureSummary(image, tally, language);
+    if (tally.filesWritten > 0) text += SummaryText(language, Message::SummaryWrittenBeforeFailing, {count, folder});
     return text;
   }
   std::string text = "\n" + image + "\n";
   if (tally.filesWritten > 0) {
-    text += "  " + std::to_string(tally.filesWritten) + " 個のファイルを書き出しました: " + folder + "\n";
+    text += SummaryText(language, Message::SummaryWritten, {count, folder});
   } else if (tally.disksFound > 0) {
-    text += "  セットのディスクは見つかりましたが、切り出すファイルはありませんでした。\n";
+    text += SummaryText(language, Message::SummaryNothingToCut);
   } else {
-    text +=
-        "  このセットのディスクは見つかりませんでした。\n"
-        "  イメージの中身は、d88info.exe の上にドロップすると分かります。\n";
+    text += SummaryText(language, Message::SummaryNoDiskOfTheSet);
   }
   return text;
 }
 
+std::string EarlierImages::Replaced(const std::string& image, const CutTally& tally, frame::Language language) {
+  const std::string folder = frame::FolderOf(image);
+  std::string earlier;
+  for (Written& before : written) {
+    if (before.folder != folder || (before.names & tally.namesWritten).none()) continue;
+    earlier += (earlier.empty()                         ? ""
+                : language == frame::Language::Japanese ? "、"
+                                                        : ", ") +
+               frame::FileNameOf(before.image);
+    before.names &= ~tally.namesWritten;  // those names are this image's now
+  }
+  written.push_back({folder, image, tally.namesWritten});
+  if (earlier.empty()) return "";
+  return SummaryText(language, Message::SummaryReplacedEarlier, {frame::Path("earlier", earlier)});
+}
+
 int RunFromExplorer(int argc, char** argv) {
+  const frame::Voice voice = frame::ShiftJisVoice(d88os::ReadLocaleFacts());
   if (argc < 2) {
     Run(argc, argv);  // the usage
-    frame::SayAndWait(DropHint);
+    frame::SayAndWait(SummaryText(voice.language, Message::DropOnD88cut), voice.language);
     return ExitFailure;
   }
-  return frame::RunEachDropped(ProgramName, argc, argv, [&](const std::string& image) {
+  EarlierImages earlier;
+  return frame::RunEachDropped(ProgramName, voice, argc, argv, [&](const std::string& image) {
     std::string path = image;  // Run takes main's argv
     char* single[] = {argv[0], path.data(), nullptr};
     const RunOutcome outcome = Run(2, single);
-    return frame::DroppedRun{outcome.status, SummaryOf(image, outcome.tally, outcome.status)};
+    std::string summary = SummaryOf(image, outcome.tally, outcome.status, voice.language);
+    summary += earlier.Replaced(image, outcome.tally, voice.language);
+    return frame::DroppedRun{outcome.status, summary};
   });
 }
 

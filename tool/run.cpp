@@ -7,8 +7,10 @@
 
 #include "diskset/cut_catalogue.h"
 #include "frame/diagnostic.h"
+#include "frame/language.h"
 #include "frame/output_file.h"
 #include "platform/file_source.h"
+#include "platform/locale_facts.h"
 #include "platform/text_output.h"
 #include "tool/recognise_disk.h"
 
@@ -41,30 +43,36 @@ bool CutDisks(const Workspace& workspace, CutTally& tally) {
 }
 
 RunOutcome Run(int argc, char** argv) {
+  const frame::Voice voice = frame::ShiftJisVoice(d88os::ReadLocaleFacts());
   if (argc != 2) {
     // Linux passes an empty name where a caller gave none.
     const bool named = argc > 0 && argv[0] != nullptr && argv[0][0] != '\0';
     const char* program = named ? argv[0] : ProgramName;
-    d88os::PrintText(stderr, "Usage: %s [d88file]\n", d88os::MessagePath(program).c_str());
+    d88os::PrintText(stderr, "Usage: %s [d88file]\n", frame::PathText(voice, program).c_str());
     return {};
   }
   std::error_code openError;
+  const frame::RunFrame refused{ProgramName, argv[1], {}, stdout, stderr, &d88os::SystemOutputFiles(), voice};
   if (!d88::OpenImageFile(Image, ImageFile, argv[1], openError)) {
     d88os::PrintText(stderr, "%s\n", OpenFailureText);
-    d88os::PrintText(stderr, "%s: %s: %s\n", ProgramName, d88os::MessagePath(argv[1]).c_str(),
-                     openError.message().c_str());
-    return {};
+    frame::Say(refused, frame::Message::ImageRefused,
+               {frame::Path("image", argv[1]), frame::Reason("reason", openError, voice.language)});
+    RunOutcome outcome;
+    outcome.tally.failures.push_back({frame::FailureKindOf(openError, true), argv[1]});
+    return outcome;
   }
 
-  const std::string imageName = d88os::MessagePath(argv[1]);
   const Workspace workspace{
-      Image, DataBuffer, {ProgramName, imageName.c_str(), frame::GuardOf(ImageFile, argv[1]), stdout, stderr}};
+      Image,
+      DataBuffer,
+      {ProgramName, argv[1], frame::GuardOf(ImageFile, argv[1]), stdout, stderr, &d88os::SystemOutputFiles(), voice}};
   RunOutcome outcome;
   outcome.status = CutDisks(workspace, outcome.tally) ? ExitSuccess : ExitFailure;
   if (!d88os::FlushText(stdout)) {
     const std::error_code error = d88os::WriteErrorOf(stdout);
     std::clearerr(stdout);
-    frame::Diagnose(workspace.run, "%s: cannot write standard output: %s\n", ProgramName, error.message().c_str());
+    frame::Say(workspace.run, frame::Message::CannotWriteStandardOutput,
+               {frame::Reason("reason", error, voice.language)});
     outcome.status = ExitFailure;
   }
   return outcome;

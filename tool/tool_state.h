@@ -5,6 +5,8 @@
 #ifndef D88CUT_TOOL_TOOL_STATE_H
 #define D88CUT_TOOL_TOOL_STATE_H
 
+#include <bitset>
+
 #include "d88/d88_image.h"
 #include "diskset/cut_catalogue.h"
 #include "frame/run_frame.h"
@@ -27,6 +29,8 @@ struct Workspace {
 // disks of the set it found.
 struct CutTally : frame::RunTally {
   int disksFound = 0;
+  // Which of the set's file names were written (diskset::IndexOfCut).
+  std::bitset<diskset::CutNameCount> namesWritten;
 };
 
 }  // namespace d88cut

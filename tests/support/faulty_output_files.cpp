@@ -36,7 +36,7 @@ bool FaultyOutputFiles::Breaks(Step step, const std::string& name, std::error_co
   }
   for (const Fault& fault : faults) {
     if (fault.step == step && fault.occurrence == occurrence) {
-      error = std::make_error_code(fault.error);
+      error = fault.error;
       return true;
     }
   }

@@ -24,7 +24,11 @@ class FaultyOutputFiles final : public d88os::OutputFiles {
  public:
   // Fails call number `occurrence` (from 0) of `step` with `error`, without
   // passing it on.
-  void Fail(Step step, std::errc error, int occurrence = 0) { faults.push_back({step, error, occurrence}); }
+  void Fail(Step step, std::errc error, int occurrence = 0) {
+    faults.push_back({step, std::make_error_code(error), occurrence});
+  }
+  // The same with any error, one of the seam's own (FileError) too.
+  void FailWith(Step step, std::error_code error, int occurrence = 0) { faults.push_back({step, error, occurrence}); }
   // Runs `action` before every call of `step`, with the name it is given
   // (empty for the steps on the open file).
   void Before(Step step, std::function<void(const std::string&)> action) { hooks.push_back({step, std::move(action)}); }
@@ -57,7 +61,7 @@ class FaultyOutputFiles final : public d88os::OutputFiles {
  private:
   struct Fault {
     Step step;
-    std::errc error;
+    std::error_code error;
     int occurrence;
   };
   struct Hook {

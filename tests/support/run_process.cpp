@@ -1,5 +1,7 @@
 #include "tests/support/run_process.h"
 
+#include <array>
+#include <optional>
 #include <stdexcept>
 
 #include "tests/support/d88_writer.h"
@@ -90,8 +92,19 @@ int Spawn(const std::vector<std::string>& argv, const ProcessOptions& options, c
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   const std::wstring folder = options.workingDirectory.wstring();
+  // The child inherits the environment as it is when it starts: set, start, restore.
+  std::vector<std::pair<std::wstring, std::optional<std::wstring>>> before;
+  for (const auto& [name, value] : options.environment) {
+    const std::wstring wideName = Wide(name);
+    std::array<wchar_t, 4096> old{};
+    const DWORD length = ::GetEnvironmentVariableW(wideName.c_str(), old.data(), static_cast<DWORD>(old.size()));
+    before.emplace_back(wideName,
+                        length > 0 && length < old.size() ? std::optional<std::wstring>(old.data()) : std::nullopt);
+    ::SetEnvironmentVariableW(wideName.c_str(), Wide(value).c_str());
+  }
   const BOOL started = ::CreateProcessW(Wide(argv.at(0)).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
                                         nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+  for (const auto& [name, value] : before) ::SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
   ::CloseHandle(out);
   if (err != out) ::CloseHandle(err);
   if (!started) throw std::runtime_error("CreateProcessW failed");
@@ -126,6 +139,7 @@ int Spawn(const std::vector<std::string>& argv, const ProcessOptions& options, c
     const int err = options.stderrToStdout ? out : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
+    for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
     if (options.fileSizeLimit >= 0) {
       const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace d88test {
@@ -28,6 +29,10 @@ struct ProcessOptions {
   bool stdoutClosedPipe = false;           // standard output a pipe nobody reads
   bool stderrToStdout = false;             // both streams into one, as `2>&1` does: all in `out`
   long fileSizeLimit = -1;                 // bytes a file may grow to; -1: no limit
+  // Set for the program on top of the test's own environment: by default
+  // the English messages and the C locale, whatever the machine's, so that
+  // the texts a test pins are those it names.
+  std::vector<std::pair<std::string, std::string>> environment = {{"D88_LANG", "en"}, {"LC_ALL", "C"}};
 };
 
 // argv[0] is the program to run and, unless withoutArguments, its name; all

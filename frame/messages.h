@@ -1,0 +1,142 @@
+// The catalogue of messages: every text the programs write beyond the disk
+// set's fixed lines (the recognition lines, "cutting ... NAME", the usage
+// line and the Shift-JIS open-failure line, which stay byte for byte what
+// they are in every language). Each message has an identity, an English and
+// a Japanese template, and named parameters, "{file}", filled in as a whole:
+// no sentence is put together across functions. The printing calls of the
+// programs take a message identity (frame::Say, frame::Compose); a text that
+// is not in here has no way out but the fixed lines'.
+//
+// Templates are UTF-8; frame::Voice says in which character set they reach
+// the user. The Japanese is written as a careful Japanese software writer
+// would: polite form for sentences addressed to the user, and one term for
+// one thing:
+//
+//   image       イメージ (the D88 file; an image file: イメージファイル)
+//   disk        ディスク        disk set   ディスクセット ("the set": セット)
+//   track       トラック        sector     セクター
+//   file        ファイル        folder     フォルダー
+//   write       書き出す (an output file), 書き込む (a folder, a stream)
+//   read        読み込む        cut        切り出す
+//   report      レポート        drop       ドロップする
+#ifndef D88CUT_FRAME_MESSAGES_H
+#define D88CUT_FRAME_MESSAGES_H
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "frame/language.h"
+
+namespace frame {
+
+enum class Message {
+  // Diagnostics of every program.
+  CannotWrite,
+  CannotRemove,
+  CannotFlushFolder,
+  CannotReadImage,
+  ImageChanged,
+  CannotGoToFolder,
+  CannotWriteStandardOutput,
+  CannotOpenImage,
+  ImageRefused,
+  // d88cut's warnings.
+  SectorMarkedDamaged,
+  RunBrokeOff,
+  // Why an output's name is left alone ({reason} of CannotWrite).
+  ReasonIsTheImage,
+  ReasonHoldsTheImage,
+  ReasonCannotTellFromTheImage,
+  ReasonImageFileUnknown,
+  // The reasons the programs name themselves (the error-word table).
+  ErrorPermissionDenied,
+  ErrorNotPermitted,
+  ErrorNoSuchFile,
+  ErrorIsADirectory,
+  ErrorNoSpace,
+  ErrorReadOnlyFileSystem,
+  ErrorBrokenPipe,
+  ErrorInputOutput,
+  ErrorNameTooLong,
+  ErrorFileExists,
+  ErrorNotARegularFile,
+  ErrorPipe,
+  ErrorOpenElsewhere,
+  // What the dump says of a damaged sector ({damage}).
+  DamageDataCrc,
+  DamageIdCrc,
+  DamageNoAddressMark,
+  DamageNoDataMark,
+  DamageOther,
+  // Runs from Explorer.
+  DropOnD88cut,
+  DropOnD88info,
+  PressAKey,
+  SummaryFailed,
+  SummaryWrittenBeforeFailing,
+  SummaryWritten,
+  SummaryNothingToCut,
+  SummaryNoDiskOfTheSet,
+  SummaryReportWritten,
+  SummaryReplacedEarlier,
+  RemedyFolderNotWritable,
+  RemedyOpenElsewhere,
+  RemedyFolderDropped,
+  RemedyCannotRead,
+  // d88info's usage.
+  InfoUsage,
+};
+
+struct MessageText {
+  Message id;
+  const char* english;
+  const char* japanese;
+};
+
+// The whole catalogue, in the order of Message.
+std::span<const MessageText> Catalogue();
+
+// A parameter's value. A path is converted as paths are (Voice); a system
+// text is the system's own words for an error, in the ANSI code page on
+// Windows; a composed one is a message already in the voice's character set;
+// any other text is UTF-8.
+struct Argument {
+  enum class Kind { Text, Path, SystemText, Composed };
+  std::string_view name;
+  std::string value;
+  Kind kind = Kind::Text;
+};
+inline Argument Path(std::string_view name, std::string value) {
+  return {name, std::move(value), Argument::Kind::Path};
+}
+inline Argument Composed(std::string_view name, std::string value) {
+  return {name, std::move(value), Argument::Kind::Composed};
+}
+
+// The message with its parameters filled in, in the voice's character set.
+// A template's "{name}" without an argument stays as it is.
+std::string Compose(const Voice& voice, Message message, std::span<const Argument> arguments);
+inline std::string Compose(const Voice& voice, Message message, std::initializer_list<Argument> arguments = {}) {
+  return Compose(voice, message, std::span(arguments.begin(), arguments.size()));
+}
+
+// A path as a message carries it in this voice (the usage line's program
+// name too).
+std::string PathText(const Voice& voice, const std::string& path);
+
+// The words for an error: the catalogue's where it names the error, else
+// the system's own.
+Argument Reason(std::string_view name, const std::error_code& error, Language language);
+
+// The words for what the dump says of a damaged sector: its FDC status
+// (d88_format.h), "an error" for a value that has no name.
+Message DamageMessage(std::uint8_t status);
+
+}  // namespace frame
+
+#endif  // D88CUT_FRAME_MESSAGES_H

@@ -1,0 +1,159 @@
+// The catalogue of messages and the choice of language and character set:
+// every message in both languages with the same parameters, the language
+// rule, the character set of each program's streams, and the conversions.
+#include "frame/messages.h"
+
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+
+#include "frame/language.h"
+#include "platform/os_file.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+using frame::Language;
+
+std::set<std::string> ParametersOf(const std::string& text) {
+  std::set<std::string> names;
+  for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+    names.insert(text.substr(open + 1, text.find('}', open) - open - 1));
+  }
+  return names;
+}
+
+TEST(Catalogue, EveryMessageHasBothLanguagesWithTheSameParameters) {
+  for (const frame::MessageText& message : frame::Catalogue()) {
+    const std::string english = message.english;
+    const std::string japanese = message.japanese;
+    const auto id = static_cast<int>(message.id);
+    EXPECT_FALSE(english.empty()) << id;
+    EXPECT_FALSE(japanese.empty()) << id;
+    EXPECT_EQ(ParametersOf(english), ParametersOf(japanese)) << english;
+    EXPECT_TRUE(d88os::IsUtf8(japanese)) << english;
+    // Every Japanese text is in CP932, as d88cut writes it.
+    const auto cp932 = d88os::FromUtf8(japanese, d88os::Cp932);
+    ASSERT_TRUE(cp932.has_value()) << english;
+    EXPECT_EQ(cp932->find('?'), std::string::npos) << english << ": a character CP932 lacks";
+  }
+}
+
+TEST(Catalogue, ComposeFillsEveryParameterInTheVoicesCharacterSet) {
+  const frame::Voice english{Language::English, nullptr, true};
+  EXPECT_EQ(frame::Compose(english, frame::Message::CannotWrite,
+                           {{"program", "d88cut"}, frame::Path("file", "PROG"), {"reason", "Permission denied"}}),
+            "d88cut: cannot write PROG: Permission denied");
+  const frame::Voice shiftJis{Language::Japanese, d88os::Cp932, true};
+  const std::string said =
+      frame::Compose(shiftJis, frame::Message::CannotWrite,
+                     {{"program", "d88cut"},
+                      frame::Path("file", "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0"),  // ゲーム
+                      frame::Reason("reason", std::make_error_code(std::errc::permission_denied), Language::Japanese)});
+  EXPECT_EQ(said, *d88os::FromUtf8("d88cut: ゲーム を書き出せません: 書き込む権限がありません", d88os::Cp932));
+  // A path that is not UTF-8 goes out as its bytes; one CP932 lacks a character of, with '?'.
+  const frame::Voice posix{Language::English, d88os::Cp932, true};
+  EXPECT_EQ(frame::PathText(posix, "caf\xE9"), "caf\xE9");
+  EXPECT_EQ(frame::PathText(posix, "caf\xC3\xA9"), "caf?");
+  EXPECT_EQ(frame::PathText(frame::Voice{Language::English, d88os::Cp932, false}, "caf\xC3\xA9"), "caf\xC3\xA9")
+      << "a locale that is not UTF-8: the bytes";
+}
+
+TEST(Catalogue, ReasonsTheCatalogueNamesAreInBothLanguages) {
+  const auto words = [](std::errc error, Language language) {
+    return frame::Reason("reason", std::make_error_code(error), language).value;
+  };
+  EXPECT_EQ(words(std::errc::permission_denied, Language::English), "Permission denied");
+  EXPECT_EQ(words(std::errc::read_only_file_system, Language::Japanese), "読み取り専用のファイルシステムです");
+  EXPECT_EQ(frame::Reason("reason", make_error_code(d88os::FileError::OpenElsewhere), Language::Japanese).value,
+            "ファイルが別のプログラムで開かれています");
+  // Any other: the system's own words.
+  const frame::Argument other =
+      frame::Reason("reason", std::make_error_code(std::errc::too_many_links), Language::Japanese);
+  EXPECT_EQ(other.value, std::make_error_code(std::errc::too_many_links).message());
+  EXPECT_EQ(other.kind, frame::Argument::Kind::SystemText);
+}
+
+TEST(Language, ChosenFromTheOverrideTheWindowsUiLanguageOrTheLocale) {
+  struct Case {
+    const char* what;
+    d88os::LocaleFacts facts;
+    Language language;
+  };
+  const auto posix = [](const char* lcAll, const char* lcMessages, const char* lang, const char* language = "") {
+    return d88os::LocaleFacts{"", language, lcAll, lcMessages, "", lang};
+  };
+  d88os::LocaleFacts override = posix("", "", "ja_JP.UTF-8");
+  override.d88Lang = "en";
+  d88os::LocaleFacts japaneseOverride = posix("C", "", "");
+  japaneseOverride.d88Lang = "ja";
+  d88os::LocaleFacts windowsJapanese{};
+  windowsJapanese.windows = true;
+  windowsJapanese.uiLanguageJapanese = true;
+  windowsJapanese.lang = "en_US.UTF-8";  // not read there
+  d88os::LocaleFacts windowsEnglish = windowsJapanese;
+  windowsEnglish.uiLanguageJapanese = false;
+  windowsEnglish.lang = "ja_JP.UTF-8";
+  for (const Case& c : {
+           Case{"LANG Japanese", posix("", "", "ja_JP.UTF-8"), Language::Japanese},
+           Case{"LANG ja alone", posix("", "", "ja"), Language::Japanese},
+           Case{"LC_ALL over LANG", posix("en_US.UTF-8", "", "ja_JP.UTF-8"), Language::English},
+           Case{"LC_MESSAGES over LANG", posix("", "ja_JP.eucJP", "en_US.UTF-8"), Language::Japanese},
+           Case{"LANGUAGE's first entry", posix("", "", "en_US.UTF-8", "ja:en"), Language::Japanese},
+           Case{"LANGUAGE not under C", posix("C", "", "", "ja"), Language::English},
+           Case{"C", posix("C", "", ""), Language::English},
+           Case{"POSIX", posix("", "", "POSIX"), Language::English},
+           Case{"nothing set", posix("", "", ""), Language::English},
+           Case{"another language", posix("", "", "de_DE.UTF-8"), Language::English},
+           Case{"D88_LANG=en over the locale", override, Language::English},
+           Case{"D88_LANG=ja over C", japaneseOverride, Language::Japanese},
+           Case{"Windows, a Japanese UI", windowsJapanese, Language::Japanese},
+           Case{"Windows, an English UI", windowsEnglish, Language::English},
+       }) {
+    EXPECT_EQ(frame::ChooseLanguage(c.facts), c.language) << c.what;
+  }
+}
+
+TEST(Encoding, EachProgramsStreamsHaveOneCharacterSet) {
+  struct Case {
+    const char* what;
+    d88os::LocaleFacts facts;
+    const char* cut;   // d88cut's
+    const char* info;  // d88info's
+    bool infoPathsUtf8;
+  };
+  const auto posix = [](const char* lang) { return d88os::LocaleFacts{"", "", "", "", "", lang}; };
+  d88os::LocaleFacts windows{};
+  windows.windows = true;
+  for (const Case& c : {
+           Case{"UTF-8", posix("ja_JP.UTF-8"), d88os::Cp932, d88os::Utf8, true},
+           Case{"utf8 spelled so", posix("en_US.utf8"), d88os::Cp932, d88os::Utf8, true},
+           Case{"EUC-JP", posix("ja_JP.eucJP"), d88os::Cp932, d88os::EucJp, false},
+           Case{"Shift-JIS", posix("ja_JP.SJIS"), d88os::Cp932, d88os::Cp932, false},
+           Case{"C", posix("C"), d88os::Cp932, nullptr, false},
+           Case{"Latin-1", posix("de_DE.ISO-8859-1"), d88os::Cp932, nullptr, false},
+           Case{"Windows", windows, d88os::Cp932, d88os::Cp932, true},
+       }) {
+    const frame::Voice cut = frame::ShiftJisVoice(c.facts);
+    const frame::Voice info = frame::TerminalVoice(c.facts);
+    EXPECT_STREQ(cut.charset, c.cut) << c.what;
+    EXPECT_EQ(info.charset == nullptr ? std::string("none") : std::string(info.charset),
+              c.info == nullptr ? std::string("none") : std::string(c.info))
+        << c.what;
+    EXPECT_EQ(info.pathsAreUtf8, c.infoPathsUtf8) << c.what;
+  }
+}
+
+TEST(Encoding, TheSystemsConvertersTakeShiftJisAndUtf8BothWays) {
+  const std::string game = "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0";  // ゲーム
+  EXPECT_EQ(d88os::FromUtf8(game, d88os::Cp932), std::optional<std::string>("\x83Q\x81[\x83\x80"));
+  EXPECT_EQ(d88os::ToUtf8("\x83Q\x81[\x83\x80", d88os::Cp932), std::optional<std::string>(game));
+  EXPECT_EQ(d88os::FromUtf8("caf\xC3\xA9", d88os::Cp932), std::optional<std::string>("caf?")) << "no best fit";
+  EXPECT_FALSE(d88os::FromUtf8("caf\xE9", d88os::Cp932).has_value()) << "not UTF-8";
+  EXPECT_FALSE(d88os::ToUtf8("\x83", d88os::Cp932).has_value()) << "a lead byte alone";
+  EXPECT_TRUE(d88os::IsUtf8(game));
+  EXPECT_FALSE(d88os::IsUtf8("\xC0\xAF")) << "overlong";
+  EXPECT_FALSE(d88os::IsUtf8("\xED\xA0\x80")) << "a surrogate";
+}
+
+}  // namespace
