@@ -160,15 +160,16 @@ TEST_F(D88infoTest, UnderAUtf8LocaleTheReportIsUtf8) {
   d88test::ProcessOptions utf8;
   utf8.environment = {{"D88_LANG", "en"}, {"LC_ALL", "ja_JP.UTF-8"}};
   const auto converted = d88test::RunProcess({D88INFO_PATH, (dir / "image.d88").string()}, utf8);
+  const std::vector<std::string> asBytes{"  name        \"\x83Q\x81[\x83\x80\xB6\\xE9\""};
   EXPECT_EQ(converted.status, 0);
+#ifdef _WIN32  // there the report is CP932 whatever the locale
+  EXPECT_EQ(LinesStartingWith(converted.out, "  name"), asBytes);
+#else
   EXPECT_EQ(LinesStartingWith(converted.out, "  name"),
             std::vector<std::string>{"  name        \"\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\xEF\xBD\xB6\\xE9\""});
-#ifndef _WIN32  // there it is CP932 whatever the locale
   EXPECT_TRUE(d88os::IsUtf8(converted.out));
 #endif
-  const auto bytes = Run({(dir / "image.d88").string()});
-  EXPECT_EQ(LinesStartingWith(bytes.out, "  name"),
-            std::vector<std::string>{"  name        \"\x83Q\x81[\x83\x80\xB6\\xE9\""});
+  EXPECT_EQ(LinesStartingWith(Run({(dir / "image.d88").string()}).out, "  name"), asBytes);
 }
 
 TEST_F(D88infoTest, UsageAndOpenFailures) {

@@ -3,7 +3,8 @@
 # console of its own (wineconsole under a virtual X display gives one
 # process, console handles and a window). A drop of two images: the files
 # beside the image, the summary on the screen, the wait ended by a key that
-# console_key presses; a double click without an image; a drop on
+# console_key presses; a folder dropped, with its remedy; a double click
+# without an image; a drop on
 # d88info.exe; and a run from `cmd /c` with redirected streams, which never
 # waits.
 #
@@ -66,6 +67,10 @@ for name in PROG MUS000 MUS001 MUS002; do
   [[ -f $work/ゲーム/$name ]] || flunk "drop: $name is not beside the image"
 done
 [[ -z $(ls -A "$work/elsewhere") ]] || flunk "drop: files in the current folder: $(ls -A "$work/elsewhere")"
+
+# A folder dropped by mistake: the remedy, in Japanese (D88_LANG), on the screen.
+D88_LANG=ja in_own_console folder "$d88cut" "$folder"
+shows folder "  フォルダーがドロップされました。中にあるイメージファイルをドロップしてください。"
 
 in_own_console click "$d88cut"
 shows click "Usage: "
