@@ -1,12 +1,14 @@
-# d88cut_windows_resources(TARGET DESCRIPTION): gives a Windows program its
-# manifest (run as the invoker, Windows 10 and 11, long paths) and its version
-# resource, made from the project's version.
-function(d88cut_windows_resources target description)
+# d88cut_windows_resources(TARGET DESCRIPTION JAPANESE): gives a Windows
+# program its manifest (run as the invoker, Windows 10 and 11, long paths) and
+# its version resource, made from the project's version, with its
+# description in English and in Japanese.
+function(d88cut_windows_resources target description japanese)
   if(NOT WIN32)
     return()
   endif()
   set(D88CUT_PROGRAM ${target})
   set(D88CUT_DESCRIPTION "${description}")
+  set(D88CUT_DESCRIPTION_JA "${japanese}")
   set(D88CUT_VERSION_4 "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
   set(D88CUT_VERSION_COMMAS "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
   set(D88CUT_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/${target}.manifest)
