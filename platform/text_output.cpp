@@ -5,9 +5,6 @@
 #include <memory>
 
 #include "platform/os_file.h"
-#ifdef _WIN32
-#include "platform/wide_name.h"
-#endif
 
 namespace d88os {
 
@@ -108,20 +105,6 @@ bool PrintText(std::FILE* stream, const char* format, ...) {
   const bool whole = PrintTextV(stream, format, arguments);
   va_end(arguments);
   return whole;
-}
-
-std::string MessagePath(const char* utf8) {
-#ifdef _WIN32
-  const Wide wide(utf8);
-  const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return utf8;
-  std::string text(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, text.data(), size, nullptr, nullptr);
-  text.pop_back();
-  return text;
-#else
-  return utf8;
-#endif
 }
 
 }  // namespace d88os

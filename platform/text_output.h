@@ -57,13 +57,6 @@ __attribute__((format(printf, 2, 3)))
 bool PrintText(std::FILE* stream, const char* format, ...);
 bool PrintTextV(std::FILE* stream, const char* format, std::va_list arguments);
 
-// A path, held as UTF-8, as a message carries it: on Windows in the ANSI code
-// page, as a program that took a narrow command line would have it and as
-// the console shows it, a character the code page lacks as its default
-// character (never a look-alike); elsewhere as it is. File calls always take
-// the UTF-8 path itself.
-std::string MessagePath(const char* utf8);
-
 }  // namespace d88os
 
 #endif  // D88CUT_PLATFORM_TEXT_OUTPUT_H
