@@ -83,14 +83,23 @@ TEST(ReadFault, DirectoryKeepsTheDisksBeforeAHeaderThatCannotBeRead) {
   }
 }
 
+// The 40 sectors from track 2 R 1 of disk 1, as the literal reader reads them.
+const std::vector<std::uint8_t>& ProgRunOfDiskOne() {
+  static const std::vector<std::uint8_t> run = [] {
+    d88test::LiteralReader literal(Image());
+    literal.Select(1);
+    literal.SetSectorRange(1, 18);
+    std::vector<std::uint8_t> bytes(10240);
+    literal.ReadSectors(2, 1, 0, 1, 1, bytes);
+    return bytes;
+  }();
+  return run;
+}
+
 // A read that fails once, and not when the bytes are asked for again, costs
 // nothing: the stretch is read again piece by piece.
 TEST(ReadFault, AWindowThatFailsOnceCostsNothing) {
-  d88test::LiteralReader literal(Image());
-  ASSERT_TRUE(literal.Select(1));
-  literal.SetSectorRange(1, 18);
-  std::vector<std::uint8_t> truth(10240);
-  ASSERT_EQ(literal.ReadSectors(2, 1, 0, 1, 1, truth), 10240);
+  const std::vector<std::uint8_t>& truth = ProgRunOfDiskOne();
   for (std::int64_t k = ReadsOfOpen(); k < ReadsOfOpen() + 8; ++k) {
     FaultySource source(Image(), k, Fault::Fail);
     d88::D88Image image;
@@ -215,11 +224,7 @@ TEST(ReadFault, TheReaderKeepsTheFirstReadErrorAndRunsStopForIt) {
 // every whole sector before the first it cannot read, says ReadFailed
 // exactly when a byte it needs is bad, and never a byte it did not get.
 TEST(ReadFault, RunStopsForABadBlockExactlyWhereItLies) {
-  d88test::LiteralReader literal(Image());
-  ASSERT_TRUE(literal.Select(1));
-  literal.SetSectorRange(1, 18);
-  std::vector<std::uint8_t> truth(10240);
-  ASSERT_EQ(literal.ReadSectors(2, 1, 0, 1, 1, truth), 10240);
+  const std::vector<std::uint8_t>& truth = ProgRunOfDiskOne();
   d88::D88Image sound;
   ASSERT_TRUE(sound.Open(Image()));
   ASSERT_TRUE(sound.SelectDisk(1));
