@@ -43,9 +43,9 @@ bool LeadsNowhere(D88Image& image, std::int32_t k, std::uint64_t fileLength) {
   return entered;
 }
 
-std::string DiskRange(std::int32_t first, std::int32_t last) {
-  return first == last ? "disk " + std::to_string(first)
-                       : "disks " + std::to_string(first) + "-" + std::to_string(last);
+std::string DiskRange(const frame::Voice& voice, std::int32_t first, std::int32_t last) {
+  return first == last ? Words(voice, frame::Message::RDiskOne, {{"disk", Number(first)}})
+                       : Words(voice, frame::Message::RDiskRange, {{"first", Number(first)}, {"last", Number(last)}});
 }
 
 }  // namespace
@@ -89,34 +89,31 @@ std::int32_t LastOfLine(std::span<const DiskListing> listings, std::int32_t firs
   return static_cast<std::int32_t>(last);
 }
 
-std::string Summary(const D88Image& image, const DiskListing& listing, std::int32_t first, std::int32_t last,
-                    std::uint64_t fileLength) {
+std::string Summary(const frame::Voice& voice, const D88Image& image, const DiskListing& listing, std::int32_t first,
+                    std::int32_t last, std::uint64_t fileLength) {
+  using frame::Message;
   const bool one = first == last;
-  const std::string offset = Number(Unsigned(image.DiskOffsets()[first]));
-  std::string text = DiskRange(first, last) + ": ";
+  const frame::Argument disks = frame::Composed("disks", DiskRange(voice, first, last));
+  const frame::Argument offset{"offset", Number(Unsigned(image.DiskOffsets()[first]))};
+  const frame::Argument headerSize{"size", Number(d88::DiskHeaderSize)};
   switch (listing.listing) {
     case Listing::SameStart:
-      return text + (one ? "starts" : "start") + " at offset " + offset + ", where disk " +
-             std::to_string(listing.reference) + " does (a disk size of 0): the same bytes, not listed again";
+      return Words(voice, one ? Message::RSameStartOne : Message::RSameStartMany,
+                   {disks, offset, {"reference", Number(listing.reference)}});
     case Listing::InsideHeader:
-      return text +
-             (one ? "starts at offset " + offset + ", inside the header of disk " + std::to_string(first - 1)
-                  : std::string("each starts inside the header of the disk before it")) +
-             " (a disk size below " + Number(d88::DiskHeaderSize) + " bytes): not listed; d88cut passes " +
-             (one ? "it" : "them") + " silently";
+      if (one)
+        return Words(voice, Message::RInsideHeaderOne, {disks, offset, {"before", Number(first - 1)}, headerSize});
+      return Words(voice, Message::RInsideHeaderMany, {disks, headerSize});
     case Listing::Empty:
-      return text + "offset " + offset + ", " + Number(d88::DiskHeaderSize) +
-             " bytes of zeros where a header would be: no disk";
+      return Words(voice, Message::RZeros, {disks, offset, headerSize});
     case Listing::NoDisk: {
       const std::uint64_t bytes = fileLength - Unsigned(image.DiskOffsets()[first]);
-      return text + "offset " + offset + ", the last " + Number(bytes) +
-             " bytes of the file, read as a disk header whose size runs past the file and whose tracks all lie "
-             "outside it or are not read: no disk; d88cut passes it silently";
+      return Words(voice, Message::RNoDisk, {disks, offset, {"bytes", Number(bytes)}});
     }
     case Listing::Full:
       break;
   }
-  return text;
+  return DiskRange(voice, first, last);
 }
 
 }  // namespace d88info

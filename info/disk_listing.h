@@ -17,6 +17,7 @@
 
 #include "d88/d88_image.h"
 #include "diskset/recognition.h"
+#include "frame/messages.h"
 
 namespace d88info {
 
@@ -41,8 +42,8 @@ std::vector<DiskListing> ListingsOf(d88::D88Image& image, std::uint64_t fileLeng
 std::int32_t LastOfLine(std::span<const DiskListing> listings, std::int32_t first);
 
 // The one line for disks `first`..`last`, all of one listing other than Full.
-std::string Summary(const d88::D88Image& image, const DiskListing& listing, std::int32_t first, std::int32_t last,
-                    std::uint64_t fileLength);
+std::string Summary(const frame::Voice& voice, const d88::D88Image& image, const DiskListing& listing,
+                    std::int32_t first, std::int32_t last, std::uint64_t fileLength);
 
 // d88cut's verdict on the selected disk.
 diskset::Recognition RecogniseSelected(d88::D88Image& image);

@@ -22,6 +22,9 @@ namespace d88info {
 namespace {
 
 using d88::D88Image;
+using frame::Composed;
+using frame::Message;
+using frame::Voice;
 
 // A line of its own after a blank one. (Appended rather than "\n" + text,
 // which GCC 12 misreads as an overlapping copy in optimised builds.)
@@ -49,163 +52,179 @@ const char* MediaName(std::int32_t mediaType) {
 }
 
 // Any byte but 0 protects the disk: 0x10 is the usual one.
-const char* ProtectName(std::int32_t protect) { return protect == 0 ? " (not protected)" : " (write-protected)"; }
+std::string ProtectName(const Voice& voice, std::int32_t protect) {
+  return Words(voice, protect == 0 ? Message::RNotProtected : Message::RWriteProtected);
+}
 
 // Why a track with an entry is not read; empty for one that is.
-std::string TrackReason(const D88Image& image, std::int32_t track) {
+std::string TrackReason(const Voice& voice, const D88Image& image, std::int32_t track) {
+  const frame::Argument entry{"entry",
+                              Number(Unsigned(image.TrackOffsets()[std::clamp(track, 0, d88::TrackCount - 1)]))};
   switch (image.TrackStateOf(track)) {
     case D88Image::TrackState::Read:
       return "";
     case D88Image::TrackState::NoImage:
-      return "no image";
+      return Words(voice, Message::RNoImage);
     case D88Image::TrackState::OutOfRange:
-      return "no such track index";
+      return Words(voice, Message::RNoSuchTrackIndex);
     case D88Image::TrackState::Absent:
-      return "no entry";
+      return Words(voice, Message::RNoEntry);
     case D88Image::TrackState::TopBitSet:
-      return "entry " + Number(Unsigned(image.TrackOffsets()[track])) + " has the top bit set";
+      return Words(voice, Message::REntryTopBit, {entry});
     case D88Image::TrackState::BeyondDisk:
-      return "entry " + Number(Unsigned(image.TrackOffsets()[track])) + " is beyond the disk size";
+      return Words(voice, Message::REntryBeyondDisk, {entry});
   }
   return "";
 }
 
-std::string StopWords(const D88Image& image, const D88Image::RunReport& run, std::size_t chunk);
+std::string StopWords(const Voice& voice, const D88Image& image, const D88Image::RunReport& run, std::size_t chunk);
 
 // ", after the walk ran on past the start of track 8 at offset 86656" for a
 // lookup that ended past its track's room; empty for one that did not.
-std::string PastTheRoom(const D88Image& image, const D88Image::RunReport& run, std::uint64_t fileLength) {
+std::string PastTheRoom(const Voice& voice, const D88Image& image, const D88Image::RunReport& run,
+                        std::uint64_t fileLength) {
   if (!image.HasTrack(run.track)) return "";
   const TrackRoom room = RoomOf(image, run.track, fileLength);
   if (run.position < room.end || room.end >= static_cast<std::int64_t>(fileLength)) return "";
-  return ", after the walk ran on past " + room.EndWords();
+  return Words(voice, Message::RRanOnPast, {Composed("end", room.EndWords(voice))});
 }
 
 // Why a run stopped where it did, after "at SECTOR of track T: ".
-std::string StopReason(const D88Image& image, const D88Image::RunReport& run, std::size_t chunk,
+std::string StopReason(const Voice& voice, const D88Image& image, const D88Image::RunReport& run, std::size_t chunk,
                        std::uint64_t fileLength) {
   using enum D88Image::RunStop;
   const bool walked = run.stop == NoSuchRecord || run.stop == EndOfData || run.stop == CountZeroFirst;
-  return StopWords(image, run, chunk) + (walked ? PastTheRoom(image, run, fileLength) : "");
+  return StopWords(voice, image, run, chunk) + (walked ? PastTheRoom(voice, image, run, fileLength) : "");
 }
 
-std::string StopWords(const D88Image& image, const D88Image::RunReport& run, std::size_t chunk) {
+std::string StopWords(const Voice& voice, const D88Image& image, const D88Image::RunReport& run, std::size_t chunk) {
   using enum D88Image::RunStop;
   switch (run.stop) {
     case Complete:
-      return "complete";
+      return Words(voice, Message::RComplete);
     case SizeCodeOutOfRange:
-      return "no sector has that size code";
+      return Words(voice, Message::RNoSuchSizeCode);
     case IdOutOfRange:
-      return "no sector has that number";
+      return Words(voice, Message::RNoSuchNumber);
     case TrackNotRead:
-      return "the track is not read (" + TrackReason(image, run.track) + ")";
+      return Words(voice, Message::RTrackNotRead, {Composed("reason", TrackReason(voice, image, run.track))});
     case NoSuchRecord:
-      return "no such record";
+      return Words(voice, Message::RNoSuchRecord);
     case EndOfData:
-      return "no such record before the end of the file";
+      return Words(voice, Message::RNoSuchRecordBeforeEnd);
     case CountZeroFirst:
-      return "a record with sectorCount 0 comes first, at offset " + Number(static_cast<std::uint64_t>(run.position));
+      return Words(voice, Message::RCountZeroFirst, {{"offset", Number(static_cast<std::uint64_t>(run.position))}});
     case ShortData:
-      return "its record holds " + Number(run.dataSize) + " of " + Number(chunk) + " bytes";
+      return Words(voice, Message::RRecordHolds, {{"got", Number(run.dataSize)}, {"size", Number(chunk)}});
     case DataCutShort:
-      return "the file ends within its data";
+      return Words(voice, Message::RFileEndsInData);
     case ReadFailed:
-      return "a read of the image failed (" + image.IoError().message() + ")";
+      return Words(voice, Message::RReadFailed, {frame::Reason("reason", image.IoError(), voice.language)});
   }
   return "";
 }
 
-std::string Where(const D88Image::RunReport& run) {
-  return "at " + IdText(run.c, run.h, run.r, run.n) + " of track " + std::to_string(run.track);
+std::string Where(const Voice& voice, const D88Image::RunReport& run) {
+  return Words(voice, Message::RAtSector, {{"id", IdText(run.c, run.h, run.r, run.n)}, {"track", Number(run.track)}});
 }
 
 // What d88cut makes of the disk, and why.
-std::string DescribeBootSector(D88Image& image, const diskset::Recognition& recognition, std::uint64_t fileLength) {
+std::string DescribeBootSector(const Voice& voice, D88Image& image, const diskset::Recognition& recognition,
+                               std::uint64_t fileLength) {
   switch (recognition.verdict) {
     case diskset::Verdict::Recognised:
-      return recognition.kind->name;
+      return recognition.kind->name;  // the disk set's own name for it
     case diskset::Verdict::BootSectorShort: {
       std::array<std::uint8_t, diskset::BootSectorSize> boot{};
       const D88Image::RunReport run = diskset::DescribeBootSectorRead(image, boot);
       switch (run.stop) {
         case D88Image::RunStop::NoSuchRecord:
-          return "not of the set: no boot sector (0/0/1/1 on track 0)";
+          return Words(voice, Message::RNotOfSetNoBootSector);
         case D88Image::RunStop::ShortData:
-          return "not of the set: boot sector short (" + Number(run.dataSize) + " of " +
-                 Number(diskset::BootSectorSize) + " bytes)";
+          return Words(voice, Message::RNotOfSetBootShort,
+                       {{"got", Number(run.dataSize)}, {"size", Number(diskset::BootSectorSize)}});
         case D88Image::RunStop::TrackNotRead:
-          return "not of the set: no boot sector: track 0 is not read (" + TrackReason(image, 0) + ")";
+          return Words(voice, Message::RNotOfSetTrack0, {Composed("reason", TrackReason(voice, image, 0))});
         default:
-          return "not of the set: no boot sector: " + StopReason(image, run, diskset::BootSectorSize, fileLength);
+          return Words(voice, Message::RNotOfSetNoBootBecause,
+                       {Composed("why", StopReason(voice, image, run, diskset::BootSectorSize, fileLength))});
       }
     }
     case diskset::Verdict::SignatureDiffers:
-      return "not of the set: signature differs";
+      return Words(voice, Message::RNotOfSetSignature);
     case diskset::Verdict::UnknownDiskId:
-      return "not of the set: unknown disk-kind byte " + Hex(recognition.diskId);
+      return Words(voice, Message::RNotOfSetKind, {{"byte", Hex(recognition.diskId)}});
   }
   return "";
 }
 
-std::string Extent(std::uint64_t offset, std::uint32_t size, std::uint64_t fileLength) {
+std::string Extent(const Voice& voice, std::uint64_t offset, std::uint32_t size, std::uint64_t fileLength) {
   const std::uint64_t end = offset + size;
-  if (end <= fileLength) return "all in the file";
+  if (end <= fileLength) return Words(voice, Message::RAllInFile);
   const std::uint64_t inFile = fileLength > offset ? fileLength - offset : 0;
-  return "of which " + Number(inFile) + " in the file";
+  return Words(voice, Message::RPartInFile, {{"count", Number(inFile)}});
 }
 
-std::string DirectoryEnd(const D88Image& image, std::uint64_t fileLength) {
+std::string DirectoryEnd(const Voice& voice, const D88Image& image, std::uint64_t fileLength) {
   using Why = D88Image::DirectoryEnd::Why;
   const D88Image::DirectoryEnd end = image.EndOfDirectory();
   const std::int32_t last = image.DiskCount() - 1;
-  std::string text = image.DiskCount() == 0 ? "the directory holds no disk: "
-                                            : "the directory ends after disk " + std::to_string(last) + ": ";
+  const auto ends = [&](std::string why) {
+    if (image.DiskCount() == 0) return Words(voice, Message::RDirectoryEmpty, {Composed("why", std::move(why))});
+    return Words(voice, Message::RDirectoryEndsAfter, {{"disk", Number(last)}, Composed("why", std::move(why))});
+  };
+  std::string why;
   switch (end.why) {
     case Why::ShortHeader:
-      if (end.next >= fileLength) return text + "the file ends there";
-      return text + "only " + Number(fileLength - end.next) + " bytes follow, fewer than a disk header (" +
-             Number(d88::DiskHeaderSize) + ")";
+      if (end.next >= fileLength) return ends(Words(voice, Message::RFileEndsThere));
+      return ends(Words(voice, Message::ROnlyBytesFollow,
+                        {{"count", Number(fileLength - end.next)}, {"size", Number(d88::DiskHeaderSize)}}));
     case Why::ReadFailed:
-      return text + "the disk header at offset " + Number(end.next) + " cannot be read (" + image.IoError().message() +
-             ")";
+      return ends(Words(voice, Message::RHeaderUnreadable,
+                        {{"offset", Number(end.next)}, frame::Reason("reason", image.IoError(), voice.language)}));
     case Why::DiskLimit:
-      text += "it lists at most " + std::to_string(d88::MaxDisks) + " disks";
+      why = Words(voice, Message::RListsAtMost, {{"max", Number(d88::MaxDisks)}});
       break;
     case Why::TopBitSize:
-      text += "its size has the top bit set";
+      why = Words(voice, Message::RSizeTopBit);
       break;
     case Why::PastSignedRange:
-      text += "the next disk would start at " + Number(end.next) + ", at 2^31 or beyond";
+      why = Words(voice, Message::RNextBeyondRange, {{"offset", Number(end.next)}});
       break;
     case Why::NoImage:
-      return text + "no image";
+      return ends(Words(voice, Message::RNoImage));
   }
   // A disk whose size has the top bit set reads nothing past its header.
   const std::uint64_t from =
       end.why == Why::TopBitSize ? Unsigned(image.DiskOffsets()[last]) + d88::DiskHeaderSize : end.next;
-  if (from < fileLength) text += "; " + Number(fileLength - from) + " bytes of the file follow unread";
-  return text;
+  if (from < fileLength) why += Words(voice, Message::RUnreadFollow, {{"count", Number(fileLength - from)}});
+  return ends(why);
 }
 
 // What the image says of the sectors a cut's file holds: "; damaged: 3/1/5/1
 // a data CRC error (0xB0); 39/1/3/1 stored twice; the first copy is read".
-std::string SectorsOfCut(const diskset::DeliveredSectors& delivered, const diskset::CutEntry& row,
+std::string SectorsOfCut(const Voice& voice, const diskset::DeliveredSectors& delivered, const diskset::CutEntry& row,
                          const std::map<std::int64_t, Repeat>& repeats) {
   std::string damaged;
   std::string stored;
+  const std::string separator = ListSeparator(voice);
   delivered.ForEachDamagedIn(row.offset, row.count, [&](const D88Image::SectorRecord& sector) {
-    damaged += (damaged.empty() ? "" : ", ") + IdText(sector) + " " + diskset::DamageWords(sector.status) + " (" +
-               Hex(sector.status) + ")";
+    damaged += (damaged.empty() ? "" : separator) +
+               Words(voice, Message::RDamagedItem,
+                     {{"id", IdText(sector)},
+                      Composed("damage", Words(voice, frame::DamageMessage(sector.status))),
+                      {"status", Hex(sector.status)}});
   });
   delivered.ForEachIn(row.offset, row.count, [&](const D88Image::SectorRecord& sector) {
     if (const auto repeat = repeats.find(sector.position); repeat != repeats.end()) {
-      stored += (stored.empty() ? "" : ", ") + IdText(sector) + " " + StoredWords(repeat->second.times);
+      stored += (stored.empty() ? "" : separator) +
+                Words(voice, Message::RStoredItem,
+                      {{"id", IdText(sector)}, Composed("stored", StoredWords(voice, repeat->second.times))});
     }
   });
   std::string text;
-  if (!damaged.empty()) text += "; damaged: " + damaged;
-  if (!stored.empty()) text += "; " + stored + "; the first copy is read";
+  if (!damaged.empty()) text += Words(voice, Message::RDamagedList, {Composed("list", damaged)});
+  if (!stored.empty()) text += Words(voice, Message::RStoredList, {Composed("list", stored)});
   return text;
 }
 
@@ -216,17 +235,23 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
     const std::size_t wanted = diskset::RunSize(row);
     diskset::DeliveredSectors delivered(diskset::CutSizeCode);
     const D88Image::RunReport report = diskset::ReadRowRun(image, row, run, &delivered);
-    std::string state = "full";
-    if (report.delivered == 0) {
-      state = "not at all, ";
-    } else if (static_cast<std::size_t>(report.delivered) < wanted) {
-      state = "partly (" + Number(static_cast<std::uint64_t>(report.delivered)) + " of " + Number(wanted) + " bytes), ";
+    const Voice& voice = printer.Voice();
+    const frame::Argument where = Composed("where", Where(voice, report));
+    const frame::Argument why = Composed("why", StopReason(voice, image, report, diskset::CutSectorSize, fileLength));
+    std::string state;
+    if (report.stop == D88Image::RunStop::Complete) {
+      state = Words(voice, Message::RCutFull);
+    } else if (report.delivered == 0) {
+      state = Words(voice, Message::RCutNotAtAll, {where, why});
+    } else {
+      state = Words(
+          voice, Message::RCutPartly,
+          {{"got", Number(static_cast<std::uint64_t>(report.delivered))}, {"wanted", Number(wanted)}, where, why});
     }
-    if (report.stop != D88Image::RunStop::Complete) {
-      state += Where(report) + ": " + StopReason(image, report, diskset::CutSectorSize, fileLength);
-    }
-    state += SectorsOfCut(delivered, row, repeats);
-    printer.Line(Format("  cut         %-6s %6d bytes: %s", name, row.count, state.c_str()));
+    state += SectorsOfCut(voice, delivered, row, repeats);
+    printer.Line(
+        Words(voice, Message::RCutLine,
+              {{"name", Format("%-6s", name)}, {"count", Format("%6d", row.count)}, Composed("state", state)}));
   });
 }
 
@@ -254,6 +279,7 @@ struct DiskTracks {
 
 DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std::uint64_t fileLength,
                         ReportPrinter& printer) {
+  const Voice& voice = printer.Voice();
   DiskTracks tracks;
   std::int64_t lastStart = -1;
   auto add = [&](std::int32_t track, std::string text, std::vector<std::string> marks = {}) {
@@ -269,23 +295,23 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
     const std::int32_t entry = image.TrackOffsets()[track];
     if (entry == 0) continue;
     if (!image.HasTrack(track)) {
-      add(track, "not read: " + TrackReason(image, track));
+      add(track, Words(voice, Message::RNotRead, {Composed("reason", TrackReason(voice, image, track))}));
       continue;
     }
     if (entry == image.DiskSize()) {
-      add(track, "unused: its entry " + Number(Unsigned(entry)) + " is the disk's end");
+      add(track, Words(voice, Message::RUnused, {{"entry", Number(Unsigned(entry))}}));
       continue;
     }
     const std::int64_t start = image.TrackStart(track);
     const auto [earlier, first] = walked.try_emplace(start, disk, track);
     if (!first) {
       const auto [otherDisk, otherTrack] = earlier->second;
-      std::string same = "the same records as track " + std::to_string(otherTrack);
-      if (otherDisk != disk) same += " of disk " + std::to_string(otherDisk);
-      add(track, same);
+      add(track, otherDisk == disk ? Words(voice, Message::RSameRecords, {{"track", Number(otherTrack)}})
+                                   : Words(voice, Message::RSameRecordsOfDisk,
+                                           {{"track", Number(otherTrack)}, {"disk", Number(otherDisk)}}));
       continue;
     }
-    TrackSurvey survey = SurveyTrack(image, track, RoomOf(image, track, fileLength));
+    TrackSurvey survey = SurveyTrack(voice, image, track, RoomOf(image, track, fileLength));
     if (start > lastStart) {
       lastStart = start;
       tracks.end = survey.end;
@@ -297,30 +323,34 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
 }
 
 void PrintTracks(const DiskTracks& tracks, std::int32_t disk, ReportPrinter& printer) {
+  const Voice& voice = printer.Voice();
   for (const TrackLines& line : tracks.lines) {
-    printer.Place("disk " + std::to_string(disk) + ", track " + std::to_string(line.first));
+    printer.Place(Words(voice, Message::RPlaceTrack, {{"disk", Number(disk)}, {"track", Number(line.first)}}));
     if (line.first == line.last) {
-      printer.Line(Format("  track %-5d %s", line.first, line.text.c_str()));
+      printer.Line(
+          Words(voice, Message::RTrackLine, {{"track", Format("%-5d", line.first)}, Composed("text", line.text)}));
     } else {
-      printer.Line(Format("  tracks %d-%d %s", line.first, line.last, line.text.c_str()));
+      printer.Line(Words(voice, Message::RTracksLine,
+                         {{"first", Number(line.first)}, {"last", Number(line.last)}, Composed("text", line.text)}));
     }
     for (const std::string& mark : line.marks) printer.Line("              " + mark);
   }
 }
 
 // "160 entries, not 164: ..." for a table cut short by its first track's data.
-std::string ShortTable(const D88Image& image) {
+std::string ShortTable(const Voice& voice, const D88Image& image) {
   const std::int32_t entries = image.TableEntries();
   if (entries == d88::TrackCount) return "";
   const std::int64_t at = image.DiskStart() + static_cast<std::int64_t>(d88::TrackTableOffset) +
                           static_cast<std::int64_t>(entries) * static_cast<std::int64_t>(d88::TrackEntrySize);
-  return Format("%d entries, not %d: track data starts at offset %lld, where entry %d would stand", entries,
-                d88::TrackCount, static_cast<long long>(at), entries);
+  return Words(voice, Message::RShortTable,
+               {{"entries", Number(entries)}, {"count", Number(d88::TrackCount)}, {"offset", Number(at)}});
 }
 
 // A disk header right after the disk's last track, inside its size: a disk
 // that the directory does not reach. Empty when there is none.
-std::string HiddenDisk(D88Image& image, std::int64_t lastTrackEnd, std::uint64_t fileLength, const char* charset) {
+std::string HiddenDisk(const ReportPrinter& printer, D88Image& image, std::int64_t lastTrackEnd,
+                       std::uint64_t fileLength) {
   if (lastTrackEnd < 0) return "";
   const auto at = static_cast<std::uint64_t>(lastTrackEnd);
   const std::uint64_t diskEnd = static_cast<std::uint64_t>(image.DiskStart()) + Unsigned(image.DiskSize());
@@ -333,50 +363,63 @@ std::string HiddenDisk(D88Image& image, std::int64_t lastTrackEnd, std::uint64_t
   if (!tableFits || size < d88::DiskHeaderSize || at + size > fileLength) return "";
   std::array<char, d88::DiskNameSize + 1> name{};
   std::copy_n(header.begin(), d88::DiskNameSize, name.begin());
-  return "a disk header at offset " + Number(at) + ", inside this disk's size: \"" + EscapeName(name.data(), charset) +
-         "\", size " + Number(size) + " bytes; the directory does not reach it, and d88cut passes it by";
+  return Words(printer.Voice(), Message::RHidden,
+               {{"offset", Number(at)},
+                Composed("name", EscapeName(name.data(), printer.NamesCharset())),
+                {"size", Number(size)}});
 }
 
 void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walked& walked, ReportPrinter& printer) {
+  const Voice& voice = printer.Voice();
   const std::uint32_t offset = Unsigned(image.DiskOffsets()[k]);
   if (!image.SelectDisk(k)) {
-    printer.Line(Format("\ndisk %d: offset %s, its header can no longer be read", k, Number(offset).c_str()));
+    printer.Line(Words(voice, Message::RDiskHeaderLost, {{"disk", Number(k)}, {"offset", Number(offset)}}));
     return;
   }
   image.SetSectorRange(diskset::FirstSector, diskset::LastSector);
   const std::uint32_t size = Unsigned(image.DiskSize());
-  printer.Line(Format("\ndisk %d: offset %s, size %s bytes, %s", k, Number(offset).c_str(), Number(size).c_str(),
-                      Extent(offset, size, fileLength).c_str()));
-  printer.Line("  name        \"" + EscapeName(image.DiskName(), printer.NamesCharset()) + "\"");
-  printer.Line("  media type  " + Hex(static_cast<std::uint8_t>(image.MediaType())) + MediaName(image.MediaType()));
-  printer.Line("  protect     " + Hex(static_cast<std::uint8_t>(image.WriteProtect())) +
-               ProtectName(image.WriteProtect()));
-  if (const std::string table = ShortTable(image); !table.empty()) printer.Line("  table       " + table);
+  printer.Line(Words(voice, Message::RDiskLine,
+                     {{"disk", Number(k)},
+                      {"offset", Number(offset)},
+                      {"size", Number(size)},
+                      Composed("extent", Extent(voice, offset, size, fileLength))}));
+  printer.Line(
+      Words(voice, Message::RNameLine, {Composed("name", EscapeName(image.DiskName(), printer.NamesCharset()))}));
+  printer.Line(
+      Words(voice, Message::RMediaLine,
+            {{"hex", Hex(static_cast<std::uint8_t>(image.MediaType()))}, {"media", MediaName(image.MediaType())}}));
+  printer.Line(Words(voice, Message::RProtectLine,
+                     {{"hex", Hex(static_cast<std::uint8_t>(image.WriteProtect()))},
+                      Composed("words", ProtectName(voice, image.WriteProtect()))}));
+  if (const std::string table = ShortTable(voice, image); !table.empty()) {
+    printer.Line(Words(voice, Message::RTableLine, {Composed("text", table)}));
+  }
 
   const DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, printer);
   const diskset::Recognition recognition = RecogniseSelected(image);
-  printer.Line("  d88cut      " + DescribeBootSector(image, recognition, fileLength));
+  printer.Line(Words(voice, Message::RVerdictLine,
+                     {Composed("verdict", DescribeBootSector(voice, image, recognition, fileLength))}));
   if (recognition.kind != nullptr && recognition.kind->cuts != nullptr) {
     ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, printer);
   }
   PrintTracks(tracks, k, printer);
-  if (const std::string hidden = HiddenDisk(image, tracks.end, fileLength, printer.NamesCharset()); !hidden.empty()) {
-    printer.Line("  hidden      " + hidden);
+  if (const std::string hidden = HiddenDisk(printer, image, tracks.end, fileLength); !hidden.empty()) {
+    printer.Line(Words(voice, Message::RHiddenLine, {Composed("text", hidden)}));
   }
 }
 
 }  // namespace
 
-void ReportImage(D88Image& image, std::uint64_t fileLength, std::FILE* out, const char* namesCharset) {
+void ReportImage(D88Image& image, std::uint64_t fileLength, std::FILE* out, const Voice& voice) {
   ReportPrinter printer(out);
-  printer.ShowNamesIn(namesCharset);
+  printer.SpeakIn(voice);
   ReportImage(image, fileLength, printer);
 }
 
-std::string ReportText(D88Image& image, std::uint64_t fileLength, const char* namesCharset) {
+std::string ReportText(D88Image& image, std::uint64_t fileLength, const Voice& voice) {
   std::string text;
   ReportPrinter printer(text, d88os::EndsLinesWithCrLf(stdout));
-  printer.ShowNamesIn(namesCharset);
+  printer.SpeakIn(voice);
   ReportImage(image, fileLength, printer);
   return text;
 }
@@ -386,14 +429,15 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
   const std::vector<DiskListing> listings = ListingsOf(image, fileLength);
   const auto same = std::count_if(listings.begin(), listings.end(),
                                   [](const DiskListing& listing) { return listing.listing == Listing::SameStart; });
-  std::string first =
-      Format("%d disk%s in a file of %s bytes", diskCount, diskCount == 1 ? "" : "s", Number(fileLength).c_str());
-  if (same > 0) first += Format(", %d of them distinct", diskCount - static_cast<int>(same));
+  const Voice& voice = printer.Voice();
+  std::string first = Words(voice, diskCount == 1 ? Message::ROneDisk : Message::RDisks,
+                            {{"count", Number(diskCount)}, {"size", Number(fileLength)}});
+  if (same > 0) first += Words(voice, Message::RDistinct, {{"count", Number(diskCount - same)}});
   printer.Line(first);
 
   Walked walked;
   for (std::int32_t k = 0; k < diskCount && !printer.Full();) {
-    printer.Place("disk " + std::to_string(k));
+    printer.Place(Words(voice, Message::RPlaceDisk, {{"disk", Number(k)}}));
     const DiskListing& listing = listings[static_cast<std::size_t>(k)];
     if (listing.listing == Listing::Full) {
       ReportDisk(image, k, fileLength, walked, printer);
@@ -401,22 +445,19 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
       continue;
     }
     const std::int32_t last = LastOfLine(listings, k);
-    printer.Line(AfterBlankLine(Summary(image, listing, k, last, fileLength)));
+    printer.Line(AfterBlankLine(Summary(voice, image, listing, k, last, fileLength)));
     k = last + 1;
   }
-  printer.Place("the end of the directory");
-  printer.Line(AfterBlankLine(DirectoryEnd(image, fileLength)));
+  printer.Place(Words(voice, Message::RPlaceDirectoryEnd));
+  printer.Line(AfterBlankLine(DirectoryEnd(voice, image, fileLength)));
 }
 
 int Report(D88Image& image, const frame::RunFrame& run, std::uint64_t fileLength, std::string* copy) {
-  // Names are Shift-JIS already; any other set of the voice takes them converted.
-  const char* charset = run.voice.charset;
-  const char* namesCharset = charset != nullptr && std::string_view(charset) != d88os::Cp932 ? charset : nullptr;
   if (copy != nullptr) {
-    *copy = ReportText(image, fileLength, namesCharset);
+    *copy = ReportText(image, fileLength, run.voice);
     d88os::WriteBytes(run.out, *copy);  // its line ends are already the stream's
   } else {
-    ReportImage(image, fileLength, run.out, namesCharset);
+    ReportImage(image, fileLength, run.out, run.voice);
   }
   int status = frame::ExitSuccess;
   if (!d88os::FlushText(run.out)) {

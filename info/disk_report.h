@@ -42,13 +42,13 @@ namespace d88info {
 inline constexpr char ProgramName[] = "d88info";
 
 // Prints the whole report of an open image whose file holds `fileLength`
-// bytes; disk names in `namesCharset` (null: their Shift-JIS bytes).
-void ReportImage(d88::D88Image& image, std::uint64_t fileLength, std::FILE* out, const char* namesCharset = nullptr);
+// bytes, in `voice` (its language and character set).
+void ReportImage(d88::D88Image& image, std::uint64_t fileLength, std::FILE* out, const frame::Voice& voice = {});
 void ReportImage(d88::D88Image& image, std::uint64_t fileLength, ReportPrinter& printer);
 
 // The same report as text, with the line ends of standard output (the
 // platform's), for a file.
-std::string ReportText(d88::D88Image& image, std::uint64_t fileLength, const char* namesCharset = nullptr);
+std::string ReportText(d88::D88Image& image, std::uint64_t fileLength, const frame::Voice& voice = {});
 
 // ReportImage to the run's output, in its voice, then the exit status of
 // d88info: 1, after a diagnostic on the run's error stream, when the report

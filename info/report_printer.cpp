@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdarg>
 
+#include "platform/text_encoding.h"
 #include "platform/text_output.h"
 
 namespace d88info {
@@ -13,16 +14,31 @@ bool ReportPrinter::Line(const std::string& text) {
   const std::size_t size = SizeOf(line);
   if (written + size + LastLineRoom > cap) {
     full = true;
-    // Cut to fit its room, line ends included, whatever the place says.
-    std::string last =
-        Format("\nthe report is cut short here, in %s, after %zu bytes: a report holds at most %zu bytes",
-               place.c_str(), written, cap);
-    last = last.substr(0, LastLineRoom - 3) + "\n";
+    // Cut to fit its room, line ends included, whatever the place says; a
+    // character of more than one byte stays whole.
+    std::string last = Words(voice, frame::Message::RCutShort,
+                             {frame::Composed("place", place), {"bytes", Number(written)}, {"max", Number(cap)}});
+    if (last.size() > LastLineRoom - 3) {
+      std::size_t cut = LastLineRoom - 3;
+      while (cut > 0 && (static_cast<unsigned char>(last[cut]) & 0xC0) == 0x80) --cut;
+      last.resize(cut);
+    }
+    last += "\n";
     written += Emit(last);
     return false;
   }
   written += Emit(line);
   return true;
+}
+
+void ReportPrinter::SpeakIn(const frame::Voice& words) {
+  voice = words;
+  place = Words(voice, frame::Message::RPlaceFirstLine);
+}
+
+const char* ReportPrinter::NamesCharset() const {
+  const char* charset = voice.charset;
+  return charset != nullptr && std::string_view(charset) != d88os::Cp932 ? charset : nullptr;
 }
 
 std::size_t ReportPrinter::SizeOf(const std::string& line) const {

@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "frame/messages.h"
+
 namespace d88info {
 
 // The most bytes a report holds, its last line included.
@@ -24,10 +26,12 @@ class ReportPrinter {
   ReportPrinter(std::string& target, bool crlf, std::size_t limit = MaxReportBytes)
       : stream(nullptr), into(&target), crlfLineEnds(crlf), cap(limit) {}
 
-  // The character set disk names are shown in (platform/text_encoding.h's
-  // names); null for their Shift-JIS bytes as they are.
-  void ShowNamesIn(const char* namesCharset) { charset = namesCharset; }
-  const char* NamesCharset() const { return charset; }
+  // The report's language and character set; disk names, Shift-JIS as they
+  // are stored, are converted to any other set than CP932.
+  void SpeakIn(const frame::Voice& words);
+  const frame::Voice& Voice() const { return voice; }
+  // The set disk names are shown in; null for their bytes as they are.
+  const char* NamesCharset() const;
 
   // Prints `text` and a newline; false, printing nothing, once the report is
   // full.
@@ -54,8 +58,16 @@ class ReportPrinter {
   std::size_t written = 0;
   bool full = false;
   std::string place = "its first line";
-  const char* charset = nullptr;
+  frame::Voice voice;
 };
+
+// The report's words: a message of the catalogue, in the voice.
+inline std::string Words(const frame::Voice& voice, frame::Message message,
+                         std::initializer_list<frame::Argument> arguments = {}) {
+  return frame::Compose(voice, message, arguments);
+}
+// What separates the items of a list in the voice's language.
+inline std::string ListSeparator(const frame::Voice& voice) { return Words(voice, frame::Message::RListSeparator); }
 
 // The report's numbers: decimal, a byte as 0xNN, and a field the format
 // stores unsigned that the reader holds in 32 signed bits.

@@ -13,10 +13,14 @@ namespace d88info {
 namespace {
 
 using d88::D88Image;
+using frame::Composed;
+using frame::Message;
+using frame::Voice;
 using Record = D88Image::SectorRecord;
 
-std::string Plural(std::int64_t count, const char* one, const char* many) {
-  return Number(count) + " " + (count == 1 ? one : many);
+// A count with the words for one or for many.
+std::string Plural(const Voice& voice, std::int64_t count, Message one, Message many) {
+  return Words(voice, count == 1 ? one : many, {{"count", Number(count)}});
 }
 
 std::uint16_t ByteSwapped(std::uint16_t value) {
@@ -89,12 +93,12 @@ class IdRuns {
   }
 
   // ": RUN RUN ... and N more" for records` records.
-  std::string Listing(std::int64_t records, bool countsAgree, std::int64_t& unlisted) const {
+  std::string Listing(const Voice& voice, std::int64_t records, bool countsAgree, std::int64_t& unlisted) const {
     std::string text;
     const std::size_t shown = std::min(runs.size(), countsAgree ? MaxRuns : MaxRunsOfDamage);
     for (std::size_t i = 0; i < shown; ++i) text += (i == 0 ? ": " : " ") + runs[i].text;
     unlisted = shown < runs.size() ? records - runs[shown].firstRecord : 0;
-    if (unlisted > 0) text += " ... and " + Number(unlisted) + " more";
+    if (unlisted > 0) text += Words(voice, Message::RListingMore, {{"count", Number(unlisted)}});
     return text;
   }
 
@@ -155,35 +159,38 @@ std::map<std::int64_t, Repeat> RepeatsOf(D88Image& image, std::span<const Record
   return repeats;
 }
 
-std::string SizeMark(const Record& record) {
+std::string SizeMark(const Voice& voice, const Record& record) {
   const std::int32_t n = record.id[d88::SectorIdOffsetN];
   if (n > d88::MaxSizeCode) return "";
   const std::int32_t nominal = d88::NominalSectorSize(n);
-  if (record.dataSize < nominal) return "short: " + Number(record.dataSize) + " of " + Number(nominal) + " bytes";
-  if (record.dataSize > nominal) return "long: " + Number(record.dataSize) + " bytes for " + Number(nominal);
+  const std::initializer_list<frame::Argument> sizes{{"got", Number(record.dataSize)}, {"size", Number(nominal)}};
+  if (record.dataSize < nominal) return Words(voice, Message::RShort, sizes);
+  if (record.dataSize > nominal) return Words(voice, Message::RLong, sizes);
   return "";
 }
 
-std::string RepeatMark(const Repeat& repeat) {
-  return StoredWords(repeat.times) + (repeat.differ ? ", the copies differ" : ", the copies alike");
+std::string RepeatMark(const Voice& voice, const Repeat& repeat) {
+  return Words(voice, repeat.differ ? Message::RCopiesDiffer : Message::RCopiesAlike,
+               {Composed("stored", StoredWords(voice, repeat.times))});
 }
 
-void Join(std::string& text, const std::string& part) {
+void Join(const Voice& voice, std::string& text, const std::string& part) {
   if (part.empty()) return;
-  if (!text.empty()) text += ", ";
+  if (!text.empty()) text += ListSeparator(voice);
   text += part;
 }
 
 // The lines of the records in the room that are not plain.
-std::vector<std::string> MarkLines(std::span<const Record> records, const std::map<std::int64_t, Repeat>& repeats) {
+std::vector<std::string> MarkLines(const Voice& voice, std::span<const Record> records,
+                                   const std::map<std::int64_t, Repeat>& repeats) {
   static constexpr std::size_t MaxMarked = 32;
   std::vector<std::string> lines;
   std::int64_t unlisted = 0;
   for (const Record& record : records) {
-    std::string marks = SectorMarks(record);
-    Join(marks, SizeMark(record));
+    std::string marks = SectorMarks(voice, record);
+    Join(voice, marks, SizeMark(voice, record));
     if (const auto repeat = repeats.find(record.position); repeat != repeats.end()) {
-      Join(marks, RepeatMark(repeat->second));
+      Join(voice, marks, RepeatMark(voice, repeat->second));
     }
     if (marks.empty()) continue;
     if (lines.size() == MaxMarked) {
@@ -191,18 +198,21 @@ std::vector<std::string> MarkLines(std::span<const Record> records, const std::m
       continue;
     }
     // Its header was read in full, so the record lies in the file.
-    lines.push_back(IdText(record) + " at offset " + Number(record.position) + ": " + marks);
+    lines.push_back(Words(voice, Message::RMarkLine,
+                          {{"id", IdText(record)}, {"offset", Number(record.position)}, Composed("marks", marks)}));
   }
-  if (unlisted > 0) lines.push_back("... and " + Plural(unlisted, "more record", "more records") + " of that kind");
+  if (unlisted > 0) lines.push_back(Plural(voice, unlisted, Message::RMoreMarkedOne, Message::RMoreMarkedMany));
   return lines;
 }
 
 }  // namespace
 
-std::string TrackRoom::EndWords() const {
-  if (diskEnd) return "the disk's end at offset " + Number(end);
-  if (nextTrack >= 0) return "the start of track " + Number(nextTrack) + " at offset " + Number(end);
-  return "the end of the file";
+std::string TrackRoom::EndWords(const Voice& voice) const {
+  if (diskEnd) return Words(voice, Message::RDiskEndAt, {{"offset", Number(end)}});
+  if (nextTrack >= 0) {
+    return Words(voice, Message::RTrackStartAt, {{"track", Number(nextTrack)}, {"offset", Number(end)}});
+  }
+  return Words(voice, Message::RFileEnd);
 }
 
 TrackRoom RoomOf(const D88Image& image, std::int32_t track, std::uint64_t fileLength) {
@@ -240,31 +250,40 @@ std::int64_t EndOf(const Record& record) {
   return record.position + static_cast<std::int64_t>(d88::SectorHeaderSize) + record.dataSize;
 }
 
-std::string StoredWords(int times) {
-  return "stored " + (times == 2 ? std::string("twice") : Number(times) + " times");
+std::string StoredWords(const Voice& voice, int times) {
+  if (times == 2) return Words(voice, Message::RStoredTwice);
+  return Words(voice, Message::RStoredTimes, {{"count", Number(times)}});
 }
 
-std::string SectorMarks(const Record& record) {
+std::string SectorMarks(const Voice& voice, const Record& record) {
   std::string text;
   if (record.status == d88::SectorStatus::DeletedData && record.deleted != 0) {
-    Join(text, "deleted data (status 0x10, mark " + Hex(record.deleted) + ")");
+    Join(voice, text, Words(voice, Message::RDeletedDataStatusMark, {{"mark", Hex(record.deleted)}}));
   } else {
     if (record.status != d88::SectorStatus::Normal) {
-      const char* words = d88::StatusWords(record.status);
-      Join(text, words != nullptr ? std::string(words) + " (status " + Hex(record.status) + ")"
-                                  : "status " + Hex(record.status));
+      const frame::Argument status{"status", Hex(record.status)};
+      if (record.status == d88::SectorStatus::DeletedData) {
+        Join(voice, text,
+             Words(voice, Message::RStatusWords, {Composed("words", Words(voice, Message::RDeletedData)), status}));
+      } else if (d88::StatusWords(record.status) != nullptr) {
+        Join(voice, text,
+             Words(voice, Message::RStatusWords,
+                   {Composed("words", Words(voice, frame::DamageMessage(record.status))), status}));
+      } else {
+        Join(voice, text, Words(voice, Message::RStatusOnly, {status}));
+      }
     }
-    if (record.deleted != 0) Join(text, "deleted data (mark " + Hex(record.deleted) + ")");
+    if (record.deleted != 0) Join(voice, text, Words(voice, Message::RDeletedMark, {{"mark", Hex(record.deleted)}}));
   }
   if (record.density == d88::DensityFm) {
-    Join(text, "FM");
+    Join(voice, text, Words(voice, Message::RFm));
   } else if (record.density != 0) {
-    Join(text, "density " + Hex(record.density));
+    Join(voice, text, Words(voice, Message::RDensity, {{"density", Hex(record.density)}}));
   }
   return text;
 }
 
-TrackSurvey SurveyTrack(D88Image& image, std::int32_t track, const TrackRoom& room) {
+TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track, const TrackRoom& room) {
   using End = D88Image::TrackWalk::End;
   RoomWalk records(room.end);
   const D88Image::TrackWalk walk = image.WalkTrack(track, records);
@@ -276,11 +295,11 @@ TrackSurvey SurveyTrack(D88Image& image, std::int32_t track, const TrackRoom& ro
 
   if (kept == 0 && records.walked == 0) {
     if (walk.end == End::ReadFailed) {
-      survey.line = "no record: a read of the image failed";
+      survey.line = Words(voice, Message::RNoRecordReadFailed);
     } else if (room.start >= length) {
-      survey.line = "no record: the track would start at " + Number(room.start) + ", beyond the end of the file";
+      survey.line = Words(voice, Message::RNoRecordBeyondFile, {{"offset", Number(room.start)}});
     } else {
-      survey.line = "no record: the file ends within its first header, at offset " + Number(room.start);
+      survey.line = Words(voice, Message::RNoRecordFirstHeader, {{"offset", Number(room.start)}});
     }
     return survey;
   }
@@ -289,9 +308,9 @@ TrackSurvey SurveyTrack(D88Image& image, std::int32_t track, const TrackRoom& ro
   for (const Record& record : inRoom) countsAgree = countsAgree && record.sectorCount == inRoom[0].sectorCount;
   std::int64_t unlisted = 0;
   std::string& line = survey.line;
-  line = kept == 0 ? std::string("no record") : Plural(kept, "record", "records");
-  if (!countsAgree) line += ", mixed counts";
-  line += IdRuns(inRoom).Listing(kept, countsAgree, unlisted);
+  line = kept == 0 ? Words(voice, Message::RNoRecord) : Plural(voice, kept, Message::RRecordOne, Message::RRecordMany);
+  if (!countsAgree) line += Words(voice, Message::RMixedCounts);
+  line += IdRuns(inRoom).Listing(voice, kept, countsAgree, unlisted);
 
   // The records' count against what lies in the room.
   const std::int64_t lastEnd = EndOf(records.last);
@@ -300,47 +319,53 @@ TrackSurvey SurveyTrack(D88Image& image, std::int32_t track, const TrackRoom& ro
   const std::uint16_t count = kept > 0 ? inRoom[0].sectorCount : 0;
   const bool countDiffers = kept > 0 && countsAgree && count != kept && !records.stopped;
   if (countDiffers) {
-    line += "; its count says " + Number(count);
-    if (ByteSwapped(count) == kept) line += " (" + Number(kept) + " stored big-endian)";
-    line += ", but " + Plural(kept, "lies", "lie") + " before " + room.EndWords();
+    const std::string swapped =
+        ByteSwapped(count) == kept ? Words(voice, Message::RSwapped, {{"kept", Number(kept)}}) : std::string();
+    line += Words(voice, kept == 1 ? Message::RCountSaysOne : Message::RCountSaysMany,
+                  {{"count", Number(count)},
+                   Composed("swapped", swapped),
+                   {"kept", Number(kept)},
+                   Composed("end", room.EndWords(voice))});
   }
 
   // How the walk ends, and whether it runs past the room.
   if (runsPast && roomInFile) {
-    line += "; the walk runs on past " + (countDiffers ? std::string("it") : room.EndWords());
+    const frame::Argument what = Composed("what", countDiffers ? Words(voice, Message::RIt) : room.EndWords(voice));
     if (records.stopped) {
-      line += ", for more than " + Number(MaxWalked) + " records in all";
+      line += Words(voice, Message::RRunsOnPastFor, {what, {"max", Number(MaxWalked)}});
     } else if (records.walked > kept) {
-      line += ", through " + Plural(records.walked - kept, "more record", "more records");
+      const std::int64_t more = records.walked - kept;
+      line += Words(voice, more == 1 ? Message::RRunsOnPastThroughOne : Message::RRunsOnPastThroughMany,
+                    {what, {"count", Number(more)}});
     } else {
-      line += ", within the data of its last record";
+      line += Words(voice, Message::RRunsOnPastWithin, {what});
     }
   } else if (records.stopped) {
-    line += ", more than " + Number(MaxWalked) + " records";
+    line += Words(voice, Message::RMoreThanRecords, {{"max", Number(MaxWalked)}});
   }
+  const frame::Argument lastRecord{"offset", Number(records.last.position)};
   switch (walk.end) {
     case End::Stopped:
-      line += ", not followed past offset " + Number(records.last.position);
+      line += Words(voice, Message::RNotFollowedPast, {lastRecord});
       break;
     case End::ReadFailed:
-      line += walk.position < length
-                  ? "; the walk ends where a read of the image failed at offset " + Number(walk.position)
-                  : std::string("; the walk ends where a read of the image failed");
+      line += walk.position < length ? Words(voice, Message::RWalkEndsReadFailedAt, {{"offset", Number(walk.position)}})
+                                     : Words(voice, Message::RWalkEndsReadFailed);
       break;
     case End::EndOfData:
       if (lastEnd > length) {
-        line += "; the file ends within the data of its last record, at offset " + Number(records.last.position);
+        line += Words(voice, Message::RFileEndsInLastRecord, {lastRecord});
       } else if (runsPast && roomInFile) {
-        line += ", to the end of the file";
+        line += Words(voice, Message::RToTheEndOfTheFile);
       } else if (!countDiffers) {
-        line += "; the walk runs to the end of the file";
+        line += Words(voice, Message::RRunsToTheEndOfTheFile);
       }
       break;
     case End::LastRecord:
       if (lastEnd > length) {
-        line += "; the file ends within the data of its last record, at offset " + Number(records.last.position);
+        line += Words(voice, Message::RFileEndsInLastRecord, {lastRecord});
       } else if (unlisted > 0 || (runsPast && roomInFile)) {
-        line += ", to offset " + Number(lastEnd);
+        line += Words(voice, Message::RToOffset, {{"offset", Number(lastEnd)}});
       }
       break;
     case End::NotRead:
@@ -348,7 +373,7 @@ TrackSurvey SurveyTrack(D88Image& image, std::int32_t track, const TrackRoom& ro
   }
 
   survey.repeats = RepeatsOf(image, inRoom);
-  survey.marks = MarkLines(inRoom, survey.repeats);
+  survey.marks = MarkLines(voice, inRoom, survey.repeats);
   return survey;
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "d88/d88_image.h"
+#include "frame/messages.h"
 
 namespace d88info {
 
@@ -36,8 +37,8 @@ struct TrackRoom {
   std::uint64_t fileLength = 0;
 
   // "the start of track 8 at offset 86656", "the disk's end at offset 5856",
-  // "the end of the file".
-  std::string EndWords() const;
+  // "the end of the file", in the voice.
+  std::string EndWords(const frame::Voice& voice) const;
 };
 
 // The room of a track that is read (HasTrack).
@@ -64,12 +65,12 @@ struct TrackSurvey {
 inline constexpr std::int64_t MaxWalked = 4096;
 
 // Walks `track` (HasTrack) of the selected disk and says what it finds.
-TrackSurvey SurveyTrack(d88::D88Image& image, std::int32_t track, const TrackRoom& room);
+TrackSurvey SurveyTrack(const frame::Voice& voice, d88::D88Image& image, std::int32_t track, const TrackRoom& room);
 
 // What the dump says of a sector in words, as the listing shows it ("a data
-// CRC error (status 0xB0), FM"); empty for a plain one. The size and a repeat
-// are the listing's own.
-std::string SectorMarks(const d88::D88Image::SectorRecord& record);
+// CRC error (status 0xB0), FM"), in the voice; empty for a plain one. The
+// size and a repeat are the listing's own.
+std::string SectorMarks(const frame::Voice& voice, const d88::D88Image::SectorRecord& record);
 
 // "3/1/5/1": a record's ID, or a sector's as a run looks for it.
 std::string IdText(const d88::D88Image::SectorRecord& record);
@@ -80,7 +81,7 @@ std::int64_t EndOf(const d88::D88Image::SectorRecord& record);
 
 // "stored twice", "stored 3 times": an ID stored again, as the listing and a
 // cut's line say it.
-std::string StoredWords(int times);
+std::string StoredWords(const frame::Voice& voice, int times);
 
 }  // namespace d88info
 

@@ -81,7 +81,9 @@ shows info "  d88cut      Program Disk"
 shows info "  レポートを書き出しました: $folder\\game.d88.d88info.txt"
 report=$work/ゲーム/game.d88.d88info.txt
 if [[ -f $report ]]; then
-  head -c 22 "$report" | grep -q "^1 disk in a file of" || flunk "info: the report file does not start with the report"
+  # In the user's language (Japanese here), CP932 as the console's.
+  iconv -f CP932 -t UTF-8 "$report" | head -n 1 | grep -q "バイトのファイルにディスク 1 枚" ||
+    flunk "info: the report file does not start with the report in Japanese"
   perl -0777 -ne 'exit(/(?<!\r)\n/ ? 1 : 0)' "$report" || flunk "info: the report file has a line end without CR"
 else
   flunk "info: no report beside the image"

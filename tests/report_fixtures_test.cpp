@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_encoding.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
@@ -67,13 +68,26 @@ TEST(ReportFixtures, EveryReportIsTheOneItsFileHolds) {
   const fs::path reports = fs::path(D88CUT_SOURCE_DIR) / "tests" / "reports";
   const bool update = std::getenv("D88CUT_UPDATE_REPORTS") != nullptr;
   const d88test::TempDir dir;
-  for (const Fixture& fixture : Fixtures()) {
+  struct Language {
+    const char* suffix;
+    d88test::ProcessOptions options;
+  };
+  d88test::ProcessOptions japanese;
+  japanese.environment = {{"D88_LANG", "ja"}, {"LC_ALL", "C.UTF-8"}};
+  std::vector<std::pair<Fixture, Language>> reportsToPin;
+  for (const Fixture& fixture : Fixtures()) reportsToPin.push_back({fixture, {"", {}}});
+  // The same in Japanese, UTF-8 (CP932 on Windows, read back as UTF-8).
+  reportsToPin.push_back({Fixtures()[1], {".ja", japanese}});
+  for (const auto& [fixture, language] : reportsToPin) {
     // The same image name everywhere: it is in no report line, but to be sure.
     d88test::WriteFile(dir / "image.d88", fixture.image);
-    const auto result = d88test::RunProcess({D88INFO_PATH, (dir / "image.d88").string()});
+    auto result = d88test::RunProcess({D88INFO_PATH, (dir / "image.d88").string()}, language.options);
     ASSERT_EQ(result.status, 0) << fixture.name << "\n" << result.err;
     EXPECT_EQ(result.err, "") << fixture.name;
-    const fs::path file = reports / (std::string(fixture.name) + ".txt");
+#ifdef _WIN32
+    if (language.suffix[0] != '\0') result.out = d88os::ToUtf8(result.out, d88os::Cp932).value_or("(not CP932)");
+#endif
+    const fs::path file = reports / (std::string(fixture.name) + language.suffix + ".txt");
     if (update) {
       d88test::WriteFile(file, Bytes(result.out.begin(), result.out.end()));
       continue;
