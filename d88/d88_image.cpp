@@ -88,6 +88,7 @@ bool D88Image::Close() {
   diskSize = 0;
   diskOffset = 0;
   trackOffsets.fill(0);
+  tableEntries = TrackCount;
   mediaType = -1;
   writeProtect = -1;
   diskName.fill('\0');
@@ -102,6 +103,7 @@ bool D88Image::SelectDisk(std::int32_t index) {
   writeProtect = -1;
   diskSize = 0;
   diskName[0] = '\0';
+  tableEntries = TrackCount;
   if (index < 0 || index >= diskCount) return false;
 
   DiskHeader header;
@@ -120,6 +122,8 @@ bool D88Image::SelectDisk(std::int32_t index) {
   mediaType = header[MediaTypeOffset];
   writeProtect = header[WriteProtectOffset];
   diskSize = DiskSizeOf(header);
+  // Once per disk: reports ask for it at every track.
+  tableEntries = CountTableEntries();
 
   const auto name = std::span(header).subspan<DiskNameOffset, DiskNameSize>();
   const auto end = std::find(name.begin(), name.end(), std::uint8_t{0});

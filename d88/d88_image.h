@@ -270,8 +270,9 @@ class D88Image {
   // How many slots of the selected disk's track offset table are entries:
   // TrackCount, or fewer when the lowest entry that is read points inside the
   // table (a 160-entry header, whose first track starts at 672): the slots
-  // from there on are the first track's data.
-  std::int32_t TableEntries() const;
+  // from there on are the first track's data. Counted once, when the disk is
+  // selected.
+  std::int32_t TableEntries() const { return tableEntries; }
 
   // Copies the image's bytes from file position `position` on into
   // `destination`, as they stand; returns how many arrived. For reports that
@@ -295,6 +296,8 @@ class D88Image {
  private:
   // Reads the chain of disk headers from the start of `source`.
   bool BuildDirectory(ByteSource& from);
+  // TableEntries, from the selected disk's table.
+  std::int32_t CountTableEntries() const;
 
   ByteSource* source = nullptr;  // null while no image is open
   std::error_code openError;
@@ -314,6 +317,7 @@ class D88Image {
   std::int32_t diskSize = 0;
   std::int32_t diskOffset = 0;
   std::array<std::int32_t, TrackCount> trackOffsets{};
+  std::int32_t tableEntries = TrackCount;
   std::int32_t mediaType = -1;
   std::int32_t writeProtect = -1;
   std::array<char, DiskNameSize + 1> diskName{};  // the last byte is always 0

@@ -54,9 +54,12 @@ std::size_t ReadWindow::Read(std::span<std::uint8_t> destination) {
       continue;
     }
     const std::size_t remaining = destination.size() - delivered;
-    // Too large to be worth a copy, or in a stretch whose window failed:
-    // straight into the destination, and only what it asks for.
-    if (remaining >= window.size() || !Fill()) {
+    // Too large to be worth a copy, right after a leap over large data, or in
+    // a stretch whose window failed: straight into the destination, and only
+    // what it asks for.
+    const bool alone = remaining >= window.size() || leapt;
+    leapt = false;
+    if (alone || !Fill()) {
       if (end >= 0 && position >= end) break;
       delivered += ReadAlone(destination.subspan(delivered));
       break;

@@ -41,8 +41,13 @@ class ReadWindow {
   std::int64_t Position() const { return position; }
 
   // Passes over `count` bytes. Past the end of the data is no error: a read
-  // there delivers nothing.
-  void Skip(std::int64_t count) { position += count; }
+  // there delivers nothing. After a leap of a window or more (the data of a
+  // large sector), the next read takes just what it asks for: a record
+  // header need not fetch a window of data the walk will pass over again.
+  void Skip(std::int64_t count) {
+    position += count;
+    if (count >= static_cast<std::int64_t>(Size)) leapt = true;
+  }
 
   // Copies up to destination.size() bytes from the current position and
   // moves past them. Returns how many the source delivered: fewer at its end,
@@ -72,6 +77,7 @@ class ReadWindow {
   std::size_t length = 0;  // bytes of window that hold data
   std::int64_t end = -1;   // where the data ended, once a read has come back short
   bool endFailed = false;  // that read failed
+  bool leapt = false;      // the last Skip passed a window or more
   // A stretch whose window read failed: read only piece by piece.
   std::int64_t failedFrom = 0;
   std::int64_t failedTo = 0;

@@ -306,7 +306,7 @@ std::size_t D88Image::ReadBytes(std::int64_t position, std::span<std::uint8_t> d
   return window.Read(destination);
 }
 
-std::int32_t D88Image::TableEntries() const {
+std::int32_t D88Image::CountTableEntries() const {
   // A slot is an entry while it lies before every track that the entries
   // before it start: from the first slot that does not, the table is track data.
   std::int64_t lowest = INT64_MAX;

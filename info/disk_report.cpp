@@ -85,7 +85,12 @@ std::string PastTheRoom(const Voice& voice, const D88Image& image, const D88Imag
                         std::uint64_t fileLength) {
   if (!image.HasTrack(run.track)) return "";
   const TrackRoom room = RoomOf(image, run.track, fileLength);
-  if (run.position < room.end || room.end >= static_cast<std::int64_t>(fileLength)) return "";
+  // As the track's line decides it: only a record that starts at or past the
+  // room's end runs on past it. A record found there starts at `position`;
+  // a walk that ended past its last record ended at `position`, so a walk
+  // that ends right where the room does has not run on.
+  const bool ranOn = run.stop == D88Image::RunStop::CountZeroFirst ? run.position >= room.end : run.position > room.end;
+  if (!ranOn || room.end >= static_cast<std::int64_t>(fileLength)) return "";
   return Words(voice, Message::RRanOnPast, {Composed("end", room.EndWords(voice))});
 }
 

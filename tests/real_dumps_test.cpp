@@ -151,6 +151,23 @@ std::vector<Variation> Variations() {
                     "              2/1/18/1 at offset " + At(RecordAt(5, 18) + 44) + ": short: 200 of 256 bytes"}});
   }
   {
+    // One sector missing from a sound track: the lookup of it ends where the
+    // next track starts, and runs on past nothing.
+    Disk disk = Program();
+    disk.tracks[7].erase(disk.tracks[7].begin() + 4);  // 3/1/5/1
+    for (auto& record : disk.tracks[7]) record.sectorCount = 17;
+    Files files = ProgramFiles();
+    files.erase("MUS001");
+    rows.push_back({.name = "MissingSector",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"  cut         MUS001   3840 bytes: partly (1024 of 3840 bytes), at 3/1/5/1 of track 7: "
+                               "no such record"},
+                    .absent = {"ran on past", "runs on past"},
+                    .cutOut = Found("Program Disk") + Cutting("PROG") + Cutting("MUS000") + Cutting("MUS002"),
+                    .cutErr = "d88cut: MUS001 not written: its run broke off after 1024 of 3840 bytes\n",
+                    .files = files});
+  }
+  {
     Disk disk = Program();
     disk.tableEntries = 160;
     rows.push_back({.name = "ShortTable",
