@@ -289,9 +289,12 @@ constexpr MessageText Texts[] = {
     {M::RRunsToTheEndOfTheFile, "; the walk runs to the end of the file", "; ファイルの終わりまで読み進みます"},
     {M::RToOffset, ", to offset {offset}", "、位置 {offset} まで続きます"},
     {M::RListSeparator, ", ", "、"},
+    {M::RSizeNegative, "its top bit set: read as negative, no track of it is read",
+     "最上位ビットが立っているため負の値として読まれ、トラックはひとつも読み込みません"},
+    {M::RNegativeSize, "the disk's size reads as negative", "ディスクの大きさが負の値として読まれます"},
 };
 
-static_assert(std::size(Texts) == static_cast<std::size_t>(M::RListSeparator) + 1, "every message has its texts");
+static_assert(std::size(Texts) == static_cast<std::size_t>(M::RNegativeSize) + 1, "every message has its texts");
 
 constexpr bool InOrder() {
   for (std::size_t k = 0; k < std::size(Texts); ++k) {

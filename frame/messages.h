@@ -211,6 +211,8 @@ enum class Message {
   RRunsToTheEndOfTheFile,
   RToOffset,
   RListSeparator,
+  RSizeNegative,
+  RNegativeSize,
 };
 
 struct MessageText {

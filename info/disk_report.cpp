@@ -72,6 +72,8 @@ std::string TrackReason(const Voice& voice, const D88Image& image, std::int32_t 
     case D88Image::TrackState::TopBitSet:
       return Words(voice, Message::REntryTopBit, {entry});
     case D88Image::TrackState::BeyondDisk:
+      // A size with the top bit set reads as negative: every entry lies beyond it.
+      if (image.DiskSize() < 0) return Words(voice, Message::RNegativeSize);
       return Words(voice, Message::REntryBeyondDisk, {entry});
   }
   return "";
@@ -387,7 +389,8 @@ void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walke
                      {{"disk", Number(k)},
                       {"offset", Number(offset)},
                       {"size", Number(size)},
-                      Composed("extent", Extent(voice, offset, size, fileLength))}));
+                      Composed("extent", image.DiskSize() < 0 ? Words(voice, Message::RSizeNegative)
+                                                              : Extent(voice, offset, size, fileLength))}));
   printer.Line(
       Words(voice, Message::RNameLine, {Composed("name", EscapeName(image.DiskName(), printer.NamesCharset()))}));
   printer.Line(

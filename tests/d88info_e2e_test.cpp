@@ -303,7 +303,7 @@ std::vector<DirectoryCase> DirectoryCases() {
       {"TopBitSize",
        d88test::BuildImage(std::vector{bare, withSize(0x80000000u), bare}),
        {"2 disks in a file of 2064 bytes", "disk 0: offset 0, size 688 bytes, all in the file",
-        "disk 1: offset 688, size 2147483648 bytes, of which 1376 in the file",
+        "disk 1: offset 688, size 2147483648 bytes, its top bit set: read as negative, no track of it is read",
         "the directory ends after disk 1: its size has the top bit set; 688 bytes of the file follow unread"}},
       {"PastTheSignedRange",
        d88test::BuildImage(std::vector{bare, withSize(0x7FFFFFFFu), bare}),

@@ -168,6 +168,21 @@ std::vector<Variation> Variations() {
                     .files = files});
   }
   {
+    // A size field with the top bit set reads as negative: said once at the
+    // disk, and its tracks in one line with that reason.
+    Disk disk = Program();
+    const std::uint32_t size = 0x80000000u | static_cast<std::uint32_t>(SoundDiskBytes);
+    disk.size = size;
+    rows.push_back({.name = "SizeWithTheTopBitSet",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"disk 0: offset 0, size " + At(size) +
+                                   " bytes, its top bit set: read as negative, no track of it is read",
+                               "  tracks 0-79 not read: the disk's size reads as negative"},
+                    .absent = {"beyond the disk size", "  track 1 "},
+                    .cutOut = "",
+                    .files = {}});
+  }
+  {
     Disk disk = Program();
     disk.tableEntries = 160;
     rows.push_back({.name = "ShortTable",
