@@ -292,9 +292,10 @@ constexpr MessageText Texts[] = {
     {M::RSizeNegative, "its top bit set: read as negative, no track of it is read",
      "最上位ビットが立っているため負の値として読まれ、トラックはひとつも読み込みません"},
     {M::RNegativeSize, "the disk's size reads as negative", "ディスクの大きさが負の値として読まれます"},
+    {M::RDoesNotMove, "; it does not move past offset {offset}", "。並びは位置 {offset} から先へ進みません"},
 };
 
-static_assert(std::size(Texts) == static_cast<std::size_t>(M::RNegativeSize) + 1, "every message has its texts");
+static_assert(std::size(Texts) == static_cast<std::size_t>(M::RDoesNotMove) + 1, "every message has its texts");
 
 constexpr bool InOrder() {
   for (std::size_t k = 0; k < std::size(Texts); ++k) {

@@ -213,6 +213,7 @@ enum class Message {
   RListSeparator,
   RSizeNegative,
   RNegativeSize,
+  RDoesNotMove,
 };
 
 struct MessageText {

@@ -201,6 +201,11 @@ std::string DirectoryEnd(const Voice& voice, const D88Image& image, std::uint64_
     case Why::NoImage:
       return ends(Words(voice, Message::RNoImage));
   }
+  // A chain whose last disk has a size of 0 stays where it is: what lies
+  // there was read, again and again, and nothing after it.
+  if (end.why == Why::DiskLimit && end.next == Unsigned(image.DiskOffsets()[last])) {
+    return ends(why + Words(voice, Message::RDoesNotMove, {{"offset", Number(end.next)}}));
+  }
   // A disk whose size has the top bit set reads nothing past its header.
   const std::uint64_t from =
       end.why == Why::TopBitSize ? Unsigned(image.DiskOffsets()[last]) + d88::DiskHeaderSize : end.next;

@@ -201,9 +201,9 @@ std::vector<Variation> Variations() {
                                "disk 0: offset 0, size 0 bytes, all in the file",
                                "disks 1-63: start at offset 0, where disk 0 does (a disk size of 0): the same bytes, "
                                "not listed again",
-                               "the directory ends after disk 63: it lists at most 64 disks; " + At(SoundDiskBytes) +
-                                   " bytes of the file follow unread"},
-                    .absent = {"\ndisk 1:"},
+                               "the directory ends after disk 63: it lists at most 64 disks; it does not move past "
+                               "offset 0"},
+                    .absent = {"\ndisk 1:", "follow unread"},
                     .cutOut = "",
                     .files = {}});
   }
@@ -217,8 +217,9 @@ std::vector<Variation> Variations() {
                     "disk 1: offset " + At(SoundDiskBytes) + ", 688 bytes of zeros where a header would be: no disk",
                     "disks 2-63: start at offset " + At(SoundDiskBytes) +
                         ", where disk 1 does (a disk size of 0): the same bytes, not listed again",
-                    "the directory ends after disk 63: it lists at most 64 disks; 4096 bytes of the file "
-                    "follow unread"}});
+                    "the directory ends after disk 63: it lists at most 64 disks; it does not move past offset " +
+                        At(SoundDiskBytes)},
+         .absent = {"follow unread"}});
   }
   {
     // Unused tracks set to the disk's end, where the next disk's header starts.
