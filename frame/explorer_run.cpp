@@ -35,6 +35,11 @@ std::string SummaryText(Language language, Message message, std::initializer_lis
   return Compose(Voice{language, nullptr, true}, message, arguments);
 }
 
+std::string NotAD88Summary(const std::string& image, const RunTally& tally, Language language) {
+  return "\n" + image + "\n  " +
+         NotAD88(Voice{language, nullptr, true}, tally.otherFormat, Path("image", FileNameOf(image))) + "\n";
+}
+
 void SayAndWait(const std::string& text, Language language) {
   d88os::SayOnConsole(text + SummaryText(language, Message::PressAKey));
   d88os::WaitForKey();

@@ -33,6 +33,10 @@ std::string PathIn(const std::string& folder, const std::string& name);
 // and what to do (UTF-8, "\n" line ends).
 std::string FailureSummary(const std::string& image, const RunTally& tally, Language language);
 
+// The summary's lines for a file that is no D88 image (tally.otherFormat):
+// what it is, and what to do.
+std::string NotAD88Summary(const std::string& image, const RunTally& tally, Language language);
+
 // A message of the catalogue as the summary says it: UTF-8, in `language`.
 std::string SummaryText(Language language, Message message, std::initializer_list<Argument> arguments = {});
 

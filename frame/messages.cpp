@@ -293,9 +293,27 @@ constexpr MessageText Texts[] = {
      "最上位ビットが立っているため負の値として読まれ、トラックはひとつも読み込みません"},
     {M::RNegativeSize, "the disk's size reads as negative", "ディスクの大きさが負の値として読まれます"},
     {M::RDoesNotMove, "; it does not move past offset {offset}", "。並びは位置 {offset} から先へ進みません"},
+    {M::RFormatZip, "a ZIP archive", "ZIP 書庫"},
+    {M::RFormatLzh, "an LZH archive", "LZH 書庫"},
+    {M::RFormatSevenZip, "a 7z archive", "7z 書庫"},
+    {M::RFormatRar, "a RAR archive", "RAR 書庫"},
+    {M::RFormatGzip, "a gzip file", "gzip 形式の圧縮ファイル"},
+    {M::RFormatBzip2, "a bzip2 file", "bzip2 形式の圧縮ファイル"},
+    {M::RFormatXz, "an xz file", "xz 形式の圧縮ファイル"},
+    {M::RFormatCab, "a CAB archive", "CAB 書庫"},
+    {M::RFormatCpcDsk, "an Amstrad CPC disk image (DSK)", "Amstrad CPC のディスクイメージ (DSK)"},
+    {M::RFormatImd, "an ImageDisk image (IMD)", "ImageDisk のイメージ (IMD)"},
+    {M::RFormatTeleDisk, "a TeleDisk image (TD0)", "TeleDisk のイメージ (TD0)"},
+    {M::RFormatNfd, "a T98-Next image (NFD)", "T98-Next のイメージ (NFD)"},
+    {M::RNotD88Archive, "{image} is not a D88 image but {what}: unpack it and give the .d88 file inside",
+     "{image} は D88 イメージではなく、{what}です。展開して、中の .d88 ファイルを指定してください"},
+    {M::RNotD88Image, "{image} is not a D88 image but {what}: convert it to D88 first",
+     "{image} は D88 イメージではなく、{what}です。先に D88 形式に変換してください"},
+    {M::RNotD88AtAll, "{image} is not a D88 image: its first header reads as no disk",
+     "{image} は D88 イメージではありません: 最初のヘッダーがディスクとして読めません"},
 };
 
-static_assert(std::size(Texts) == static_cast<std::size_t>(M::RDoesNotMove) + 1, "every message has its texts");
+static_assert(std::size(Texts) == static_cast<std::size_t>(M::RNotD88AtAll) + 1, "every message has its texts");
 
 constexpr bool InOrder() {
   for (std::size_t k = 0; k < std::size(Texts); ++k) {
@@ -405,6 +423,44 @@ Argument Reason(std::string_view name, const std::error_code& error, Language la
     }
   }
   return {name, error.message(), Argument::Kind::SystemText};
+}
+
+std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument& image) {
+  using F = d88::OtherFormat;
+  const auto what = [&](Message name) { return Composed("what", Compose(voice, name)); };
+  const auto archive = [&](Message name) { return Compose(voice, M::RNotD88Archive, {image, what(name)}); };
+  const auto other = [&](Message name) { return Compose(voice, M::RNotD88Image, {image, what(name)}); };
+  switch (format) {
+    case F::None:
+      return "";
+    case F::Zip:
+      return archive(M::RFormatZip);
+    case F::Lzh:
+      return archive(M::RFormatLzh);
+    case F::SevenZip:
+      return archive(M::RFormatSevenZip);
+    case F::Rar:
+      return archive(M::RFormatRar);
+    case F::Gzip:
+      return archive(M::RFormatGzip);
+    case F::Bzip2:
+      return archive(M::RFormatBzip2);
+    case F::Xz:
+      return archive(M::RFormatXz);
+    case F::Cab:
+      return archive(M::RFormatCab);
+    case F::CpcDsk:
+      return other(M::RFormatCpcDsk);
+    case F::Imd:
+      return other(M::RFormatImd);
+    case F::TeleDisk:
+      return other(M::RFormatTeleDisk);
+    case F::Nfd:
+      return other(M::RFormatNfd);
+    case F::NotAnImage:
+      return Compose(voice, M::RNotD88AtAll, {image});
+  }
+  return "";
 }
 
 Message DamageMessage(std::uint8_t status) {

@@ -30,6 +30,7 @@
 #include <system_error>
 #include <utility>
 
+#include "d88/other_formats.h"
 #include "frame/language.h"
 
 namespace frame {
@@ -214,6 +215,22 @@ enum class Message {
   RSizeNegative,
   RNegativeSize,
   RDoesNotMove,
+  // What a file is that is no D88 image.
+  RFormatZip,
+  RFormatLzh,
+  RFormatSevenZip,
+  RFormatRar,
+  RFormatGzip,
+  RFormatBzip2,
+  RFormatXz,
+  RFormatCab,
+  RFormatCpcDsk,
+  RFormatImd,
+  RFormatTeleDisk,
+  RFormatNfd,
+  RNotD88Archive,
+  RNotD88Image,
+  RNotD88AtAll,
 };
 
 struct MessageText {
@@ -256,6 +273,10 @@ std::string PathText(const Voice& voice, const std::string& path);
 // The words for an error: the catalogue's where it names the error, else
 // the system's own.
 Argument Reason(std::string_view name, const std::error_code& error, Language language);
+
+// What a file that is no D88 image is, and what to do ("PATH is not a D88
+// image but a ZIP archive: unpack it ..."), `image` naming it; empty for None.
+std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument& image);
 
 // The words for what the dump says of a damaged sector: its FDC status
 // (d88_format.h), "an error" for a value that has no name.

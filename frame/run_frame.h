@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "d88/other_formats.h"
 #include "frame/image_guard.h"
 #include "frame/messages.h"
 #include "platform/output_files.h"
@@ -59,6 +60,8 @@ struct RunTally {
   int filesWritten = 0;
   // What failed, in order; nothing while all goes well.
   std::vector<Failure> failures;
+  // What the file is when it is no D88 image (d88/other_formats.h).
+  d88::OtherFormat otherFormat = d88::OtherFormat::None;
 };
 
 }  // namespace frame

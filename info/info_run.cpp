@@ -5,6 +5,7 @@
 #include <span>
 
 #include "d88/d88_image.h"
+#include "d88/other_formats.h"
 #include "frame/diagnostic.h"
 #include "frame/explorer_run.h"
 #include "frame/language.h"
@@ -45,6 +46,13 @@ int ReportOne(const char* path, const char* reportFile, frame::RunTally& tally) 
   std::string text;
   const frame::RunFrame run{ProgramName, path, frame::GuardOf(file, path), stdout, stderr, &d88os::SystemOutputFiles(),
                             TheVoice()};
+  // A file that is no D88 image gets a report of one line: what it is, and
+  // what to do. No report file is left beside it.
+  tally.otherFormat = d88::OtherFormatOf(image, length);
+  if (tally.otherFormat != d88::OtherFormat::None) {
+    d88os::WriteText(stdout, frame::NotAD88(TheVoice(), tally.otherFormat, frame::Path("image", path)) + "\n");
+    return d88os::FlushText(stdout) ? ExitSuccess : ExitFailure;
+  }
   int status = Report(image, run, length, reportFile != nullptr ? &text : nullptr);
   if (image.IoError()) tally.failures.push_back({frame::FailureKind::ImageUnreadable, path});
   if (frame::SayIfImageChanged(run)) status = ExitFailure;
@@ -90,6 +98,8 @@ int RunInfoFromExplorer(int argc, char** argv) {
     frame::RunTally tally;
     const int status = ReportOne(image.c_str(), reportFile.c_str(), tally);
     if (status != ExitSuccess) return frame::DroppedRun{status, frame::FailureSummary(image, tally, language)};
+    if (tally.otherFormat != d88::OtherFormat::None)
+      return frame::DroppedRun{status, frame::NotAD88Summary(image, tally, language)};
     const std::string written = frame::PathIn(frame::FolderOf(image), reportFile);
     return frame::DroppedRun{
         status, "\n" + image + "\n" +

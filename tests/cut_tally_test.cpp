@@ -2,6 +2,7 @@
 // Explorer are made of: the disks of the set it found and the files it wrote
 // whole, not those it announced but could not write.
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 #include "platform/os_file.h"
@@ -93,6 +94,25 @@ TEST(CutTally, EachFailedWriteIsTalliedWithItsKind) {
     ASSERT_EQ(walked.tally.failures.size(), 1u) << c.error.message();
     EXPECT_EQ(walked.tally.failures[0].kind, c.kind) << c.error.message();
     EXPECT_EQ(walked.tally.failures[0].name, "MUS300");
+  }
+}
+
+// A file that is no D88 image passes in silence, as ever, and the tally says
+// what it is, for the summary of a run from Explorer.
+TEST(CutTally, AFileThatIsNoD88IsSaidToBeOne) {
+  const d88test::TempDir dir;
+  const std::string zip = std::string("PK\x03\x04\x14\x00", 6) + "game.d88" + std::string(2000, 'z');
+  d88test::WriteFile(dir / "game.zip", d88test::Bytes(zip.begin(), zip.end()));
+  d88test::WriteFile(dir / "game.d88", d88test::BuildDisk(d88test::BootOnlyDisk('3')));
+  for (const auto& [name, format] :
+       {std::pair{"game.zip", d88::OtherFormat::Zip}, std::pair{"game.d88", d88::OtherFormat::None}}) {
+    const d88test::CurrentDirectory inDir(dir.path());
+    std::string program = "d88cut";
+    std::string image = name;
+    char* argv[] = {program.data(), image.data(), nullptr};
+    const d88cut::RunOutcome outcome = d88cut::Run(2, argv);
+    EXPECT_EQ(outcome.status, 0) << name;
+    EXPECT_EQ(outcome.tally.otherFormat, format) << name;
   }
 }
 

@@ -172,6 +172,20 @@ TEST_F(D88infoTest, UnderAUtf8LocaleTheReportIsUtf8) {
   EXPECT_EQ(LinesStartingWith(Run({(dir / "image.d88").string()}).out, "  name"), asBytes);
 }
 
+// A file that is no D88 image gets one line: what it is, and what to do.
+TEST_F(D88infoTest, AFileThatIsNoD88IsNamed) {
+  const std::string zip = std::string("PK\x03\x04\x14\x00", 6) + "game.d88" + std::string(2000, 'z');
+  d88test::WriteFile(dir / "game.zip", Bytes(zip.begin(), zip.end()));
+  const std::string path = (dir / "game.zip").string();
+  const auto archive = Run({path});
+  EXPECT_EQ(archive.out, path + " is not a D88 image but a ZIP archive: unpack it and give the .d88 file inside\n");
+  EXPECT_EQ(archive.err, "");
+  EXPECT_EQ(archive.status, 0);
+  d88test::WriteFile(dir / "notes.txt", Bytes(3000, 'a'));
+  EXPECT_EQ(Run({(dir / "notes.txt").string()}).out,
+            (dir / "notes.txt").string() + " is not a D88 image: its first header reads as no disk\n");
+}
+
 TEST_F(D88infoTest, UsageAndOpenFailures) {
   const auto help = Run({"--help"});
   EXPECT_EQ(help.status, 0);

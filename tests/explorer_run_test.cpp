@@ -114,6 +114,17 @@ TEST(ExplorerRun, FilesThatReplaceAnEarlierImagesAreSaidToDoSo) {
       << "the names are the second's now";
 }
 
+TEST(ExplorerRun, AFileThatIsNoD88IsNamedWithWhatToDo) {
+  d88cut::CutTally tally = Tally(0, 0);
+  tally.otherFormat = d88::OtherFormat::Zip;
+  EXPECT_EQ(d88cut::SummaryOf("C:\\game.zip", tally, 0, Japanese),
+            "\nC:\\game.zip\n  game.zip は D88 イメージではなく、ZIP 書庫です。展開して、中の .d88 "
+            "ファイルを指定してください\n");
+  tally.otherFormat = d88::OtherFormat::Imd;
+  EXPECT_EQ(d88cut::SummaryOf("C:\\game.imd", tally, 0, English),
+            "\nC:\\game.imd\n  game.imd is not a D88 image but an ImageDisk image (IMD): convert it to D88 first\n");
+}
+
 TEST(ExplorerRun, FolderOfAPath) {
   EXPECT_EQ(frame::FolderOf("C:\\a\\b.d88"), "C:\\a");
   EXPECT_EQ(frame::FolderOf("C:\\b.d88"), "C:\\");

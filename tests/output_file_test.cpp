@@ -173,9 +173,10 @@ TEST_F(OutputFileTest, AFileThatHoldsTheImagesBytesIsRefused) {
   ASSERT_TRUE(file.Open(d88test::Utf8(dir / "elsewhere" / "game.d88").c_str(), error));
   const frame::ImageGuard guard = frame::GuardOf(file, d88test::Utf8(dir / "elsewhere" / "game.d88").c_str());
   ASSERT_EQ(guard.kind, frame::ImageGuard::Kind::File);
-  // Identities that lie: every name its own.
+  // Identities that lie: every name its own (on a device of its own, so that
+  // no lie happens to be the image's true identity).
   files.Altering([](d88os::EntryStatus& status) {
-    if (status.reaches) status.reaches->file += 7;
+    if (status.reaches) status.reaches->device += 1000;
   });
 
   d88test::WriteFile(dir / "PROG", image);

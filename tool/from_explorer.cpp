@@ -22,6 +22,8 @@ std::string SummaryOf(const std::string& image, const CutTally& tally, int statu
     text += SummaryText(language, Message::SummaryWritten, {count, folder});
   } else if (tally.disksFound > 0) {
     text += SummaryText(language, Message::SummaryNothingToCut);
+  } else if (tally.otherFormat != d88::OtherFormat::None) {
+    return frame::NotAD88Summary(image, tally, language);
   } else {
     text += SummaryText(language, Message::SummaryNoDiskOfTheSet);
   }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "d88/other_formats.h"
 #include "diskset/cut_catalogue.h"
 #include "frame/diagnostic.h"
 #include "frame/language.h"
@@ -68,6 +69,10 @@ RunOutcome Run(int argc, char** argv) {
       {ProgramName, argv[1], frame::GuardOf(ImageFile, argv[1]), stdout, stderr, &d88os::SystemOutputFiles(), voice}};
   RunOutcome outcome;
   outcome.status = CutDisks(workspace, outcome.tally) ? ExitSuccess : ExitFailure;
+  // Silence on the command line as ever; the summary of a run from Explorer
+  // names a file that is no D88 image.
+  if (outcome.tally.disksFound == 0)
+    outcome.tally.otherFormat = d88::OtherFormatOf(Image, ImageFile.Size().value_or(0));
   if (!d88os::FlushText(stdout)) {
     const std::error_code error = d88os::WriteErrorOf(stdout);
     std::clearerr(stdout);
