@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "tests/support/d88_writer.h"
 #include "tests/support/temp_dir.h"
@@ -102,12 +103,20 @@ int Spawn(const std::vector<std::string>& argv, const ProcessOptions& options, c
                         length > 0 && length < old.size() ? std::optional<std::wstring>(old.data()) : std::nullopt);
     ::SetEnvironmentVariableW(wideName.c_str(), Wide(value).c_str());
   }
-  const BOOL started = ::CreateProcessW(Wide(argv.at(0)).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+  // Wine under a heavy load now and then fails to start a process at all;
+  // the program under test has not run then, so a second try is no retry of it.
+  BOOL started = FALSE;
+  DWORD startError = 0;
+  for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+    if (attempt > 0) ::Sleep(500);
+    started = ::CreateProcessW(Wide(argv.at(0)).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+    if (!started) startError = ::GetLastError();
+  }
   for (const auto& [name, value] : before) ::SetEnvironmentVariableW(name.c_str(), value ? value->c_str() : nullptr);
   ::CloseHandle(out);
   if (err != out) ::CloseHandle(err);
-  if (!started) throw std::runtime_error("CreateProcessW failed");
+  if (!started) throw std::runtime_error("CreateProcessW failed: error " + std::to_string(startError));
   ::WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;
   ::GetExitCodeProcess(process.hProcess, &code);
