@@ -2,7 +2,8 @@
 // in the run: what a cut's file holds bytes of, for what the tools say about
 // them (the dump's marks on a sector, a sector stored twice). Kept without
 // allocating: a run into the data buffer delivers at most as many sectors as
-// the smallest sector size fits into it.
+// the smallest sector size fits into it. The words for a damaged sector
+// are the catalogue's (frame::DamageMessage).
 #ifndef D88CUT_DISKSET_DELIVERED_SECTORS_H
 #define D88CUT_DISKSET_DELIVERED_SECTORS_H
 
@@ -15,13 +16,6 @@
 #include "diskset/cut_catalogue.h"
 
 namespace diskset {
-
-// A damaged sector's status in the tools' words: "a data CRC error", or "an
-// error" for a value that has no name.
-constexpr const char* DamageWords(std::uint8_t status) {
-  const char* words = d88::StatusWords(status);
-  return words != nullptr ? words : "an error";
-}
 
 class DeliveredSectors final : public d88::D88Image::RecordVisitor {
  public:

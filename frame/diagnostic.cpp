@@ -17,16 +17,6 @@ void Say(const RunFrame& run, Message message, std::initializer_list<Argument> a
   d88os::FlushText(run.err);
 }
 
-FailureKind FailureKindOf(const std::error_code& error, bool ofTheImage) {
-  if (error == d88os::FileError::OpenElsewhere) return FailureKind::OpenElsewhere;
-  if (ofTheImage) return error == std::errc::is_a_directory ? FailureKind::FolderDropped : FailureKind::ImageUnreadable;
-  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
-      error == std::errc::read_only_file_system) {
-    return FailureKind::FolderNotWritable;
-  }
-  return FailureKind::Other;
-}
-
 void SayReadError(const RunFrame& run, RunTally& tally, const std::error_code& error) {
   if (!error || tally.readErrorSaid) return;
   tally.readErrorSaid = true;

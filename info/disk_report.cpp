@@ -58,8 +58,8 @@ std::string ProtectName(const Voice& voice, std::int32_t protect) {
 
 // Why a track with an entry is not read; empty for one that is.
 std::string TrackReason(const Voice& voice, const D88Image& image, std::int32_t track) {
-  const frame::Argument entry{"entry",
-                              Number(Unsigned(image.TrackOffsets()[std::clamp(track, 0, d88::TrackCount - 1)]))};
+  // Said only for the states of a track index that is in the table.
+  const auto entry = [&] { return frame::Argument{"entry", Number(Unsigned(image.TrackOffsets()[track]))}; };
   switch (image.TrackStateOf(track)) {
     case D88Image::TrackState::Read:
       return "";
@@ -70,11 +70,11 @@ std::string TrackReason(const Voice& voice, const D88Image& image, std::int32_t 
     case D88Image::TrackState::Absent:
       return Words(voice, Message::RNoEntry);
     case D88Image::TrackState::TopBitSet:
-      return Words(voice, Message::REntryTopBit, {entry});
+      return Words(voice, Message::REntryTopBit, {entry()});
     case D88Image::TrackState::BeyondDisk:
       // A size with the top bit set reads as negative: every entry lies beyond it.
       if (image.DiskSize() < 0) return Words(voice, Message::RNegativeSize);
-      return Words(voice, Message::REntryBeyondDisk, {entry});
+      return Words(voice, Message::REntryBeyondDisk, {entry()});
   }
   return "";
 }

@@ -52,6 +52,16 @@ class OutputFileTest : public ::testing::Test {
     return err.Contents();
   }
   std::vector<std::string> Entries() const { return d88test::NamesIn(dir.path()); }
+#ifndef _WIN32
+  // Keeps the mode bits the temporary file has before `step` in `mode`.
+  void ModeOfTheTemporaryBefore(Step step, mode_t& mode) {
+    files.Before(step, [this, &mode](const std::string&) {
+      struct stat status {};
+      ASSERT_EQ(::stat(files.Created().back().c_str(), &status), 0);
+      mode = status.st_mode & 07777;
+    });
+  }
+#endif
   void SetUp() override { d88test::WriteFile(dir / "PROG", Older); }
 
   d88test::TempDir dir;
@@ -263,11 +273,7 @@ TEST_F(OutputFileTest, TemporaryNamesCannotBeGuessedAndKeepTheirRandomPart) {
 TEST_F(OutputFileTest, ReplacedFileKeepsItsModeAndTheTemporaryIsPrivate) {
   fs::permissions(dir / "PROG", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   mode_t whileWritten = 0;
-  files.Before(Step::Write, [&](const std::string&) {
-    struct stat status {};
-    ASSERT_EQ(::stat(files.Created().back().c_str(), &status), 0);
-    whileWritten = status.st_mode & 07777;
-  });
+  ModeOfTheTemporaryBefore(Step::Write, whileWritten);
   EXPECT_EQ(Replace(), "");
   EXPECT_EQ(whileWritten, 0600u);
   struct stat status {};
@@ -313,11 +319,7 @@ TEST_F(OutputFileTest, ModesComeOnlyFromTheUsersOwnFileAndNeverWiden) {
   ASSERT_EQ(::chmod("PROG", 06777), 0);
   files = FaultyOutputFiles();
   mode_t whileWritten = 0;
-  files.Before(Step::Close, [&](const std::string&) {
-    struct stat temporary {};
-    ASSERT_EQ(::stat(files.Created().back().c_str(), &temporary), 0);
-    whileWritten = temporary.st_mode & 07777;
-  });
+  ModeOfTheTemporaryBefore(Step::Close, whileWritten);
   EXPECT_EQ(Replace(), "");
   EXPECT_EQ(whileWritten, 0666u & ~mask) << "the temporary file takes nothing from a stranger's";
   ASSERT_EQ(::stat("PROG", &status), 0);
@@ -373,21 +375,12 @@ TEST(InterruptCleanup, ASignalIgnoredAtTheStartStaysIgnored) {
 // ends the program by that signal; the older file stays as it was.
 TEST_F(OutputFileTest, InterruptedWriteLeavesNoTemporaryAndEndsByTheSignal) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const int ended = InChild([&] {
       d88os::RemoveTemporaryOnInterrupt();
       files.Before(Step::Write, [signal](const std::string&) { ::raise(signal); });
-      Replace();
-      ::_exit(0);  // not reached: the signal ends it
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status)) << signal;
-    if (WIFSIGNALED(status)) {
-      EXPECT_EQ(WTERMSIG(status), signal);
-    }
+      Replace();  // not done: the signal ends it
+    });
+    EXPECT_EQ(ended, -signal) << "ended by the signal";
     EXPECT_EQ(Entries(), std::vector<std::string>{"PROG"}) << "signal " << signal;
     EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older);
   }
