@@ -458,7 +458,7 @@ TEST_F(D88cutTest, JapaneseMessagesAreShiftJisAndStandardOutputNeverChanges) {
   EXPECT_EQ(inJapanese.status, english.status);
   const auto sjis = [](const std::string& utf8) { return d88os::FromUtf8(utf8, d88os::Cp932).value(); };
   EXPECT_EQ(inJapanese.err,
-            sjis("d88cut: MUS103 を書き出せません: 書き込む権限がありません\n"
+            sjis("d88cut: MUS103 を書き出せません: アクセスが拒否されました\n"
                  "d88cut: MUS113: セクター 14/0/5/1 は、イメージの中で読み取りエラー (データの CRC エラー、0xB0) "
                  "と記録されています\n"));
   d88test::ProcessOptions byLocale;

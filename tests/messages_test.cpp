@@ -50,7 +50,7 @@ TEST(Catalogue, ComposeFillsEveryParameterInTheVoicesCharacterSet) {
                      {{"program", "d88cut"},
                       frame::Path("file", "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0"),  // ゲーム
                       frame::Reason("reason", std::make_error_code(std::errc::permission_denied), Language::Japanese)});
-  EXPECT_EQ(said, *d88os::FromUtf8("d88cut: ゲーム を書き出せません: 書き込む権限がありません", d88os::Cp932));
+  EXPECT_EQ(said, *d88os::FromUtf8("d88cut: ゲーム を書き出せません: アクセスが拒否されました", d88os::Cp932));
   // A path that is not UTF-8 goes out as its bytes; one CP932 lacks a character of, with '?'.
   const frame::Voice posix{Language::English, d88os::Cp932, true};
   EXPECT_EQ(frame::PathText(posix, "caf\xE9"), "caf\xE9");
