@@ -7,6 +7,7 @@
 #ifndef D88CUT_DISKSET_DELIVERED_SECTORS_H
 #define D88CUT_DISKSET_DELIVERED_SECTORS_H
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -35,9 +36,18 @@ class DeliveredSectors final : public d88::D88Image::RecordVisitor {
   // (d88::IsDamaged).
   template <typename Visit>
   void ForEachIn(std::int64_t offset, std::int64_t size, Visit&& visit) const {
+    ForEachInFile(offset, size,
+                  [&](const d88::D88Image::SectorRecord& record, std::int64_t, std::int64_t) { visit(record); });
+  }
+  // The same, with the bytes of the stretch the sector holds: `visit(record,
+  // first, end)`, counted from the stretch's start, `end` past the last.
+  template <typename Visit>
+  void ForEachInFile(std::int64_t offset, std::int64_t size, Visit&& visit) const {
     for (std::size_t k = 0; k < count; ++k) {
       const std::int64_t start = static_cast<std::int64_t>(k) * sectorSize;
-      if (start < offset + size && start + sectorSize > offset) visit(sectors[k]);
+      if (start < offset + size && start + sectorSize > offset) {
+        visit(sectors[k], std::max(start, offset) - offset, std::min(start + sectorSize, offset + size) - offset);
+      }
     }
   }
   template <typename Visit>

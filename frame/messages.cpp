@@ -31,6 +31,11 @@ constexpr MessageText Texts[] = {
     {M::SectorMarkedDamaged,
      "{program}: {file}: sector {sector} is marked in the image as read with {damage} ({status})",
      "{program}: {file}: セクター {sector} は、イメージの中で読み取りエラー ({damage}、{status}) と記録されています"},
+    {M::SectorOfDiskMarkedDamaged,
+     "{program}: {file}: sector {sector} of disk {disk} ({kind}) is marked in the image as read with {damage} "
+     "({status})",
+     "{program}: {file}: ディスク {disk} ({kind}) のセクター {sector} は、イメージの中で読み取りエラー ({damage}、"
+     "{status}) と記録されています"},
     {M::RunBrokeOff, "{program}: {file} not written: its run broke off after {got} of {wanted} bytes",
      "{program}: {file} は書き出していません: セクターの並びが {wanted} バイト中 {got} バイトで途切れています"},
     {M::ReasonIsTheImage, "it is the image being read", "読み込み中のイメージそのものです"},
@@ -57,6 +62,11 @@ constexpr MessageText Texts[] = {
     {M::DamageNoAddressMark, "no address mark", "アドレスマークなし"},
     {M::DamageNoDataMark, "no data mark", "データマークなし"},
     {M::DamageOther, "an error", "エラー"},
+    {M::DamagesDataCrc, "data CRC errors", "データの CRC エラー"},
+    {M::DamagesIdCrc, "ID CRC errors", "ID の CRC エラー"},
+    {M::DamagesNoAddressMark, "no address marks", "アドレスマークなし"},
+    {M::DamagesNoDataMark, "no data marks", "データマークなし"},
+    {M::DamagesOther, "errors", "エラー"},
     {M::DropOnD88cut,
      "\nDrop D88 image files on d88cut.exe (as many as you like).\n"
      "The files it cuts go into the folder of the image.\n",
@@ -166,7 +176,10 @@ constexpr MessageText Texts[] = {
      "次のディスクは位置 {offset} (2^31 以上) から始まることになります"},
     {M::RUnreadFollow, "; {count} bytes of the file follow unread", "。ファイルの残り {count} バイトは読み込みません"},
     {M::RDamagedList, "; damaged: {list}", "。損傷: {list}"},
-    {M::RDamagedItem, "{id} {damage} ({status})", "{id} {damage} ({status})"},
+    {M::RDamagedItem, "{id}: {damage} ({status}), {bytes}", "{id}: {damage} ({status})、{bytes}"},
+    {M::RBytesOf, "bytes {first}-{last} of {file}", "{file} のバイト {first}-{last}"},
+    {M::RDeletedList, "; deleted data, which is no damage: {list}", "。削除データ (損傷ではありません): {list}"},
+    {M::RDeletedItem, "{id}, {bytes}", "{id} ({bytes})"},
     {M::RStoredList, "; {list}; the first copy is read", "。{list}。最初の記録を読み込みます"},
     {M::RStoredItem, "{id} {stored}", "{id} ({stored})"},
     {M::RStoredTwice, "stored twice", "2 回記録"},
@@ -463,18 +476,19 @@ std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument&
   return "";
 }
 
-Message DamageMessage(std::uint8_t status) {
+Message DamageMessage(std::uint8_t status, std::int64_t sectors) {
+  const bool many = sectors > 1;
   switch (status) {
     case d88::SectorStatus::DataCrcError:
-      return M::DamageDataCrc;
+      return many ? M::DamagesDataCrc : M::DamageDataCrc;
     case d88::SectorStatus::IdCrcError:
-      return M::DamageIdCrc;
+      return many ? M::DamagesIdCrc : M::DamageIdCrc;
     case d88::SectorStatus::NoAddressMark:
-      return M::DamageNoAddressMark;
+      return many ? M::DamagesNoAddressMark : M::DamageNoAddressMark;
     case d88::SectorStatus::NoDataMark:
-      return M::DamageNoDataMark;
+      return many ? M::DamagesNoDataMark : M::DamageNoDataMark;
     default:
-      return M::DamageOther;
+      return many ? M::DamagesOther : M::DamageOther;
   }
 }
 

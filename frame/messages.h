@@ -48,6 +48,7 @@ enum class Message {
   ImageRefused,
   // d88cut's warnings.
   SectorMarkedDamaged,
+  SectorOfDiskMarkedDamaged,
   RunBrokeOff,
   // Why an output's name is left alone ({reason} of CannotWrite).
   ReasonIsTheImage,
@@ -74,6 +75,12 @@ enum class Message {
   DamageNoAddressMark,
   DamageNoDataMark,
   DamageOther,
+  // The same, of several sectors in a row.
+  DamagesDataCrc,
+  DamagesIdCrc,
+  DamagesNoAddressMark,
+  DamagesNoDataMark,
+  DamagesOther,
   // Runs from Explorer.
   DropOnD88cut,
   DropOnD88info,
@@ -135,6 +142,9 @@ enum class Message {
   RUnreadFollow,
   RDamagedList,
   RDamagedItem,
+  RBytesOf,
+  RDeletedList,
+  RDeletedItem,
   RStoredList,
   RStoredItem,
   RStoredTwice,
@@ -279,8 +289,9 @@ Argument Reason(std::string_view name, const std::error_code& error, Language la
 std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument& image);
 
 // The words for what the dump says of a damaged sector: its FDC status
-// (d88_format.h), "an error" for a value that has no name.
-Message DamageMessage(std::uint8_t status);
+// (d88_format.h), "an error" for a value that has no name; of `sectors` in a
+// row that all carry it ("data CRC errors") when there are more than one.
+Message DamageMessage(std::uint8_t status, std::int64_t sectors = 1);
 
 }  // namespace frame
 

@@ -213,29 +213,108 @@ std::string DirectoryEnd(const Voice& voice, const D88Image& image, std::uint64_
   return ends(why);
 }
 
-// What the image says of the sectors a cut's file holds: "; damaged: 3/1/5/1
-// a data CRC error (0xB0); 39/1/3/1 stored twice; the first copy is read".
-std::string SectorsOfCut(const Voice& voice, const diskset::DeliveredSectors& delivered, const diskset::CutEntry& row,
-                         const std::map<std::int64_t, Repeat>& repeats) {
-  std::string damaged;
+// Sectors of a cut's file with one thing said of them, in run order, joined
+// into runs of one ID run and one status: each with the bytes of the file it
+// covers.
+class SectorRuns {
+ public:
+  struct Run {
+    D88Image::SectorRecord first;
+    std::int32_t lastR;
+    std::int64_t sectors;
+    std::int64_t firstByte;
+    std::int64_t endByte;  // past the last
+  };
+
+  // Runs of sectors with one status; with `anyStatus`, of sectors in a row
+  // whatever their status.
+  explicit SectorRuns(bool anyStatus = false) : joinAnyStatus(anyStatus) {}
+
+  void Add(const D88Image::SectorRecord& sector, std::int64_t firstByte, std::int64_t endByte) {
+    if (!runs.empty()) {
+      Run& last = runs.back();
+      const auto& id = sector.id;
+      const auto& started = last.first.id;
+      if (id[d88::SectorIdOffsetC] == started[d88::SectorIdOffsetC] &&
+          id[d88::SectorIdOffsetH] == started[d88::SectorIdOffsetH] &&
+          id[d88::SectorIdOffsetN] == started[d88::SectorIdOffsetN] && id[d88::SectorIdOffsetR] == last.lastR + 1 &&
+          (joinAnyStatus || sector.status == last.first.status) && firstByte == last.endByte) {
+        ++last.lastR;
+        ++last.sectors;
+        last.endByte = endByte;
+        return;
+      }
+    }
+    runs.push_back({sector, sector.id[d88::SectorIdOffsetR], 1, firstByte, endByte});
+  }
+
+  // The items, each made by `item(run, idText, bytesText)`, joined as a list.
+  template <typename Item>
+  std::string List(const Voice& voice, const char* file, Item&& item) const {
+    std::string list;
+    for (const Run& run : runs) {
+      const auto& id = run.first.id;
+      const std::string ids = IdRunText(id[d88::SectorIdOffsetC], id[d88::SectorIdOffsetH], id[d88::SectorIdOffsetR],
+                                        run.lastR, id[d88::SectorIdOffsetN]);
+      const std::string bytes =
+          Words(voice, Message::RBytesOf,
+                {{"first", Number(run.firstByte)}, {"last", Number(run.endByte - 1)}, frame::Path("file", file)});
+      if (!list.empty()) list += ListSeparator(voice);
+      list += item(run, ids, bytes);
+    }
+    return list;
+  }
+
+  bool Empty() const { return runs.empty(); }
+
+ private:
+  bool joinAnyStatus;
+  std::vector<Run> runs;
+};
+
+// Whether the dump says a sector holds deleted data, by its status or its mark.
+bool HoldsDeletedData(const D88Image::SectorRecord& sector) {
+  return !d88::IsDamaged(sector.status) && (sector.status == d88::SectorStatus::DeletedData || sector.deleted != 0);
+}
+
+// What the image says of the sectors a cut's file holds: "; damaged:
+// 3/1/5/1: a data CRC error (0xB0), bytes 1024-1279 of MUS001; deleted data,
+// which is no damage: ...; 39/1/3/1 stored twice; the first copy is read".
+std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::DeliveredSectors& delivered,
+                         const diskset::CutEntry& row, const std::map<std::int64_t, Repeat>& repeats) {
+  SectorRuns damaged;
+  SectorRuns deleted(true);  // deleted data by its status or by its mark alike
   std::string stored;
   const std::string separator = ListSeparator(voice);
-  delivered.ForEachDamagedIn(row.offset, row.count, [&](const D88Image::SectorRecord& sector) {
-    damaged += (damaged.empty() ? "" : separator) +
-               Words(voice, Message::RDamagedItem,
-                     {{"id", IdText(sector)},
-                      Composed("damage", Words(voice, frame::DamageMessage(sector.status))),
-                      {"status", Hex(sector.status)}});
-  });
-  delivered.ForEachIn(row.offset, row.count, [&](const D88Image::SectorRecord& sector) {
-    if (const auto repeat = repeats.find(sector.position); repeat != repeats.end()) {
-      stored += (stored.empty() ? "" : separator) +
-                Words(voice, Message::RStoredItem,
-                      {{"id", IdText(sector)}, Composed("stored", StoredWords(voice, repeat->second.times))});
-    }
-  });
+  delivered.ForEachInFile(
+      row.offset, row.count, [&](const D88Image::SectorRecord& sector, std::int64_t first, std::int64_t end) {
+        if (d88::IsDamaged(sector.status)) damaged.Add(sector, first, end);
+        if (HoldsDeletedData(sector)) deleted.Add(sector, first, end);
+        if (const auto repeat = repeats.find(sector.position); repeat != repeats.end()) {
+          stored += (stored.empty() ? "" : separator) +
+                    Words(voice, Message::RStoredItem,
+                          {{"id", IdText(sector)}, Composed("stored", StoredWords(voice, repeat->second.times))});
+        }
+      });
   std::string text;
-  if (!damaged.empty()) text += Words(voice, Message::RDamagedList, {Composed("list", damaged)});
+  if (!damaged.Empty()) {
+    const std::string list =
+        damaged.List(voice, name, [&](const SectorRuns::Run& run, const std::string& ids, const std::string& bytes) {
+          return Words(voice, Message::RDamagedItem,
+                       {{"id", ids},
+                        Composed("damage", Words(voice, frame::DamageMessage(run.first.status, run.sectors))),
+                        {"status", Hex(run.first.status)},
+                        Composed("bytes", bytes)});
+        });
+    text += Words(voice, Message::RDamagedList, {Composed("list", list)});
+  }
+  if (!deleted.Empty()) {
+    const std::string list =
+        deleted.List(voice, name, [&](const SectorRuns::Run&, const std::string& ids, const std::string& bytes) {
+          return Words(voice, Message::RDeletedItem, {{"id", ids}, Composed("bytes", bytes)});
+        });
+    text += Words(voice, Message::RDeletedList, {Composed("list", list)});
+  }
   if (!stored.empty()) text += Words(voice, Message::RStoredList, {Composed("list", stored)});
   return text;
 }
@@ -260,7 +339,7 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
           voice, Message::RCutPartly,
           {{"got", Number(static_cast<std::uint64_t>(report.delivered))}, {"wanted", Number(wanted)}, where, why});
     }
-    state += SectorsOfCut(voice, delivered, row, repeats);
+    state += SectorsOfCut(voice, name, delivered, row, repeats);
     printer.Line(
         Words(voice, Message::RCutLine,
               {{"name", Format("%-6s", name)}, {"count", Format("%6d", row.count)}, Composed("state", state)}));

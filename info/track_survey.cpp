@@ -110,16 +110,8 @@ class IdRuns {
 
   void Close() {
     if (runs.empty() || !runs.back().text.empty()) return;
-    std::string text = Number(first[d88::SectorIdOffsetC]) + "/" + Number(first[d88::SectorIdOffsetH]) + "/" +
-                       Number(first[d88::SectorIdOffsetR]);
-    if (lastR != first[d88::SectorIdOffsetR]) {
-      // Appended piece by piece: GCC 12 misreads "-" + text as an overlapping copy.
-      text += '-';
-      text += Number(lastR);
-    }
-    text += '/';
-    text += Number(first[d88::SectorIdOffsetN]);
-    runs.back().text = std::move(text);
+    runs.back().text = IdRunText(first[d88::SectorIdOffsetC], first[d88::SectorIdOffsetH], first[d88::SectorIdOffsetR],
+                                 lastR, first[d88::SectorIdOffsetN]);
   }
 
   std::vector<Run> runs;  // the first MaxRuns + 1, the last one only to count from
@@ -239,6 +231,18 @@ TrackRoom RoomOf(const D88Image& image, std::int32_t track, std::uint64_t fileLe
 
 std::string IdText(std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n) {
   return Number(c) + "/" + Number(h) + "/" + Number(r) + "/" + Number(n);
+}
+
+std::string IdRunText(std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t lastR, std::int32_t n) {
+  std::string text = Number(c) + "/" + Number(h) + "/" + Number(r);
+  if (lastR != r) {
+    // Appended piece by piece: GCC 12 misreads "-" + text as an overlapping copy.
+    text += '-';
+    text += Number(lastR);
+  }
+  text += '/';
+  text += Number(n);
+  return text;
 }
 
 std::string IdText(const Record& record) {

@@ -357,17 +357,32 @@ TEST_F(D88cutTest, SectorsMarkedAsBadAreCutAndWarnedAbout) {
   const auto result = Run({program, diskC});
   EXPECT_EQ(result.out, Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2) + Found("Disk C") +
                             Numbered("MUS3", 0, 7));
-  EXPECT_EQ(result.err,
-            "d88cut: MUS000: sector 3/0/17/1 is marked in the image as read with an error (0x77)\n"
-            "d88cut: MUS001: sector 3/1/5/1 is marked in the image as read with a data CRC error (0xB0)\n"
-            "d88cut: MUS300: sector 12/1/4/1 is marked in the image as read with no address mark (0xE0)\n"
-            "d88cut: MUS301: sector 12/1/4/1 is marked in the image as read with no address mark (0xE0)\n");
+  EXPECT_EQ(
+      result.err,
+      "d88cut: MUS000: sector 3/0/17/1 of disk 0 (Program Disk) is marked in the image as read with an error (0x77)\n"
+      "d88cut: MUS001: sector 3/1/5/1 of disk 0 (Program Disk) is marked in the image as read with a data CRC error "
+      "(0xB0)\n"
+      "d88cut: MUS300: sector 12/1/4/1 of disk 1 (Disk C) is marked in the image as read with no address mark (0xE0)\n"
+      "d88cut: MUS301: sector 12/1/4/1 of disk 1 (Disk C) is marked in the image as read with no address mark "
+      "(0xE0)\n");
   EXPECT_EQ(result.status, 0) << "damage in the image, not an error of the run";
   EXPECT_EQ(Files({"MUS000", "MUS001"}), StandardRun(1, 6, 16, 18)) << "cut as the image holds it";
 
   const auto merged = RunArgs({(inputs / "image.d88").string()}, {.stderrToStdout = true});
   EXPECT_NE(merged.out.find(Cutting("MUS001") + "d88cut: MUS001: sector 3/1/5/1"), std::string::npos)
       << "after the file's line";
+}
+
+// Two copies of one disk, the first damaged and the second sound: the warning
+// names the copy it is about, though the file left behind is the second's.
+TEST_F(D88cutTest, DamageWarningNamesItsDisk) {
+  Disk damaged = CompleteDisk('1', 1);
+  damaged.tracks[7][4].status = 0xB0;
+  const auto result = Run({damaged, CompleteDisk('1', 1)});
+  EXPECT_EQ(result.err,
+            "d88cut: MUS001: sector 3/1/5/1 of disk 0 (Program Disk) is marked in the image as read with a data CRC "
+            "error (0xB0)\n");
+  EXPECT_EQ(result.status, 0);
 }
 
 // The warning is said before the write, so it stands when the write fails.
@@ -378,7 +393,8 @@ TEST_F(D88cutTest, DamageWarningStandsWhenTheWriteFails) {
   const auto result = Run({program});
   EXPECT_EQ(result.out, Found("Program Disk") + Cutting("PROG") + Numbered("MUS0", 0, 2));
   EXPECT_EQ(result.err,
-            "d88cut: MUS001: sector 3/1/5/1 is marked in the image as read with a data CRC error (0xB0)\n"
+            "d88cut: MUS001: sector 3/1/5/1 of disk 0 (Program Disk) is marked in the image as read with a data CRC "
+            "error (0xB0)\n"
             "d88cut: cannot write MUS001: Is a directory\n");
   EXPECT_EQ(result.status, 1);
 }
@@ -459,8 +475,8 @@ TEST_F(D88cutTest, JapaneseMessagesAreShiftJisAndStandardOutputNeverChanges) {
   const auto sjis = [](const std::string& utf8) { return d88os::FromUtf8(utf8, d88os::Cp932).value(); };
   EXPECT_EQ(inJapanese.err,
             sjis("d88cut: MUS103 を書き出せません: アクセスが拒否されました\n"
-                 "d88cut: MUS113: セクター 14/0/5/1 は、イメージの中で読み取りエラー (データの CRC エラー、0xB0) "
-                 "と記録されています\n"));
+                 "d88cut: MUS113: ディスク 0 (Disk A) のセクター 14/0/5/1 は、イメージの中で読み取りエラー "
+                 "(データの CRC エラー、0xB0) と記録されています\n"));
   d88test::ProcessOptions byLocale;
   byLocale.environment = {{"D88_LANG", ""}, {"LC_ALL", "ja_JP.UTF-8"}, {"LANGUAGE", ""}};
 #ifndef _WIN32  // there the language is the user's UI language
@@ -715,9 +731,10 @@ TEST_F(D88cutTest, FailedWriteToStandardOutputFailsTheRun) {
   damaged.tracks[28][4].status = 0xB0;  // R 5, in MUS113, the last file
   d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(damaged));
   const auto warned = RunArgs({(inputs / "image.d88").string()}, {.stdoutPath = "/dev/full"});
-  EXPECT_EQ(warned.err,
-            "d88cut: MUS113: sector 14/0/5/1 is marked in the image as read with a data CRC error (0xB0)\n"
-            "d88cut: cannot write standard output: No space left on device\n");
+  EXPECT_EQ(
+      warned.err,
+      "d88cut: MUS113: sector 14/0/5/1 of disk 0 (Disk A) is marked in the image as read with a data CRC error (0xB0)\n"
+      "d88cut: cannot write standard output: No space left on device\n");
   EXPECT_EQ(warned.status, 1);
 #endif
 }

@@ -7,6 +7,7 @@
 //
 // D88CUT_UNDER_TEST, when set, names another d88cut to run against the same
 // rows: an older build, to show that its files and output are the same.
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -69,8 +70,10 @@ struct Variation {
 
 void PrintTo(const Variation& variation, std::ostream* out) { *out << variation.name; }
 
+// d88cut's warning of a damaged sector in a file cut from the image's one disk, a Program Disk.
 std::string Warning(const std::string& file, const std::string& sector, const std::string& words) {
-  return "d88cut: " + file + ": sector " + sector + " is marked in the image as read with " + words + "\n";
+  return "d88cut: " + file + ": sector " + sector + " of disk 0 (Program Disk) is marked in the image as read with " +
+         words + "\n";
 }
 
 // What no report of a sound image says.
@@ -93,7 +96,8 @@ std::vector<Variation> Variations() {
     const std::string hex = status == 0xB0 ? "0xB0" : status == 0xE0 ? "0xE0" : status == 0xA0 ? "0xA0" : "0x22";
     rows.push_back({.name = "Status" + hex.substr(2),
                     .image = d88test::BuildDisk(disk),
-                    .report = {"  cut         MUS001   3840 bytes: full; damaged: 3/1/5/1 " + words + " (" + hex + ")",
+                    .report = {"  cut         MUS001   3840 bytes: full; damaged: 3/1/5/1: " + words + " (" + hex +
+                                   "), bytes 1024-1279 of MUS001",
                                "              3/1/5/1 at offset " + At(RecordAt(7, 5)) + ": " +
                                    (status == 0x22 ? "status 0x22" : words + " (status " + hex + ")")},
                     .cutErr = Warning("MUS001", "3/1/5/1", words + " (" + hex + ")")});
@@ -107,10 +111,43 @@ std::vector<Variation> Variations() {
     rows.push_back(
         {.name = "DeletedDataAndDensity",
          .image = d88test::BuildDisk(disk),
-         .report = {"  cut         MUS001   3840 bytes: full",
+         .report = {"  cut         MUS001   3840 bytes: full; deleted data, which is no damage: 3/1/6-7/1, bytes "
+                    "1280-1791 of MUS001",
                     "              3/1/6/1 at offset " + At(RecordAt(7, 6)) + ": deleted data (status 0x10)",
                     "              3/1/7/1 at offset " + At(RecordAt(7, 7)) + ": deleted data (mark 0x01), FM",
                     "              3/1/8/1 at offset " + At(RecordAt(7, 8)) + ": density 0x01"}});
+  }
+  {
+    // A stretch of a track read badly: one run of one mark, and the bytes of
+    // each file it covers (MUS307 starts 128 bytes into R 12).
+    Disk disk = CompleteDisk('4', 4);
+    for (std::size_t r = 6; r <= 12; ++r) disk.tracks[73][r - 1].status = 0xB0;
+    std::string warnings;
+    for (const char* file : {"MUS306", "MUS307"}) {
+      for (int r = file[5] == '6' ? 6 : 12; r <= 12; ++r) {
+        warnings += "d88cut: " + std::string(file) + ": sector 36/1/" + std::to_string(r) +
+                    "/1 of disk 0 (Disk C) is marked in the image as read with a data CRC error (0xB0)\n";
+      }
+    }
+    // Disk C's files, written out: track, first R, the first byte of the run, the file's size.
+    Files files;
+    const std::vector<std::array<int, 4>> cuts = {{25, 1, 0, 0x380},     {25, 4, 0x80, 0x180}, {25, 6, 0, 0x680},
+                                                  {25, 12, 0x80, 0x780}, {73, 1, 0, 0x380},    {73, 4, 0x80, 0x180},
+                                                  {73, 6, 0, 0x680},     {73, 12, 0x80, 0x780}};
+    for (std::size_t k = 0; k < cuts.size(); ++k) {
+      const auto [track, r, offset, count] = cuts[k];
+      const Bytes run = StandardRun(4, track, r, (offset + count + 255) / 256);
+      files["MUS30" + std::to_string(k)] = Bytes(run.begin() + offset, run.begin() + offset + count);
+    }
+    rows.push_back({.name = "ARunOfOneMark",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"  cut         MUS306   1664 bytes: full; damaged: 36/1/6-12/1: data CRC errors "
+                               "(0xB0), bytes 0-1663 of MUS306",
+                               "  cut         MUS307   1920 bytes: full; damaged: 36/1/12/1: a data CRC error (0xB0), "
+                               "bytes 0-127 of MUS307"},
+                    .cutOut = Found("Disk C") + d88test::Numbered("MUS3", 0, 7),
+                    .cutErr = warnings,
+                    .files = files});
   }
   {
     // An old dump tool kept a failed read of 3/1/5/1 and then the good one.
@@ -123,8 +160,8 @@ std::vector<Variation> Variations() {
     files["MUS001"] = Joined({StandardRun(1, 7, 1, 4), Bytes(256, 0xEE), StandardRun(1, 7, 6, 10)});
     rows.push_back({.name = "BadCopyFirst",
                     .image = d88test::BuildDisk(disk),
-                    .report = {"  cut         MUS001   3840 bytes: full; damaged: 3/1/5/1 a data CRC error (0xB0); "
-                               "3/1/5/1 stored twice; the first copy is read",
+                    .report = {"  cut         MUS001   3840 bytes: full; damaged: 3/1/5/1: a data CRC error (0xB0), "
+                               "bytes 1024-1279 of MUS001; 3/1/5/1 stored twice; the first copy is read",
                                "  track 7     19 records: 3/1/1-5/1 3/1/5-18/1",
                                "              3/1/5/1 at offset " + At(RecordAt(7, 5)) +
                                    ": a data CRC error (status 0xB0), stored twice, the copies differ"},

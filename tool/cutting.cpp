@@ -15,7 +15,8 @@ namespace {
 
 bool Failed(CutResult result) { return result == CutResult::WriteFailed || result == CutResult::ReadFailed; }
 
-// One line per damaged sector that the file holds bytes of.
+// One line per damaged sector that the file holds bytes of, naming the disk
+// too: an image may hold two copies of one disk, one of them damaged.
 void WarnOfDamage(const Workspace& workspace, const char* name, const diskset::DeliveredSectors& delivered,
                   std::int32_t offset, std::int32_t count) {
   const frame::Voice& voice = workspace.run.voice;
@@ -25,9 +26,12 @@ void WarnOfDamage(const Workspace& workspace, const char* name, const diskset::D
                   sector.id[d88::SectorIdOffsetR], sector.id[d88::SectorIdOffsetN]);
     std::array<char, 8> status{};
     std::snprintf(status.data(), status.size(), "0x%02X", sector.status);
-    frame::Say(workspace.run, frame::Message::SectorMarkedDamaged,
+    const bool onDisk = workspace.disk.kind != nullptr;
+    frame::Say(workspace.run, onDisk ? frame::Message::SectorOfDiskMarkedDamaged : frame::Message::SectorMarkedDamaged,
                {frame::Path("file", name),
                 {"sector", id.data()},
+                {"disk", std::to_string(workspace.disk.index)},
+                {"kind", onDisk ? workspace.disk.kind : ""},
                 frame::Composed("damage", frame::Compose(voice, frame::DamageMessage(sector.status))),
                 {"status", status.data()}});
   });

@@ -8,7 +8,7 @@
 
 namespace d88cut {
 
-bool RecogniseDisk(const Workspace& workspace, CutTally& tally) {
+bool RecogniseDisk(const Workspace& workspace, CutTally& tally, std::int32_t index) {
   const auto bootSector = workspace.buffer.first<diskset::BootSectorSize>();
   const std::int32_t delivered = diskset::ReadBootSector(workspace.image, bootSector);
   // Decided once: the cuts below overwrite the boot sector in the buffer.
@@ -18,7 +18,9 @@ bool RecogniseDisk(const Workspace& workspace, CutTally& tally) {
   d88os::PrintText(workspace.run.out, "%s %s\n", recognition.kind->name, diskset::RecognisedText);
   ++tally.disksFound;
   if (recognition.kind->cuts == nullptr) return true;
-  return CutAll(workspace, tally, *recognition.kind->cuts);
+  Workspace onDisk = workspace;
+  onDisk.disk = {index, recognition.kind->name};
+  return CutAll(onDisk, tally, *recognition.kind->cuts);
 }
 
 }  // namespace d88cut

@@ -3,15 +3,17 @@
 #ifndef D88CUT_TOOL_RECOGNISE_DISK_H
 #define D88CUT_TOOL_RECOGNISE_DISK_H
 
+#include <cstdint>
+
 #include "tool/tool_state.h"
 
 namespace d88cut {
 
-// Reads the selected disk's boot sector into the workspace's buffer, prints
-// which disk of the set it is, counts it and runs its cuts. Silent for any
-// other disk. False when an output file could not be written or a read of a
-// cut failed.
-[[nodiscard]] bool RecogniseDisk(const Workspace& workspace, CutTally& tally);
+// Reads the selected disk, disk `index` of the directory, boot sector into
+// the workspace's buffer, prints which disk of the set it is, counts it and
+// runs its cuts. Silent for any other disk. False when an output file could
+// not be written or a read of a cut failed.
+[[nodiscard]] bool RecogniseDisk(const Workspace& workspace, CutTally& tally, std::int32_t index);
 
 }  // namespace d88cut
 

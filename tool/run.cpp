@@ -33,7 +33,7 @@ bool CutDisks(const Workspace& workspace, CutTally& tally) {
   for (std::int32_t index = 0; index < diskCount; ++index) {
     workspace.image.SelectDisk(index);  // one that cannot be selected reads nothing
     workspace.image.SetSectorRange(diskset::FirstSector, diskset::LastSector);
-    if (!RecogniseDisk(workspace, tally)) allDone = false;
+    if (!RecogniseDisk(workspace, tally, index)) allDone = false;
     // A read that failed outside a cut (a disk header, a boot sector) is said
     // after its disk: what could not be read is not simply missing.
     frame::SayReadError(workspace.run, tally, workspace.image.IoError());

@@ -6,6 +6,7 @@
 #define D88CUT_TOOL_TOOL_STATE_H
 
 #include <bitset>
+#include <cstdint>
 
 #include "d88/d88_image.h"
 #include "diskset/cut_catalogue.h"
@@ -16,12 +17,21 @@ namespace d88cut {
 // The name d88cut gives itself in its diagnostics and its usage.
 inline constexpr char ProgramName[] = "d88cut";
 
+// The disk a cut is made from, as its warnings name it: its index in the
+// directory and the set's name for its kind; no kind for a cut made outside
+// the walk of the disks.
+struct DiskAtWork {
+  std::int32_t index = -1;
+  const char* kind = nullptr;
+};
+
 struct Workspace {
   d88::D88Image& image;  // the selected disk is the one worked on
   // Never cleared: what one read leaves there stays until the next overwrites it.
   diskset::DataBufferSpan buffer;
   // The program name, the image's name and guard, the streams, the output files.
   frame::RunFrame run;
+  DiskAtWork disk{};
 };
 
 // What a run of d88cut did, for its exit status and the summary of a run
