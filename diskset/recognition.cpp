@@ -4,17 +4,6 @@
 
 namespace diskset {
 
-namespace {
-
-// The boot sector's place: track index 0, sector C 0, H 0, R 1, N 1.
-constexpr std::int32_t BootTrack = 0;
-constexpr std::int32_t BootC = 0;
-constexpr std::int32_t BootH = 0;
-constexpr std::int32_t BootR = 1;
-constexpr std::int32_t BootN = 1;
-
-}  // namespace
-
 std::int32_t ReadBootSector(d88::D88Image& image, std::span<std::uint8_t, BootSectorSize> destination) {
   return image.ReadSector(BootTrack, BootC, BootH, BootR, BootN, destination);
 }

@@ -16,6 +16,12 @@
 namespace diskset {
 
 inline constexpr std::size_t BootSectorSize = 256;
+// The boot sector's place: track index 0, sector C 0, H 0, R 1, N 1.
+inline constexpr std::int32_t BootTrack = 0;
+inline constexpr std::int32_t BootC = 0;
+inline constexpr std::int32_t BootH = 0;
+inline constexpr std::int32_t BootR = 1;
+inline constexpr std::int32_t BootN = 1;
 inline constexpr std::size_t DiskSignatureOffset = 240;
 inline constexpr std::size_t DiskIdOffset = 252;
 

@@ -160,6 +160,11 @@ constexpr MessageText Texts[] = {
      "セットのディスクではありません: シグネチャーが違います"},
     {M::RNotOfSetKind, "not of the set: unknown disk-kind byte {byte}",
      "セットのディスクではありません: ディスク種別のバイト {byte} はセットにありません"},
+    {M::RBootSectorMarked, "; its boot sector {id} is marked in the image as read with {damage} ({status})",
+     "。ブートセクター {id} は、イメージの中で読み取りエラー ({damage}、{status}) と記録されています"},
+    {M::RBootSectorCopyOfSet, "; of its {count} copies, d88cut reads the first; copy {n} is the boot sector of {kind}",
+     "。ブートセクターは {count} 回記録されていて、d88cut が読み込むのは最初の記録です。{n} 番目の記録は {kind} "
+     "のブートセクターです"},
     {M::RAllInFile, "all in the file", "すべてファイル内"},
     {M::RPartInFile, "of which {count} in the file", "うち {count} バイトがファイル内"},
     {M::RDirectoryEmpty, "the directory holds no disk: {why}", "ディスクの並びにディスクがありません: {why}"},

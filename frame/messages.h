@@ -129,6 +129,8 @@ enum class Message {
   RNotOfSetNoBootBecause,
   RNotOfSetSignature,
   RNotOfSetKind,
+  RBootSectorMarked,
+  RBootSectorCopyOfSet,
   RAllInFile,
   RPartInFile,
   RDirectoryEmpty,

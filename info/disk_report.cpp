@@ -135,6 +135,58 @@ std::string Where(const Voice& voice, const D88Image::RunReport& run) {
   return Words(voice, Message::RAtSector, {{"id", IdText(run.c, run.h, run.r, run.n)}, {"track", Number(run.track)}});
 }
 
+// The boot sector's copies on track 0, in walk order.
+class BootSectorCopies final : public D88Image::RecordVisitor {
+ public:
+  bool Visit(const D88Image::SectorRecord& record) override {
+    if (++walked > MaxWalked) return false;
+    const auto& id = record.id;
+    if (id[d88::SectorIdOffsetC] == diskset::BootC && id[d88::SectorIdOffsetH] == diskset::BootH &&
+        id[d88::SectorIdOffsetR] == diskset::BootR && id[d88::SectorIdOffsetN] == diskset::BootN) {
+      copies.push_back(record);
+    }
+    return true;
+  }
+  std::vector<D88Image::SectorRecord> copies;
+
+ private:
+  std::int64_t walked = 0;
+};
+
+// For a disk d88cut does not recognise, what the dump says of the boot sector
+// it reads: that the dump marks it as badly read, and that a later copy of it,
+// which d88cut does not read, is a boot sector of the set. The owner of a
+// damaged dump of their disk learns it here, not from a track line.
+std::string BootSectorMarks(const Voice& voice, D88Image& image) {
+  std::array<std::uint8_t, diskset::BootSectorSize> boot{};
+  const D88Image::RunReport run = diskset::DescribeBootSectorRead(image, boot);
+  if (run.stop != D88Image::RunStop::Complete && run.stop != D88Image::RunStop::ShortData) return "";
+  // The run found a copy: the walk's first, which is the one it reads.
+  BootSectorCopies walk;
+  image.WalkTrack(diskset::BootTrack, walk);
+  if (walk.copies.empty()) return "";
+  std::string text;
+  const D88Image::SectorRecord& read = walk.copies.front();
+  if (d88::IsDamaged(read.status)) {
+    text += Words(voice, Message::RBootSectorMarked,
+                  {{"id", IdText(read)},
+                   Composed("damage", Words(voice, frame::DamageMessage(read.status))),
+                   {"status", Hex(read.status)}});
+  }
+  for (std::size_t k = 1; k < walk.copies.size(); ++k) {
+    const D88Image::SectorRecord& copy = walk.copies[k];
+    if (copy.dataSize < diskset::BootSectorSize) continue;
+    const std::int64_t data = copy.position + static_cast<std::int64_t>(d88::SectorHeaderSize);
+    if (image.ReadBytes(data, boot) != boot.size()) continue;
+    const diskset::Recognition other = diskset::Recognise(boot);
+    if (other.verdict != diskset::Verdict::Recognised) continue;
+    text += Words(voice, Message::RBootSectorCopyOfSet,
+                  {{"count", Number(walk.copies.size())}, {"n", Number(k + 1)}, {"kind", other.kind->name}});
+    break;
+  }
+  return text;
+}
+
 // What d88cut makes of the disk, and why.
 std::string DescribeBootSector(const Voice& voice, D88Image& image, const diskset::Recognition& recognition,
                                std::uint64_t fileLength) {
@@ -489,8 +541,9 @@ void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walke
 
   const DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, printer);
   const diskset::Recognition recognition = RecogniseSelected(image);
-  printer.Line(Words(voice, Message::RVerdictLine,
-                     {Composed("verdict", DescribeBootSector(voice, image, recognition, fileLength))}));
+  std::string verdict = DescribeBootSector(voice, image, recognition, fileLength);
+  if (recognition.verdict != diskset::Verdict::Recognised) verdict += BootSectorMarks(voice, image);
+  printer.Line(Words(voice, Message::RVerdictLine, {Composed("verdict", verdict)}));
   if (recognition.kind != nullptr && recognition.kind->cuts != nullptr) {
     ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, printer);
   }

@@ -118,6 +118,36 @@ std::vector<Variation> Variations() {
                     "              3/1/8/1 at offset " + At(RecordAt(7, 8)) + ": density 0x01"}});
   }
   {
+    // The boot sector read badly, then read again: d88cut reads the first
+    // copy and passes the disk by; its line says why, and that the second
+    // copy is the Program Disk's.
+    Disk disk = Program();
+    Record bad = disk.tracks[0][0];
+    bad.status = 0xB0;
+    bad.data.assign(256, 0xEE);
+    disk.tracks[0].insert(disk.tracks[0].begin(), bad);
+    rows.push_back({.name = "MarkedBootSectorStoredTwice",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"  d88cut      not of the set: signature differs; its boot sector 0/0/1/1 is marked in "
+                               "the image as read with a data CRC error (0xB0); of its 2 copies, d88cut reads the "
+                               "first; copy 2 is the boot sector of Program Disk"},
+                    .cutOut = "",
+                    .files = {}});
+  }
+  {
+    // A boot sector whose data mark was not found: no data at all.
+    Disk disk = Program();
+    disk.tracks[0][0].status = 0xF0;
+    disk.tracks[0][0].data.clear();
+    rows.push_back({.name = "BootSectorWithNoData",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"  d88cut      not of the set: boot sector short (0 of 256 bytes); its boot sector "
+                               "0/0/1/1 is marked in the image as read with no data mark (0xF0)"},
+                    .absent = {"copies"},
+                    .cutOut = "",
+                    .files = {}});
+  }
+  {
     // A stretch of a track read badly: one run of one mark, and the bytes of
     // each file it covers (MUS307 starts 128 bytes into R 12).
     Disk disk = CompleteDisk('4', 4);
