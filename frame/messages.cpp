@@ -245,6 +245,18 @@ constexpr MessageText Texts[] = {
      "d88cut passes them silently",
      "{disks}: どれも前のディスクのヘッダーの中から始まります (ディスクの大きさが {size} バイト未満): "
      "示しません。d88cut は何も出さずに読み飛ばします"},
+    {M::RInsideTracksOne,
+     "{disks}: offset {offset}, inside track {track} of disk {owner}: disk {owner}'s size field, {size}, is smaller "
+     "than where its tracks lie; read as a disk from there, it is none: not listed; d88cut passes it silently",
+     "{disks}: 位置 {offset}、ディスク {owner} のトラック {track} の中です。ディスク {owner} の大きさの欄 ({size}) "
+     "が、トラックのある位置より小さいためです。そこから読んだディスクは本物ではないので、示しません。d88cut "
+     "は何も出さずに読み飛ばします"},
+    {M::RInsideTracksMany,
+     "{disks}: each starts inside the tracks of disk {owner}: disk {owner}'s size field, {size}, is smaller than "
+     "where its tracks lie; read as disks from there, they are none: not listed; d88cut passes them silently",
+     "{disks}: どれもディスク {owner} のトラックの中から始まります。ディスク {owner} の大きさの欄 ({size}) "
+     "が、トラックのある位置より小さいためです。そこから読んだディスクは本物ではないので、示しません。d88cut "
+     "は何も出さずに読み飛ばします"},
     {M::RZeros, "{disks}: offset {offset}, {size} bytes of zeros where a header would be: no disk",
      "{disks}: 位置 {offset}、ヘッダーがあるはずの場所が {size} バイトのゼロです: ディスクではありません"},
     {M::RNoDisk,

@@ -180,6 +180,8 @@ enum class Message {
   RSameStartMany,
   RInsideHeaderOne,
   RInsideHeaderMany,
+  RInsideTracksOne,
+  RInsideTracksMany,
   RZeros,
   RNoDisk,
   RRecordOne,

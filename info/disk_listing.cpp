@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "diskset/cut_catalogue.h"
 #include "info/report_printer.h"
@@ -43,6 +44,32 @@ bool LeadsNowhere(D88Image& image, std::int32_t k, std::uint64_t fileLength) {
   return entered;
 }
 
+// Where disk `k` starts inside the tracks of `owner`, an earlier disk whose
+// size field is smaller than where its tracks lie: the track it starts in,
+// with a track of `owner` starting after it, so that it is truly inside
+// `owner`'s track data. Nothing for a disk that starts anywhere else.
+std::optional<DiskListing> InsideTracksOf(D88Image& image, std::int32_t k, std::int32_t owner) {
+  if (!image.SelectDisk(owner) || image.DiskSize() < 0) return std::nullopt;
+  const std::int64_t at = static_cast<std::int64_t>(image.DiskOffsets()[k]) - image.DiskStart();
+  std::int64_t startBelow = -1;
+  std::int32_t trackBelow = -1;
+  bool trackAbove = false;
+  bool beyondSize = false;
+  for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
+    const std::int32_t entry = image.TrackOffsets()[track];
+    if (entry <= 0) continue;
+    beyondSize = beyondSize || entry > image.DiskSize();
+    if (entry > at) {
+      trackAbove = true;
+    } else if (entry > startBelow) {
+      startBelow = entry;
+      trackBelow = track;
+    }
+  }
+  if (!beyondSize || !trackAbove || trackBelow < 0) return std::nullopt;
+  return DiskListing{Listing::InsideTracks, owner, trackBelow, Unsigned(image.DiskSize())};
+}
+
 std::string DiskRange(const frame::Voice& voice, std::int32_t first, std::int32_t last) {
   return first == last ? Words(voice, frame::Message::RDiskOne, {{"disk", Number(first)}})
                        : Words(voice, frame::Message::RDiskRange, {{"first", Number(first)}, {"last", Number(last)}});
@@ -65,6 +92,21 @@ std::vector<DiskListing> ListingsOf(D88Image& image, std::uint64_t fileLength) {
       }
     }
   }
+  // A disk of the set is listed in full wherever it starts.
+  std::int32_t lastFull = 0;
+  for (std::int32_t k = 1; k < image.DiskCount(); ++k) {
+    DiskListing& listing = listings[static_cast<std::size_t>(k)];
+    if (listing.listing != Listing::Full) continue;
+    if (!image.SelectDisk(k)) continue;
+    image.SetSectorRange(diskset::FirstSector, diskset::LastSector);
+    if (RecogniseSelected(image).verdict != diskset::Verdict::Recognised) {
+      if (const std::optional<DiskListing> inside = InsideTracksOf(image, k, lastFull)) {
+        listing = *inside;
+        continue;
+      }
+    }
+    lastFull = k;
+  }
   for (std::int32_t k = 0; k < image.DiskCount(); ++k) {
     if (listings[static_cast<std::size_t>(k)].listing == Listing::Full && AllZero(image, k)) {
       listings[static_cast<std::size_t>(k)] = {Listing::Empty, k};
@@ -82,8 +124,9 @@ std::int32_t LastOfLine(std::span<const DiskListing> listings, std::int32_t firs
   const DiskListing& listing = listings[static_cast<std::size_t>(first)];
   auto last = static_cast<std::size_t>(first);
   // Disks at one place are the same disk; disks inside headers, a chain of them.
+  const bool byReference = listing.listing == Listing::SameStart || listing.listing == Listing::InsideTracks;
   while (last + 1 < listings.size() && listings[last + 1].listing == listing.listing &&
-         (listing.listing != Listing::SameStart || listings[last + 1].reference == listing.reference)) {
+         (!byReference || listings[last + 1].reference == listing.reference)) {
     ++last;
   }
   return static_cast<std::int32_t>(last);
@@ -104,6 +147,14 @@ std::string Summary(const frame::Voice& voice, const D88Image& image, const Disk
       if (one)
         return Words(voice, Message::RInsideHeaderOne, {disks, offset, {"before", Number(first - 1)}, headerSize});
       return Words(voice, Message::RInsideHeaderMany, {disks, headerSize});
+    case Listing::InsideTracks: {
+      const frame::Argument owner{"owner", Number(listing.reference)};
+      const frame::Argument sizeField{"size", Number(listing.size)};
+      if (one)
+        return Words(voice, Message::RInsideTracksOne,
+                     {disks, offset, {"track", Number(listing.track)}, owner, sizeField});
+      return Words(voice, Message::RInsideTracksMany, {disks, owner, sizeField});
+    }
     case Listing::Empty:
       return Words(voice, Message::RZeros, {disks, offset, headerSize});
     case Listing::NoDisk: {

@@ -4,6 +4,7 @@
 //
 //   disks 2-63: start at offset 392368, where disk 1 does (a disk size of 0): the same bytes, not listed again
 //   disk 1: offset 392368, 688 bytes of zeros where a header would be: no disk
+//   disk 1: offset 30000, inside track 5 of disk 0: disk 0's size field, 30000, is smaller than where ...
 //
 // A disk d88cut finds is always listed in full, or said to be the same bytes
 // as one that is; a sound image has every disk listed in full.
@@ -26,13 +27,16 @@ enum class Listing {
   Full,          // a block of its own
   SameStart,     // where an earlier disk starts (a size of 0 before it): the same bytes
   InsideHeader,  // inside the header of the disk before it (a size below a header)
+  InsideTracks,  // inside the tracks of an earlier disk whose size is smaller than where they lie
   Empty,         // a header of zero bytes: padding after the last disk, no disk
   NoDisk,        // the bytes after the last real disk, read as a header that leads nowhere
 };
 
 struct DiskListing {
   Listing listing = Listing::Full;
-  std::int32_t reference = -1;  // SameStart: the first disk at that offset
+  std::int32_t reference = -1;  // SameStart: the first disk at that offset; InsideTracks: the disk
+  std::int32_t track = -1;      // InsideTracks: the track of `reference` it starts in
+  std::uint32_t size = 0;       // InsideTracks: the size field of `reference`
 };
 
 // Every disk's listing, in directory order. Selects disks on the way.

@@ -376,6 +376,21 @@ std::vector<Variation> Variations() {
                                "the directory ends after disk 0: the file ends there"}});
   }
   {
+    // A size field smaller than where the disk's tracks lie: the directory's
+    // next "disk" is read from inside track 5's data. d88cut cuts what lies
+    // within the size and passes the rest silently.
+    Disk disk = Program();
+    disk.size = 30000;
+    rows.push_back({.name = "DiskInsideAnotherDisksTracks",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"disk 1: offset 30000, inside track 5 of disk 0: disk 0's size field, 30000, is smaller "
+                               "than where its tracks lie; read as a disk from there, it is none: not listed; d88cut "
+                               "passes it silently"},
+                    .absent = {"disk 1: offset 30000, size"},
+                    .cutOut = Found("Program Disk") + Cutting("PROG"),
+                    .files = {{"PROG", StandardRun(1, 2, 1, 40)}}});
+  }
+  {
     // The same, with the hidden disk's header of an older tool: 160 entries.
     Disk first = Program();
     Disk second = CompleteDisk('4', 4);
