@@ -180,6 +180,11 @@ constexpr MessageText Texts[] = {
     {M::RNextBeyondRange, "the next disk would start at {offset}, at 2^31 or beyond",
      "次のディスクは位置 {offset} (2^31 以上) から始まることになります"},
     {M::RUnreadFollow, "; {count} bytes of the file follow unread", "。ファイルの残り {count} バイトは読み込みません"},
+    {M::RPastTheLimit,
+     "  past it     disk {disk}, at offset {offset}, lies past the {max} disks the directory lists{cost}; in a file of "
+     "its own, d88cut would read it",
+     "  並びの後    ディスク {disk} (位置 {offset}) は、ディスクの並びに入る {max} 枚より後ろにあります{cost}。"
+     "別のファイルに分ければ、d88cut はこのディスクを読み込みます"},
     {M::RDamagedList, "; damaged: {list}", "。損傷: {list}"},
     {M::RDamagedItem, "{id}: {damage} ({status}), {bytes}", "{id}: {damage} ({status})、{bytes}"},
     {M::RBytesOf, "bytes {first}-{last} of {file}", "{file} のバイト {first}-{last}"},
@@ -210,6 +215,12 @@ constexpr MessageText Texts[] = {
      "reach it, and d88cut passes it by",
      "このディスクの大きさの中、位置 {offset} にディスクヘッダーがあります: \"{name}\"、大きさ {size} "
      "バイト。ディスクの並びはそこまで届かず、d88cut は読み飛ばします"},
+    {M::RHiddenReach, "; this disk's size field, {size}, would reach it as {fix}",
+     "。このディスクの大きさの欄 ({size}) が {fix} なら、ディスクの並びはそこに届きます"},
+    {M::RUnreachedCosts, "; it is {kind}, so d88cut does not cut {files}",
+     "。これは {kind} なので、d88cut は {files} を切り出しません"},
+    {M::RUnreachedCutsNothing, "; it is {kind}, from which d88cut cuts nothing",
+     "。これは {kind} ですが、d88cut が切り出すファイルはありません"},
     {M::RDiskHeaderLost, "\ndisk {disk}: offset {offset}, its header can no longer be read",
      "\nディスク {disk}: 位置 {offset}、ヘッダーをもう読み込めません"},
     {M::RDiskLine, "\ndisk {disk}: offset {offset}, size {size} bytes, {extent}",

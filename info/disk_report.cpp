@@ -14,6 +14,7 @@
 #include "info/disk_listing.h"
 #include "info/report_printer.h"
 #include "info/track_survey.h"
+#include "info/unreached_disk.h"
 #include "platform/text_encoding.h"
 #include "platform/text_output.h"
 
@@ -329,6 +330,28 @@ bool HoldsDeletedData(const D88Image::SectorRecord& sector) {
   return !d88::IsDamaged(sector.status) && (sector.status == d88::SectorStatus::DeletedData || sector.deleted != 0);
 }
 
+// The disks of the set that follow where a directory of MaxDisks disks ends:
+// d88cut never reads them. One line each, in file order.
+std::vector<std::string> PastTheLimit(const Voice& voice, D88Image& image) {
+  std::vector<std::string> lines;
+  const D88Image::DirectoryEnd end = image.EndOfDirectory();
+  const std::int32_t last = image.DiskCount() - 1;
+  // A chain that stays at one place (a size of 0) holds nothing after it.
+  if (end.why != D88Image::DirectoryEnd::Why::DiskLimit || end.next == Unsigned(image.DiskOffsets()[last])) {
+    return lines;
+  }
+  const std::vector<UnreachedDisk> disks = DisksFrom(image, end.next, d88::MaxDisks);
+  for (std::size_t k = 0; k < disks.size(); ++k) {
+    if (disks[k].kind == nullptr) continue;
+    lines.push_back(Words(voice, Message::RPastTheLimit,
+                          {{"disk", Number(static_cast<std::size_t>(d88::MaxDisks) + k)},
+                           {"offset", Number(disks[k].offset)},
+                           {"max", Number(d88::MaxDisks)},
+                           Composed("cost", CostOf(voice, disks[k]))}));
+  }
+  return lines;
+}
+
 // What the image says of the sectors a cut's file holds: "; damaged:
 // 3/1/5/1: a data CRC error (0xB0), bytes 1024-1279 of MUS001; deleted data,
 // which is no damage: ...; 39/1/3/1 stored twice; the first copy is read".
@@ -490,26 +513,47 @@ std::string ShortTable(const Voice& voice, const D88Image& image) {
                {{"entries", Number(entries)}, {"count", Number(d88::TrackCount)}, {"offset", Number(at)}});
 }
 
-// A disk header right after the disk's last track, inside its size: a disk
-// that the directory does not reach. Empty when there is none.
-std::string HiddenDisk(const ReportPrinter& printer, D88Image& image, std::int64_t lastTrackEnd,
-                       std::uint64_t fileLength) {
-  if (lastTrackEnd < 0) return "";
-  const auto at = static_cast<std::uint64_t>(lastTrackEnd);
-  const std::uint64_t diskEnd = static_cast<std::uint64_t>(image.DiskStart()) + Unsigned(image.DiskSize());
-  if (at + d88::DiskHeaderSize > std::min(diskEnd, fileLength)) return "";
+// Whether a disk header that the directory does not list stands at `at`,
+// below `limit`: a size that fits the file and a track table of the form
+// the format gives it.
+bool HeaderStandsAt(D88Image& image, std::uint64_t at, std::uint64_t limit, std::uint64_t fileLength) {
+  if (at + d88::DiskHeaderSize > std::min(limit, fileLength)) return false;
   std::array<std::uint8_t, d88::DiskHeaderSize> header{};
-  if (image.ReadBytes(lastTrackEnd, header) != header.size()) return "";
+  if (image.ReadBytes(static_cast<std::int64_t>(at), header) != header.size()) return false;
   const std::uint32_t size = d88::ReadLe32(std::span(header).subspan(d88::DiskSizeOffset).first<4>());
   const std::uint32_t firstEntry = d88::ReadLe32(std::span(header).subspan(d88::TrackTableOffset).first<4>());
   const bool tableFits = firstEntry == d88::DiskHeaderSize || firstEntry == d88::DiskHeaderSize - 4 * 4;
-  if (!tableFits || size < d88::DiskHeaderSize || at + size > fileLength) return "";
-  std::array<char, d88::DiskNameSize + 1> name{};
-  std::copy_n(header.begin(), d88::DiskNameSize, name.begin());
-  return Words(printer.Voice(), Message::RHidden,
-               {{"offset", Number(at)},
-                Composed("name", EscapeName(name.data(), printer.NamesCharset())),
-                {"size", Number(size)}});
+  return tableFits && size >= d88::DiskHeaderSize && at + size <= fileLength;
+}
+
+// The disk headers after the disk's last track, inside its size: disks that
+// the directory does not reach, one after the other, each with what it costs;
+// the first also with the size field that would reach them.
+std::vector<std::string> HiddenDisks(const ReportPrinter& printer, D88Image& image, std::int64_t lastTrackEnd,
+                                     std::uint64_t fileLength) {
+  std::vector<std::string> lines;
+  if (lastTrackEnd < 0) return lines;
+  const Voice& voice = printer.Voice();
+  const auto start = static_cast<std::uint64_t>(image.DiskStart());
+  const std::uint64_t diskEnd = start + Unsigned(image.DiskSize());
+  auto at = static_cast<std::uint64_t>(lastTrackEnd);
+  while (lines.size() < static_cast<std::size_t>(d88::MaxDisks) && HeaderStandsAt(image, at, diskEnd, fileLength)) {
+    const std::vector<UnreachedDisk> found = DisksFrom(image, at, 1);
+    if (found.empty()) break;
+    const UnreachedDisk& disk = found.front();
+    std::string line = Words(voice, Message::RHidden,
+                             {{"offset", Number(at)},
+                              Composed("name", EscapeName(disk.name.c_str(), printer.NamesCharset())),
+                              {"size", Number(disk.size)}});
+    line += CostOf(voice, disk);
+    if (lines.empty()) {
+      line += Words(voice, Message::RHiddenReach,
+                    {{"size", Number(Unsigned(image.DiskSize()))}, {"fix", Number(at - start)}});
+    }
+    lines.push_back(std::move(line));
+    at += disk.size;
+  }
+  return lines;
 }
 
 void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walked& walked, ReportPrinter& printer) {
@@ -548,7 +592,7 @@ void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walke
     ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, printer);
   }
   PrintTracks(tracks, k, printer);
-  if (const std::string hidden = HiddenDisk(printer, image, tracks.end, fileLength); !hidden.empty()) {
+  for (const std::string& hidden : HiddenDisks(printer, image, tracks.end, fileLength)) {
     printer.Line(Words(voice, Message::RHiddenLine, {Composed("text", hidden)}));
   }
 }
@@ -595,6 +639,7 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
   }
   printer.Place(Words(voice, Message::RPlaceDirectoryEnd));
   printer.Line(AfterBlankLine(DirectoryEnd(voice, image, fileLength)));
+  for (const std::string& line : PastTheLimit(voice, image)) printer.Line(line);
 }
 
 int Report(D88Image& image, const frame::RunFrame& run, std::uint64_t fileLength, std::string* copy) {

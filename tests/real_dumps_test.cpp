@@ -362,33 +362,42 @@ std::vector<Variation> Variations() {
                                "but 18 lie before the end of the file"}});
   }
   {
-    // The first disk's size is the file's length: the second is inside it.
+    // The first disk's size is the file's length: the two after it are
+    // inside it, each named with the files it costs.
     Disk first = Program();
-    first.size = static_cast<std::uint32_t>(2 * SoundDiskBytes);
+    first.size = static_cast<std::uint32_t>(3 * SoundDiskBytes);
     Disk second = CompleteDisk('4', 4);
     second.name = "\x83Q\x81[\x83\x80";
-    rows.push_back({.name = "DiskInsideADisksSize",
-                    .image = d88test::BuildImage(std::vector{first, second}),
-                    .report = {"1 disk in a file of " + At(2 * SoundDiskBytes) + " bytes",
+    rows.push_back({.name = "DisksInsideADisksSize",
+                    .image = d88test::BuildImage(std::vector{first, second, CompleteDisk('3', 3)}),
+                    .report = {"1 disk in a file of " + At(3 * SoundDiskBytes) + " bytes",
                                "  hidden      a disk header at offset " + At(SoundDiskBytes) +
                                    ", inside this disk's size: \"\x83Q\x81[\x83\x80\", size " + At(SoundDiskBytes) +
-                                   " bytes; the directory does not reach it, and d88cut passes it by",
+                                   " bytes; the directory does not reach it, and d88cut passes it by; it is Disk C, so "
+                                   "d88cut does not cut MUS300-MUS307; this disk's size field, " +
+                                   At(3 * SoundDiskBytes) + ", would reach it as " + At(SoundDiskBytes),
+                               "  hidden      a disk header at offset " + At(2 * SoundDiskBytes) +
+                                   ", inside this disk's size: \"DISK 3\", size " + At(SoundDiskBytes) +
+                                   " bytes; the directory does not reach it, and d88cut passes it by; it is Disk B, "
+                                   "from which d88cut cuts nothing",
                                "the directory ends after disk 0: the file ends there"}});
   }
   {
-    // A size field smaller than where the disk's tracks lie: the directory's
-    // next "disk" is read from inside track 5's data. d88cut cuts what lies
-    // within the size and passes the rest silently.
-    Disk disk = Program();
-    disk.size = 30000;
-    rows.push_back({.name = "DiskInsideAnotherDisksTracks",
-                    .image = d88test::BuildDisk(disk),
-                    .report = {"disk 1: offset 30000, inside track 5 of disk 0: disk 0's size field, 30000, is smaller "
-                               "than where its tracks lie; read as a disk from there, it is none: not listed; d88cut "
-                               "passes it silently"},
-                    .absent = {"disk 1: offset 30000, size"},
-                    .cutOut = Found("Program Disk") + Cutting("PROG"),
-                    .files = {{"PROG", StandardRun(1, 2, 1, 40)}}});
+    // A disk of the set after the 64th, behind one that is not: the
+    // directory ends before both.
+    std::vector<Disk> disks(65, d88test::BootOnlyDisk('3'));
+    disks.back() = d88test::BootOnlyDisk('9');
+    disks.push_back(CompleteDisk('4', 4));
+    const std::size_t at = 65 * d88test::BuildDisk(d88test::BootOnlyDisk('3')).size();
+    std::string found;
+    for (int k = 0; k < 64; ++k) found += Found("Disk B");
+    rows.push_back({.name = "DiskOfTheSetPastThe64th",
+                    .image = d88test::BuildImage(disks),
+                    .report = {"  past it     disk 65, at offset " + At(at) +
+                               ", lies past the 64 disks the directory lists; it is Disk C, so d88cut does not cut "
+                               "MUS300-MUS307; in a file of its own, d88cut would read it"},
+                    .cutOut = found,
+                    .files = {}});
   }
   {
     // The same, with the hidden disk's header of an older tool: 160 entries.
@@ -401,7 +410,9 @@ std::vector<Variation> Variations() {
                     .image = d88test::BuildImage(std::vector{first, second}),
                     .report = {"  hidden      a disk header at offset " + At(SoundDiskBytes) +
                                ", inside this disk's size: \"DISK 4\", size " + At(hiddenBytes) +
-                               " bytes; the directory does not reach it, and d88cut passes it by"}});
+                               " bytes; the directory does not reach it, and d88cut passes it by; it is Disk C, so "
+                               "d88cut does not cut MUS300-MUS307; this disk's size field, " +
+                               At(SoundDiskBytes + hiddenBytes) + ", would reach it as " + At(SoundDiskBytes)}});
   }
   {
     Disk disk = Program();
