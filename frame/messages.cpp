@@ -230,6 +230,11 @@ constexpr MessageText Texts[] = {
     {M::RProtectLine, "  protect     {hex}{words}", "  書込禁止    {hex}{words}"},
     {M::RVerdictLine, "  d88cut      {verdict}", "  d88cut      {verdict}"},
     {M::RTableLine, "  table       {text}", "  テーブル    {text}"},
+    {M::RBeyondSignedRange,
+     "  range       tracks {tracks} start at 2^31 or beyond in the file, past the range the format's fields are sure "
+     "to reach: they are read as any other, but other D88 tools may not read them",
+     "  範囲        トラック {tracks} はファイルの 2^31 以降から始まり、形式の欄が確実に届く範囲を超えています。"
+     "ほかのトラックと同じように読み込みますが、ほかの D88 ツールでは読めないことがあります"},
     {M::RHiddenLine, "  hidden      {text}", "  未到達      {text}"},
     {M::ROneDisk, "{count} disk in a file of {size} bytes", "{size} バイトのファイルにディスク {count} 枚"},
     {M::RDisks, "{count} disks in a file of {size} bytes", "{size} バイトのファイルにディスク {count} 枚"},

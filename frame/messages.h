@@ -174,6 +174,7 @@ enum class Message {
   RProtectLine,
   RVerdictLine,
   RTableLine,
+  RBeyondSignedRange,
   RHiddenLine,
   ROneDisk,
   RDisks,

@@ -503,6 +503,33 @@ void PrintTracks(const DiskTracks& tracks, std::int32_t disk, ReportPrinter& pri
   }
 }
 
+// "tracks 1-79" for the tracks of the selected disk that start at file
+// position 2^31 or beyond: the reader reads them as any other, but the
+// format's own 32-bit fields end there, and other tools of the format may not
+// reach them. Empty when none does.
+std::string BeyondSignedRange(const Voice& voice, const D88Image& image) {
+  constexpr std::int64_t Limit = std::int64_t{1} << 31;
+  std::string tracks;
+  std::int32_t first = -1;
+  const auto close = [&](std::int32_t last) {
+    if (first < 0) return;
+    if (!tracks.empty()) tracks += ListSeparator(voice);
+    tracks += first == last ? Number(first) : Number(first) + "-" + Number(last);
+    first = -1;
+  };
+  const std::int32_t entries = image.TableEntries();
+  for (std::int32_t track = 0; track < entries; ++track) {
+    if (image.HasTrack(track) && image.TrackStart(track) >= Limit) {
+      if (first < 0) first = track;
+    } else {
+      close(track - 1);
+    }
+  }
+  close(entries - 1);
+  if (tracks.empty()) return "";
+  return Words(voice, Message::RBeyondSignedRange, {{"tracks", tracks}});
+}
+
 // "160 entries, not 164: ..." for a table cut short by its first track's data.
 std::string ShortTable(const Voice& voice, const D88Image& image) {
   const std::int32_t entries = image.TableEntries();
@@ -582,6 +609,8 @@ void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walke
   if (const std::string table = ShortTable(voice, image); !table.empty()) {
     printer.Line(Words(voice, Message::RTableLine, {Composed("text", table)}));
   }
+
+  if (const std::string beyond = BeyondSignedRange(voice, image); !beyond.empty()) printer.Line(beyond);
 
   const DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, printer);
   const diskset::Recognition recognition = RecogniseSelected(image);

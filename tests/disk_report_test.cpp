@@ -2,9 +2,12 @@
 // with what can be read, and the failure is said once and fails the run.
 #include "info/disk_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/text_output.h"
 #include "tests/support/captured_stream.h"
@@ -12,6 +15,32 @@
 #include "tests/support/faulty_source.h"
 
 namespace {
+
+// A file of `length` bytes that holds `pieces` at their offsets and zeros
+// everywhere else, without holding the zeros: images at 2^31 and beyond.
+class SparseSource final : public d88::ByteSource {
+ public:
+  SparseSource(std::uint64_t length, std::vector<std::pair<std::uint64_t, d88test::Bytes>> at)
+      : size(length), pieces(std::move(at)) {}
+
+  std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code&) override {
+    if (position >= size) return 0;
+    const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(destination.size(), size - position));
+    std::fill_n(destination.begin(), count, std::uint8_t{0});
+    for (const auto& [offset, bytes] : pieces) {
+      const std::uint64_t from = std::max(offset, position);
+      const std::uint64_t to = std::min(offset + bytes.size(), position + count);
+      if (from < to)
+        std::copy(bytes.begin() + (from - offset), bytes.begin() + (to - offset),
+                  destination.begin() + (from - position));
+    }
+    return count;
+  }
+
+ private:
+  std::uint64_t size;
+  std::vector<std::pair<std::uint64_t, d88test::Bytes>> pieces;
+};
 
 frame::RunFrame Frame(const d88test::CapturedStream& out, const d88test::CapturedStream& err) {
   return {d88info::ProgramName, "image.d88", {}, out.Stream(), err.Stream()};
@@ -50,6 +79,29 @@ TEST(DiskReport, FailedReadFailsTheReportAndIsSaidOnce) {
                                 std::to_string(second) + " cannot be read (Input/output error)\n"),
             std::string::npos)
       << out.Contents();
+}
+
+// Tracks that start at 2^31 or beyond are read as any other, and said at
+// their disk: the second disk starts 1000 bytes before 2^31, so its track 0
+// lies below and every other track above.
+TEST(DiskReport, TracksPastTheSignedRangeAreSaidAtTheirDisk) {
+  constexpr std::uint64_t Second = (std::uint64_t{1} << 31) - 1000;
+  d88test::Disk unformatted;
+  unformatted.size = static_cast<std::uint32_t>(Second);
+  const d88test::Bytes diskC = d88test::BuildDisk(d88test::CompleteDisk('4', 4));
+  SparseSource source(Second + diskC.size(), {{0, d88test::BuildDisk(unformatted)}, {Second, diskC}});
+  d88::D88Image image;
+  ASSERT_TRUE(image.Open(source));
+  const std::string report = d88info::ReportText(image, Second + diskC.size());
+  const auto line = [](const std::string& text) { return text + (d88os::EndsLinesWithCrLf(stdout) ? "\r\n" : "\n"); };
+  EXPECT_NE(report.find(line("  range       tracks 1-79 start at 2^31 or beyond in the file, past the range the "
+                             "format's fields are sure to reach: they are read as any other, but other D88 tools may "
+                             "not read them")),
+            std::string::npos)
+      << report.substr(0, 1500);
+  EXPECT_EQ(report.find("  range  "), report.rfind("  range  ")) << "said once, at the disk";
+  EXPECT_NE(report.find(line("  cut         MUS307   1920 bytes: full")), std::string::npos);
+  EXPECT_NE(report.find(line("  track 79    18 records: 39/1/1-18/1")), std::string::npos);
 }
 
 // The report as text for a file is the report as printed, with the
