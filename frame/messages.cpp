@@ -121,6 +121,16 @@ constexpr MessageText Texts[] = {
     {M::RCutShort,
      "\nthe report is cut short here, in {place}, after {bytes} bytes: a report holds at most {max} bytes",
      "\nレポートはここで打ち切りました ({place}、{bytes} バイトの後): レポートは最大 {max} バイトです"},
+    {M::RDetailLeftOutOne,
+     "the track lines of {count} disk are left out, to keep the report within {max} bytes; every disk's summary above "
+     "is whole",
+     "レポートを {max} バイト以内に収めるため、ディスク {count} 枚分のトラックの行を省きました。どのディスクも、"
+     "要約は省かずに示しています"},
+    {M::RDetailLeftOut,
+     "the track lines of {count} disks are left out, to keep the report within {max} bytes; every disk's summary "
+     "above is whole",
+     "レポートを {max} バイト以内に収めるため、ディスク {count} 枚分のトラックの行を省きました。どのディスクも、"
+     "要約は省かずに示しています"},
     {M::RPlaceFirstLine, "its first line", "最初の行"},
     {M::RPlaceDisk, "disk {disk}", "ディスク {disk}"},
     {M::RPlaceTrack, "disk {disk}, track {track}", "ディスク {disk} のトラック {track}"},

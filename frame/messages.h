@@ -100,6 +100,8 @@ enum class Message {
   InfoUsage,
   // d88info's report, word for word.
   RCutShort,
+  RDetailLeftOutOne,
+  RDetailLeftOut,
   RPlaceFirstLine,
   RPlaceDisk,
   RPlaceTrack,

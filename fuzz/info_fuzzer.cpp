@@ -2,10 +2,13 @@
 // report keeps its rules (tests/support/report_rules.h): it stays within its
 // limit and names no place outside the file. The same report in Japanese,
 // for a UTF-8 terminal, stays within the limit too and is UTF-8 throughout,
-// whatever bytes the image's names hold.
+// whatever bytes the image's names hold. At a small limit, every disk's
+// summary comes before any track line: a report that is not cut short names
+// every disk of the directory, and one that is holds no track line.
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "fuzz/fuzz_input.h"
 #include "info/disk_report.h"
@@ -21,6 +24,21 @@ const std::filesystem::path& ReportPath() {
   static const std::filesystem::path path = dir.path() / "report.txt";
   return path;
 }
+
+// Whether the report names disk `k`: in its own block, or in a line that
+// stands for several ("disks 2-63: ...").
+bool Names(const std::string& report, std::int32_t k) {
+  if (report.find("\ndisk " + std::to_string(k) + ": ") != std::string::npos) return true;
+  for (std::size_t at = report.find("\ndisks "); at != std::string::npos; at = report.find("\ndisks ", at + 1)) {
+    int first = -1;
+    int last = -1;
+    if (std::sscanf(report.c_str() + at, "\ndisks %d-%d:", &first, &last) == 2 && first <= k && k <= last) return true;
+  }
+  return false;
+}
+
+// A limit at which the track lines of a few disks pass it.
+constexpr std::size_t SmallLimit = 16 << 10;
 
 }  // namespace
 
@@ -45,5 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       d88info::ReportText(image, size, frame::Voice{frame::Language::Japanese, d88os::Utf8, true});
   if (japanese.size() > d88info::MaxReportBytes) d88fuzz::Fail("a Japanese report past its limit");
   if (!d88os::IsUtf8(japanese)) d88fuzz::Fail("a Japanese report that is not UTF-8");
+
+  std::string small;
+  d88info::ReportPrinter printer(small, false, SmallLimit);
+  d88info::ReportImage(image, size, printer);
+  if (small.size() > SmallLimit) d88fuzz::Fail("a report past its limit");
+  if (printer.Full()) {
+    if (small.find("\n  track ") != std::string::npos) d88fuzz::Fail("a track line before a summary it cut off");
+  } else {
+    for (std::int32_t k = 0; k < image.DiskCount(); ++k) {
+      if (!Names(small, k)) d88fuzz::Fail("a disk whose summary is missing");
+    }
+  }
   return 0;
 }

@@ -395,13 +395,13 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
 }
 
 void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<std::int64_t, Repeat>& repeats,
-                std::uint64_t fileLength, ReportPrinter& printer) {
+                std::uint64_t fileLength, ReportBlock& block) {
   static std::array<std::uint8_t, diskset::DataBufferSize> run;
   diskset::ForEachCut(plan, [&](const char* name, const diskset::CutEntry& row) {
     const std::size_t wanted = diskset::RunSize(row);
     diskset::DeliveredSectors delivered(diskset::CutSizeCode);
     const D88Image::RunReport report = diskset::ReadRowRun(image, row, run, &delivered);
-    const Voice& voice = printer.Voice();
+    const Voice& voice = block.Voice();
     const frame::Argument where = Composed("where", Where(voice, report));
     const frame::Argument why = Composed("why", StopReason(voice, image, report, diskset::CutSectorSize, fileLength));
     std::string state;
@@ -415,9 +415,8 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
           {{"got", Number(static_cast<std::uint64_t>(report.delivered))}, {"wanted", Number(wanted)}, where, why});
     }
     state += SectorsOfCut(voice, name, delivered, row, repeats);
-    printer.Line(
-        Words(voice, Message::RCutLine,
-              {{"name", Format("%-6s", name)}, {"count", Format("%6d", row.count)}, Composed("state", state)}));
+    block.Line(Words(voice, Message::RCutLine,
+                     {{"name", Format("%-6s", name)}, {"count", Format("%6d", row.count)}, Composed("state", state)}));
   });
 }
 
@@ -444,8 +443,8 @@ struct DiskTracks {
 };
 
 DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std::uint64_t fileLength,
-                        ReportPrinter& printer) {
-  const Voice& voice = printer.Voice();
+                        const ReportBlock& block) {
+  const Voice& voice = block.Voice();
   DiskTracks tracks;
   std::int64_t lastStart = -1;
   auto add = [&](std::int32_t track, std::string text, std::vector<std::string> marks = {}) {
@@ -457,7 +456,7 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
     }
   };
   const std::int32_t entries = image.TableEntries();
-  for (std::int32_t track = 0; track < entries && !printer.Full(); ++track) {
+  for (std::int32_t track = 0; track < entries; ++track) {
     const std::int32_t entry = image.TrackOffsets()[track];
     if (entry == 0) continue;
     if (!image.HasTrack(track)) {
@@ -488,18 +487,18 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
   return tracks;
 }
 
-void PrintTracks(const DiskTracks& tracks, std::int32_t disk, ReportPrinter& printer) {
-  const Voice& voice = printer.Voice();
+void PrintTracks(const DiskTracks& tracks, std::int32_t disk, ReportBlock& block) {
+  const Voice& voice = block.Voice();
   for (const TrackLines& line : tracks.lines) {
-    printer.Place(Words(voice, Message::RPlaceTrack, {{"disk", Number(disk)}, {"track", Number(line.first)}}));
+    block.Place(Words(voice, Message::RPlaceTrack, {{"disk", Number(disk)}, {"track", Number(line.first)}}));
     if (line.first == line.last) {
-      printer.Line(
+      block.Detail(
           Words(voice, Message::RTrackLine, {{"track", Format("%-5d", line.first)}, Composed("text", line.text)}));
     } else {
-      printer.Line(Words(voice, Message::RTracksLine,
+      block.Detail(Words(voice, Message::RTracksLine,
                          {{"first", Number(line.first)}, {"last", Number(line.last)}, Composed("text", line.text)}));
     }
-    for (const std::string& mark : line.marks) printer.Line("              " + mark);
+    for (const std::string& mark : line.marks) block.Detail("              " + mark);
   }
 }
 
@@ -556,11 +555,11 @@ bool HeaderStandsAt(D88Image& image, std::uint64_t at, std::uint64_t limit, std:
 // The disk headers after the disk's last track, inside its size: disks that
 // the directory does not reach, one after the other, each with what it costs;
 // the first also with the size field that would reach them.
-std::vector<std::string> HiddenDisks(const ReportPrinter& printer, D88Image& image, std::int64_t lastTrackEnd,
+std::vector<std::string> HiddenDisks(const ReportBlock& block, D88Image& image, std::int64_t lastTrackEnd,
                                      std::uint64_t fileLength) {
   std::vector<std::string> lines;
   if (lastTrackEnd < 0) return lines;
-  const Voice& voice = printer.Voice();
+  const Voice& voice = block.Voice();
   const auto start = static_cast<std::uint64_t>(image.DiskStart());
   const std::uint64_t diskEnd = start + Unsigned(image.DiskSize());
   auto at = static_cast<std::uint64_t>(lastTrackEnd);
@@ -570,7 +569,7 @@ std::vector<std::string> HiddenDisks(const ReportPrinter& printer, D88Image& ima
     const UnreachedDisk& disk = found.front();
     std::string line = Words(voice, Message::RHidden,
                              {{"offset", Number(at)},
-                              Composed("name", EscapeName(disk.name.c_str(), printer.NamesCharset())),
+                              Composed("name", EscapeName(disk.name.c_str(), block.NamesCharset())),
                               {"size", Number(disk.size)}});
     line += CostOf(voice, disk);
     if (lines.empty()) {
@@ -583,46 +582,45 @@ std::vector<std::string> HiddenDisks(const ReportPrinter& printer, D88Image& ima
   return lines;
 }
 
-void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walked& walked, ReportPrinter& printer) {
-  const Voice& voice = printer.Voice();
+void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walked& walked, ReportBlock& block) {
+  const Voice& voice = block.Voice();
   const std::uint32_t offset = Unsigned(image.DiskOffsets()[k]);
   if (!image.SelectDisk(k)) {
-    printer.Line(Words(voice, Message::RDiskHeaderLost, {{"disk", Number(k)}, {"offset", Number(offset)}}));
+    block.Line(Words(voice, Message::RDiskHeaderLost, {{"disk", Number(k)}, {"offset", Number(offset)}}));
     return;
   }
   image.SetSectorRange(diskset::FirstSector, diskset::LastSector);
   const std::uint32_t size = Unsigned(image.DiskSize());
-  printer.Line(Words(voice, Message::RDiskLine,
-                     {{"disk", Number(k)},
-                      {"offset", Number(offset)},
-                      {"size", Number(size)},
-                      Composed("extent", image.DiskSize() < 0 ? Words(voice, Message::RSizeNegative)
-                                                              : Extent(voice, offset, size, fileLength))}));
-  printer.Line(
-      Words(voice, Message::RNameLine, {Composed("name", EscapeName(image.DiskName(), printer.NamesCharset()))}));
-  printer.Line(
+  block.Line(Words(voice, Message::RDiskLine,
+                   {{"disk", Number(k)},
+                    {"offset", Number(offset)},
+                    {"size", Number(size)},
+                    Composed("extent", image.DiskSize() < 0 ? Words(voice, Message::RSizeNegative)
+                                                            : Extent(voice, offset, size, fileLength))}));
+  block.Line(Words(voice, Message::RNameLine, {Composed("name", EscapeName(image.DiskName(), block.NamesCharset()))}));
+  block.Line(
       Words(voice, Message::RMediaLine,
             {{"hex", Hex(static_cast<std::uint8_t>(image.MediaType()))}, {"media", MediaName(image.MediaType())}}));
-  printer.Line(Words(voice, Message::RProtectLine,
-                     {{"hex", Hex(static_cast<std::uint8_t>(image.WriteProtect()))},
-                      Composed("words", ProtectName(voice, image.WriteProtect()))}));
+  block.Line(Words(voice, Message::RProtectLine,
+                   {{"hex", Hex(static_cast<std::uint8_t>(image.WriteProtect()))},
+                    Composed("words", ProtectName(voice, image.WriteProtect()))}));
   if (const std::string table = ShortTable(voice, image); !table.empty()) {
-    printer.Line(Words(voice, Message::RTableLine, {Composed("text", table)}));
+    block.Line(Words(voice, Message::RTableLine, {Composed("text", table)}));
   }
 
-  if (const std::string beyond = BeyondSignedRange(voice, image); !beyond.empty()) printer.Line(beyond);
+  if (const std::string beyond = BeyondSignedRange(voice, image); !beyond.empty()) block.Line(beyond);
 
-  const DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, printer);
+  const DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, block);
   const diskset::Recognition recognition = RecogniseSelected(image);
   std::string verdict = DescribeBootSector(voice, image, recognition, fileLength);
   if (recognition.verdict != diskset::Verdict::Recognised) verdict += BootSectorMarks(voice, image);
-  printer.Line(Words(voice, Message::RVerdictLine, {Composed("verdict", verdict)}));
+  block.Line(Words(voice, Message::RVerdictLine, {Composed("verdict", verdict)}));
   if (recognition.kind != nullptr && recognition.kind->cuts != nullptr) {
-    ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, printer);
+    ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, block);
   }
-  PrintTracks(tracks, k, printer);
-  for (const std::string& hidden : HiddenDisks(printer, image, tracks.end, fileLength)) {
-    printer.Line(Words(voice, Message::RHiddenLine, {Composed("text", hidden)}));
+  PrintTracks(tracks, k, block);
+  for (const std::string& hidden : HiddenDisks(block, image, tracks.end, fileLength)) {
+    block.Line(Words(voice, Message::RHiddenLine, {Composed("text", hidden)}));
   }
 }
 
@@ -648,27 +646,51 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
   const auto same = std::count_if(listings.begin(), listings.end(),
                                   [](const DiskListing& listing) { return listing.listing == Listing::SameStart; });
   const Voice& voice = printer.Voice();
+  std::vector<ReportBlock> blocks;
   std::string first = Words(voice, diskCount == 1 ? Message::ROneDisk : Message::RDisks,
                             {{"count", Number(diskCount)}, {"size", Number(fileLength)}});
   if (same > 0) first += Words(voice, Message::RDistinct, {{"count", Number(diskCount - same)}});
-  printer.Line(first);
+  blocks.emplace_back(printer).Line(first);
 
   Walked walked;
-  for (std::int32_t k = 0; k < diskCount && !printer.Full();) {
-    printer.Place(Words(voice, Message::RPlaceDisk, {{"disk", Number(k)}}));
+  for (std::int32_t k = 0; k < diskCount;) {
+    ReportBlock& block = blocks.emplace_back(printer);
+    block.Place(Words(voice, Message::RPlaceDisk, {{"disk", Number(k)}}));
     const DiskListing& listing = listings[static_cast<std::size_t>(k)];
     if (listing.listing == Listing::Full) {
-      ReportDisk(image, k, fileLength, walked, printer);
+      ReportDisk(image, k, fileLength, walked, block);
       ++k;
       continue;
     }
     const std::int32_t last = LastOfLine(listings, k);
-    printer.Line(AfterBlankLine(Summary(voice, image, listing, k, last, fileLength)));
+    block.Line(AfterBlankLine(Summary(voice, image, listing, k, last, fileLength)));
     k = last + 1;
   }
-  printer.Place(Words(voice, Message::RPlaceDirectoryEnd));
-  printer.Line(AfterBlankLine(DirectoryEnd(voice, image, fileLength)));
-  for (const std::string& line : PastTheLimit(voice, image)) printer.Line(line);
+  ReportBlock& end = blocks.emplace_back(printer);
+  end.Place(Words(voice, Message::RPlaceDirectoryEnd));
+  end.Line(AfterBlankLine(DirectoryEnd(voice, image, fileLength)));
+  for (const std::string& line : PastTheLimit(voice, image)) end.Line(line);
+
+  // Every summary first; detail in the room they leave, disk by disk in
+  // file order, a disk's whole or none of it.
+  const auto leftOutLine = [&](std::size_t count) {
+    return AfterBlankLine(Words(voice, count == 1 ? Message::RDetailLeftOutOne : Message::RDetailLeftOut,
+                                {{"count", Number(count)}, {"max", Number(printer.Limit())}}));
+  };
+  std::size_t summaries = printer.LineSize(leftOutLine(static_cast<std::size_t>(diskCount)));
+  for (const ReportBlock& block : blocks) summaries += block.SummaryBytes();
+  std::size_t room = printer.Room() > summaries ? printer.Room() - summaries : 0;
+  std::size_t leftOut = 0;
+  for (const ReportBlock& block : blocks) {
+    const bool fits = block.DetailBytes() <= room;
+    if (fits) {
+      room -= block.DetailBytes();
+    } else {
+      ++leftOut;
+    }
+    block.PrintTo(printer, fits);
+  }
+  if (leftOut > 0) printer.Line(leftOutLine(leftOut));
 }
 
 int Report(D88Image& image, const frame::RunFrame& run, std::uint64_t fileLength, std::string* copy) {

@@ -58,6 +58,20 @@ std::size_t ReportPrinter::Emit(const std::string& line) {
   return SizeOf(line);
 }
 
+void ReportBlock::Add(std::string text, bool detail) {
+  (detail ? detailBytes : summaryBytes) += sizes->LineSize(text);
+  hasDetail = hasDetail || detail;
+  entries.push_back({std::move(text), place, detail});
+}
+
+void ReportBlock::PrintTo(ReportPrinter& printer, bool withDetail) const {
+  for (const Entry& entry : entries) {
+    if (entry.detail && !withDetail) continue;
+    printer.Place(entry.place);
+    printer.Line(entry.text);
+  }
+}
+
 std::string Hex(std::uint8_t byte) { return Format("0x%02X", byte); }
 
 std::string Format(const char* format, ...) {

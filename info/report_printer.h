@@ -3,6 +3,11 @@
 // length, so once the next line would pass the limit, one last line says that
 // the report was cut short, where, and why, and every later line is dropped.
 // A sound image of up to 64 disks stays far below the limit.
+//
+// The report is made in blocks (ReportBlock: the first line, each disk, the
+// directory's end), whose lines are either its summary or per-record detail;
+// the report prints every block's summary and gives detail only the room the
+// summaries leave, so that the answer for each disk survives the limit.
 #ifndef D88CUT_INFO_REPORT_PRINTER_H
 #define D88CUT_INFO_REPORT_PRINTER_H
 
@@ -11,6 +16,7 @@
 #include <cstdio>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "frame/messages.h"
 
@@ -42,6 +48,11 @@ class ReportPrinter {
 
   bool Full() const { return full; }
   std::size_t Written() const { return written; }
+  // The bytes the report's lines may take before the last line's room.
+  std::size_t Room() const { return cap > LastLineRoom ? cap - LastLineRoom : 0; }
+  std::size_t Limit() const { return cap; }
+  // The bytes `text` takes as a line of this report, its line end included.
+  std::size_t LineSize(const std::string& text) const { return SizeOf(text + "\n"); }
 
  private:
   // Room kept for the last line: more than it ever takes.
@@ -59,6 +70,43 @@ class ReportPrinter {
   bool full = false;
   std::string place = "its first line";
   frame::Voice voice;
+};
+
+// The lines of one block of the report, in order, kept until the whole
+// report is known: each is part of the block's summary or per-record detail,
+// and stands at a place that a cut-short line would name.
+class ReportBlock {
+ public:
+  explicit ReportBlock(const ReportPrinter& printer) : sizes(&printer) {}
+
+  const frame::Voice& Voice() const { return sizes->Voice(); }
+  const char* NamesCharset() const { return sizes->NamesCharset(); }
+
+  void Place(std::string where) { place = std::move(where); }
+  void Line(std::string text) { Add(std::move(text), false); }
+  void Detail(std::string text) { Add(std::move(text), true); }
+
+  std::size_t SummaryBytes() const { return summaryBytes; }
+  std::size_t DetailBytes() const { return detailBytes; }
+  bool HasDetail() const { return hasDetail; }
+
+  // Prints the block's lines, its detail only `withDetail`.
+  void PrintTo(ReportPrinter& printer, bool withDetail) const;
+
+ private:
+  struct Entry {
+    std::string text;
+    std::string place;
+    bool detail;
+  };
+  void Add(std::string text, bool detail);
+
+  const ReportPrinter* sizes;
+  std::vector<Entry> entries;
+  std::string place;
+  std::size_t summaryBytes = 0;
+  std::size_t detailBytes = 0;
+  bool hasDetail = false;
 };
 
 // The report's words: a message of the catalogue, in the voice.

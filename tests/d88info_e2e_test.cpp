@@ -372,7 +372,8 @@ TEST_F(D88infoTest, SoundImageOfSixtyFourDisksIsListedInFull) {
 // 64 disk headers chained by their sizes, then a megabyte of zeros. Every
 // track of every disk starts at its own place in the headers and walks on
 // through whatever follows: some end soon, many run on into the zeros. The
-// report is cut short at its limit, and says so in its last line.
+// report keeps its limit: every disk's summary is written, and its last line
+// says how many disks' track lines it leaves out.
 TEST_F(D88infoTest, ReportOfAHostileImageStaysShort) {
   Bytes image;
   for (int k = 0; k < 64; ++k) {
@@ -388,11 +389,20 @@ TEST_F(D88infoTest, ReportOfAHostileImageStaysShort) {
   EXPECT_EQ(result.status, 0);
   EXPECT_LE(result.out.size(), d88info::MaxReportBytes);
   EXPECT_GT(Count(result.out, " records in all, not followed past offset "), 0u);
-  const std::string last = "\nthe report is cut short here, in disk ";
+  // Every disk's summary is written; the track lines of some are left out.
+  for (int k = 0; k < 64; ++k) {
+    EXPECT_EQ(Count(result.out, "\ndisk " + std::to_string(k) + ": offset "), 1u) << k;
+  }
+  EXPECT_NE(result.out.find("\nthe directory ends after disk 63: "), std::string::npos);
+  const std::string last = "\nthe track lines of ";
   const std::size_t at = result.out.rfind(last);
   ASSERT_NE(at, std::string::npos);
   EXPECT_EQ(result.out.find('\n', at + 1), result.out.size() - 1) << "the last line";
-  EXPECT_NE(result.out.find(" bytes: a report holds at most 1048576 bytes\n", at), std::string::npos);
+  EXPECT_NE(result.out.find(" disks are left out, to keep the report within 1048576 bytes; every disk's summary "
+                            "above is whole\n",
+                            at),
+            std::string::npos);
+  EXPECT_EQ(Count(result.out, "cut short"), 0u);
 }
 
 }  // namespace

@@ -104,6 +104,43 @@ TEST(DiskReport, TracksPastTheSignedRangeAreSaidAtTheirDisk) {
   EXPECT_NE(report.find(line("  track 79    18 records: 39/1/1-18/1")), std::string::npos);
 }
 
+// 64 copies of Disk C, every sector marked: the track lines would pass the
+// limit, but every disk's summary, its cut lines with their damage, is
+// written, and the last line says how many disks' track lines are left out.
+TEST(DiskReport, EveryDisksSummarySurvivesTheLimit) {
+  d88test::Disk damaged = d88test::CompleteDisk('4', 4);
+  for (auto& [index, track] : damaged.tracks) {
+    for (d88test::Record& record : track) record.status = 0xB0;
+  }
+  const d88test::Bytes bytes = d88test::BuildImage(std::vector(64, damaged));
+  d88::D88Image image;
+  ASSERT_TRUE(image.Open(bytes));
+  // At the report's own limit some disks' track lines fit; at a small one,
+  // where the summaries take most of the room, none does.
+  for (const std::size_t limit : {d88info::MaxReportBytes, std::size_t{128} << 10}) {
+    std::string report;
+    d88info::ReportPrinter printer(report, false, limit);
+    d88info::ReportImage(image, bytes.size(), printer);
+    EXPECT_LE(report.size(), limit);
+    std::size_t from = 0;
+    for (int k = 0; k < 64; ++k) {
+      from = report.find("\ndisk " + std::to_string(k) + ": offset ", from);
+      ASSERT_NE(from, std::string::npos) << k << " at " << limit;
+      EXPECT_NE(report.find("\n  cut         MUS307   1920 bytes: full; damaged: 36/1/12-18/1: data CRC errors "
+                            "(0xB0), bytes 0-1663 of MUS307, 37/0/1/1: a data CRC error (0xB0), bytes 1664-1919 of "
+                            "MUS307\n",
+                            from),
+                std::string::npos)
+          << k << " at " << limit;
+    }
+    EXPECT_EQ(report.find("\n  track 0     ") != std::string::npos, limit == d88info::MaxReportBytes) << limit;
+    const std::size_t last = report.rfind("\nthe track lines of ");
+    ASSERT_NE(last, std::string::npos) << limit;
+    EXPECT_EQ(report.find('\n', last + 1), report.size() - 1) << "the last line";
+    EXPECT_EQ(report.find("cut short"), std::string::npos) << limit;
+  }
+}
+
 // The report as text for a file is the report as printed, with the
 // platform's line ends; with CRLF ends the limit counts the CRs too.
 TEST(DiskReport, ReportTextIsThePrintedReport) {
