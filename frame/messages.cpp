@@ -240,6 +240,8 @@ constexpr MessageText Texts[] = {
     {M::RProtectLine, "  protect     {hex}{words}", "  書込禁止    {hex}{words}"},
     {M::RVerdictLine, "  d88cut      {verdict}", "  d88cut      {verdict}"},
     {M::RTableLine, "  table       {text}", "  テーブル    {text}"},
+    {M::RMapLegend, "  map         . sound  x marked  d deleted  - not read  ! odd  ^ cut",
+     "  マップ      . 正常  x 損傷  d 削除データ  - 読まない  ! 変則  ^ 切り出し"},
     {M::RBeyondSignedRange,
      "  range       tracks {tracks} start at 2^31 or beyond in the file, past the range the format's fields are sure "
      "to reach: they are read as any other, but other D88 tools may not read them",

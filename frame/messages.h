@@ -176,6 +176,7 @@ enum class Message {
   RProtectLine,
   RVerdictLine,
   RTableLine,
+  RMapLegend,
   RBeyondSignedRange,
   RHiddenLine,
   ROneDisk,

@@ -13,6 +13,7 @@
 #include "frame/run_frame.h"
 #include "info/disk_listing.h"
 #include "info/report_printer.h"
+#include "info/track_map.h"
 #include "info/track_survey.h"
 #include "info/unreached_disk.h"
 #include "platform/text_encoding.h"
@@ -440,6 +441,7 @@ struct DiskTracks {
   std::vector<TrackLines> lines;
   std::map<std::int64_t, Repeat> repeats;  // of every track walked
   std::int64_t end = -1;                   // past the last record of the track that starts last
+  TrackMap map;
 };
 
 DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std::uint64_t fileLength,
@@ -459,17 +461,21 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
   for (std::int32_t track = 0; track < entries; ++track) {
     const std::int32_t entry = image.TrackOffsets()[track];
     if (entry == 0) continue;
+    char& mark = tracks.map.marks[static_cast<std::size_t>(track)];
     if (!image.HasTrack(track)) {
+      mark = TrackMark::NotRead;
       add(track, Words(voice, Message::RNotRead, {Composed("reason", TrackReason(voice, image, track))}));
       continue;
     }
     if (entry == image.DiskSize()) {
+      mark = TrackMark::NotRead;
       add(track, Words(voice, Message::RUnused, {{"entry", Number(Unsigned(entry))}}));
       continue;
     }
     const std::int64_t start = image.TrackStart(track);
     const auto [earlier, first] = walked.try_emplace(start, disk, track);
     if (!first) {
+      mark = TrackMark::Odd;
       const auto [otherDisk, otherTrack] = earlier->second;
       add(track, otherDisk == disk ? Words(voice, Message::RSameRecords, {{"track", Number(otherTrack)}})
                                    : Words(voice, Message::RSameRecordsOfDisk,
@@ -481,6 +487,10 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
       lastStart = start;
       tracks.end = survey.end;
     }
+    mark = survey.damaged   ? TrackMark::Marked
+           : survey.odd     ? TrackMark::Odd
+           : survey.deleted ? TrackMark::Deleted
+                            : TrackMark::Sound;
     tracks.repeats.merge(survey.repeats);
     add(track, std::move(survey.line), std::move(survey.marks));
   }
@@ -610,14 +620,18 @@ void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walke
 
   if (const std::string beyond = BeyondSignedRange(voice, image); !beyond.empty()) block.Line(beyond);
 
-  const DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, block);
+  DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, block);
   const diskset::Recognition recognition = RecogniseSelected(image);
   std::string verdict = DescribeBootSector(voice, image, recognition, fileLength);
   if (recognition.verdict != diskset::Verdict::Recognised) verdict += BootSectorMarks(voice, image);
   block.Line(Words(voice, Message::RVerdictLine, {Composed("verdict", verdict)}));
   if (recognition.kind != nullptr && recognition.kind->cuts != nullptr) {
     ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, block);
+    diskset::ForEachSectorOf(*recognition.kind->cuts, [&](std::int32_t track, std::int32_t) {
+      if (track >= 0 && track < d88::TrackCount) tracks.map.cut.set(static_cast<std::size_t>(track));
+    });
   }
+  for (std::string& line : MapLines(voice, tracks.map)) block.Line(std::move(line));
   PrintTracks(tracks, k, block);
   for (const std::string& hidden : HiddenDisks(block, image, tracks.end, fileLength)) {
     block.Line(Words(voice, Message::RHiddenLine, {Composed("text", hidden)}));

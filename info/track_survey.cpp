@@ -305,6 +305,7 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
     } else {
       survey.line = Words(voice, Message::RNoRecordFirstHeader, {{"offset", Number(room.start)}});
     }
+    survey.odd = true;
     return survey;
   }
 
@@ -315,6 +316,7 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
   line = kept == 0 ? Words(voice, Message::RNoRecord) : Plural(voice, kept, Message::RRecordOne, Message::RRecordMany);
   if (!countsAgree) line += Words(voice, Message::RMixedCounts);
   line += IdRuns(inRoom).Listing(voice, kept, countsAgree, unlisted);
+  const std::size_t plainLine = line.size();  // what a sound track's line says, and no more
 
   // The records' count against what lies in the room.
   const std::int64_t lastEnd = EndOf(records.last);
@@ -378,6 +380,14 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
 
   survey.repeats = RepeatsOf(image, inRoom);
   survey.marks = MarkLines(voice, inRoom, survey.repeats);
+  bool sizesDiffer = false;
+  for (const Record& record : inRoom) {
+    survey.damaged = survey.damaged || d88::IsDamaged(record.status);
+    survey.deleted = survey.deleted || record.status == d88::SectorStatus::DeletedData || record.deleted != 0;
+    sizesDiffer = sizesDiffer || !SizeMark(voice, record).empty();
+  }
+  survey.odd =
+      kept == 0 || !countsAgree || unlisted > 0 || line.size() != plainLine || !survey.repeats.empty() || sizesDiffer;
   return survey;
 }
 
