@@ -667,12 +667,16 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
   blocks.emplace_back(printer).Line(first);
 
   Walked walked;
+  std::size_t detail = 0;  // of the disks so far
   for (std::int32_t k = 0; k < diskCount;) {
     ReportBlock& block = blocks.emplace_back(printer);
     block.Place(Words(voice, Message::RPlaceDisk, {{"disk", Number(k)}}));
     const DiskListing& listing = listings[static_cast<std::size_t>(k)];
     if (listing.listing == Listing::Full) {
+      // Past the room, no later disk's track lines can be printed.
+      if (detail > printer.Room()) block.KeepNoDetail();
       ReportDisk(image, k, fileLength, walked, block);
+      detail += block.DetailBytes();
       ++k;
       continue;
     }
@@ -685,8 +689,9 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
   end.Line(AfterBlankLine(DirectoryEnd(voice, image, fileLength)));
   for (const std::string& line : PastTheLimit(voice, image)) end.Line(line);
 
-  // Every summary first; detail in the room they leave, disk by disk in
-  // file order, a disk's whole or none of it.
+  // Every summary first; track lines in the room they leave, disk by disk in
+  // file order, a disk's whole or none of it, until the first that does not
+  // fit.
   const auto leftOutLine = [&](std::size_t count) {
     return AfterBlankLine(Words(voice, count == 1 ? Message::RDetailLeftOutOne : Message::RDetailLeftOut,
                                 {{"count", Number(count)}, {"max", Number(printer.Limit())}}));
@@ -695,11 +700,13 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
   for (const ReportBlock& block : blocks) summaries += block.SummaryBytes();
   std::size_t room = printer.Room() > summaries ? printer.Room() - summaries : 0;
   std::size_t leftOut = 0;
+  bool closed = false;
   for (const ReportBlock& block : blocks) {
-    const bool fits = block.DetailBytes() <= room;
+    const bool fits = !closed && block.DetailBytes() <= room;
     if (fits) {
       room -= block.DetailBytes();
-    } else {
+    } else if (block.HasDetail()) {
+      closed = true;
       ++leftOut;
     }
     block.PrintTo(printer, fits);

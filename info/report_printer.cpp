@@ -61,6 +61,7 @@ std::size_t ReportPrinter::Emit(const std::string& line) {
 void ReportBlock::Add(std::string text, bool detail) {
   (detail ? detailBytes : summaryBytes) += sizes->LineSize(text);
   hasDetail = hasDetail || detail;
+  if (detail && !keepDetail) return;
   entries.push_back({std::move(text), place, detail});
 }
 

@@ -85,12 +85,16 @@ class ReportBlock {
   void Place(std::string where) { place = std::move(where); }
   void Line(std::string text) { Add(std::move(text), false); }
   void Detail(std::string text) { Add(std::move(text), true); }
+  // From now on detail is counted but not kept: a block that will not be
+  // printed with its detail holds no more memory than its summary.
+  void KeepNoDetail() { keepDetail = false; }
 
   std::size_t SummaryBytes() const { return summaryBytes; }
   std::size_t DetailBytes() const { return detailBytes; }
   bool HasDetail() const { return hasDetail; }
 
-  // Prints the block's lines, its detail only `withDetail`.
+  // Prints the block's lines, its detail only `withDetail` (and as far as it
+  // was kept).
   void PrintTo(ReportPrinter& printer, bool withDetail) const;
 
  private:
@@ -107,6 +111,7 @@ class ReportBlock {
   std::size_t summaryBytes = 0;
   std::size_t detailBytes = 0;
   bool hasDetail = false;
+  bool keepDetail = true;
 };
 
 // The report's words: a message of the catalogue, in the voice.
