@@ -9,66 +9,11 @@ namespace d88test {
 
 namespace {
 
-// The layout is restated here, not taken from the reader, so that a fault in
-// the reader's constants shows in the tests instead of being shared by them.
-constexpr std::size_t DiskHeaderSize = 688;
-constexpr std::size_t DiskNameSize = 16;
-constexpr std::size_t WriteProtectOffset = 26;
-constexpr std::size_t MediaTypeOffset = 27;
-constexpr std::size_t DiskSizeOffset = 28;
-constexpr std::size_t TrackTableOffset = 32;
-constexpr std::size_t TrackEntrySize = 4;
-constexpr int TrackCount = 164;
-// Where the tool looks in a boot sector.
+// Where the tool looks in a boot sector, restated.
 constexpr std::size_t SignatureOffset = 240;
 constexpr std::size_t DiskIdOffset = 252;
 
-std::size_t TrackEntryOffset(int index) { return TrackTableOffset + TrackEntrySize * static_cast<std::size_t>(index); }
-
-void AppendLe16(Bytes& out, std::uint16_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void AppendRecord(Bytes& out, const Record& record, std::size_t recordsInTrack) {
-  out.insert(out.end(), {record.c, record.h, record.r, record.n});
-  AppendLe16(out, record.sectorCount.value_or(static_cast<std::uint16_t>(recordsInTrack)));
-  out.insert(out.end(), {record.density, record.deleted, record.status, 0, 0, 0, 0, 0});
-  AppendLe16(out, record.dataSize.value_or(static_cast<std::uint16_t>(record.data.size())));
-  out.insert(out.end(), record.data.begin(), record.data.end());
-}
-
 }  // namespace
-
-Bytes BuildDisk(const Disk& disk) {
-  const int slots = std::clamp(disk.tableEntries, 0, TrackCount);
-  Bytes out(TrackEntryOffset(slots), 0);
-  std::copy_n(disk.name.begin(), std::min(disk.name.size(), DiskNameSize), out.begin());
-  out[WriteProtectOffset] = disk.writeProtect;
-  out[MediaTypeOffset] = disk.mediaType;
-  for (const auto& [index, track] : disk.tracks) {
-    if (index >= 0 && index < slots) {
-      SetLe32(out, TrackEntryOffset(index), static_cast<std::uint32_t>(out.size()));
-    }
-    for (const Record& record : track) AppendRecord(out, record, track.size());
-  }
-  for (const auto& [index, entry] : disk.trackOffsetEntries) {
-    SetLe32(out, TrackEntryOffset(index), entry);
-  }
-  // A short table: the disk still has a whole header's room when it has no track.
-  if (out.size() < DiskHeaderSize) out.resize(DiskHeaderSize, 0);
-  SetLe32(out, DiskSizeOffset, disk.size.value_or(static_cast<std::uint32_t>(out.size())));
-  return out;
-}
-
-Bytes BuildImage(std::span<const Disk> disks) {
-  Bytes out;
-  for (const Disk& disk : disks) {
-    const Bytes bytes = BuildDisk(disk);
-    out.insert(out.end(), bytes.begin(), bytes.end());
-  }
-  return out;
-}
 
 void SetByte(Bytes& image, std::size_t offset, std::uint8_t value) { image.at(offset) = value; }
 

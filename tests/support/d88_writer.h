@@ -1,10 +1,10 @@
-// A small D88 image writer for tests, fuzz seeds and the demo.
-//
-// Describe disks as plain values, then build their bytes. Every field the
-// reader interprets can be set to a lie: a record's sectorCount or dataSize,
-// a disk's size, any track offset table entry. Corruption helpers change a
-// built image in place (set a byte, shrink it), so bad input is made in code
-// rather than checked in.
+// D88 images for tests, fuzz seeds and the demo: the product's writer
+// (d88/d88_writer.h), whose every field a reader interprets can be set to a
+// lie, and beside it disks of the shape the tool reads and corruption helpers
+// that change a built image in place (set a byte, shrink it), so bad input is
+// made in code rather than checked in. The literal reader (literal_reader.h)
+// restates the layout on its own, so that a fault the writer and the reader
+// share still shows.
 #ifndef D88CUT_TESTS_SUPPORT_D88_WRITER_H
 #define D88CUT_TESTS_SUPPORT_D88_WRITER_H
 
@@ -17,43 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "d88/d88_writer.h"
+
 namespace d88test {
 
-using Bytes = std::vector<std::uint8_t>;
-
-struct Record {
-  std::uint8_t c = 0;
-  std::uint8_t h = 0;
-  std::uint8_t r = 1;
-  std::uint8_t n = 1;
-  Bytes data;
-  std::optional<std::uint16_t> sectorCount;  // default: the records in its track
-  std::optional<std::uint16_t> dataSize;     // default: data.size()
-  // What a dump tool says of the sector: bytes 6..8 of its header.
-  std::uint8_t density = 0;  // 0x40: FM
-  std::uint8_t deleted = 0;  // non-zero: deleted data
-  std::uint8_t status = 0;   // the FDC status, 0xB0 a data CRC error, ...
-};
-
-using Track = std::vector<Record>;
-
-struct Disk {
-  std::string name;  // up to 16 bytes are stored
-  std::uint8_t mediaType = 0;
-  std::map<int, Track> tracks;                      // by track index; tracks are stored in index order
-  std::optional<std::uint32_t> size;                // default: the bytes built
-  std::map<int, std::uint32_t> trackOffsetEntries;  // overrides of table entries
-  std::uint8_t writeProtect = 0;                    // 0x10: protected
-  // Slots of the track table written (160 for the header of older tools):
-  // the first track then starts right after them, where the last slots of a
-  // full table would stand.
-  int tableEntries = 164;
-};
-
-// The bytes of one disk: its header, then its tracks.
-Bytes BuildDisk(const Disk& disk);
-// Disks stored back to back.
-Bytes BuildImage(std::span<const Disk> disks);
+// The product's writer (d88/d88_writer.h), under the names the tests use.
+using d88::BuildDisk;
+using d88::BuildImage;
+using d88::Bytes;
+using d88::Disk;
+using d88::Record;
+using d88::Track;
 
 // --- Corruption helpers ----------------------------------------------------
 void SetByte(Bytes& image, std::size_t offset, std::uint8_t value);
