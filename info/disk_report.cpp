@@ -95,7 +95,7 @@ std::string PastTheRoom(const Voice& voice, const D88Image& image, const D88Imag
   // that ends right where the room does has not run on.
   const bool ranOn = run.stop == D88Image::RunStop::CountZeroFirst ? run.position >= room.end : run.position > room.end;
   if (!ranOn || room.end >= static_cast<std::int64_t>(fileLength)) return "";
-  return Words(voice, Message::RRanOnPast, {Composed("end", room.EndWords(voice))});
+  return Words(voice, Message::RRanOnPast, {Composed("end", EndWords(voice, room))});
 }
 
 // Why a run stopped where it did, after "at SECTOR of track T: ".

@@ -32,37 +32,6 @@ std::uint32_t IdKey(const Record& record) {
          static_cast<std::uint32_t>(record.id[2]) << 8 | record.id[3];
 }
 
-// The records of a walk: those that start in the track's room kept, the rest
-// only counted.
-class RoomWalk final : public D88Image::RecordVisitor {
- public:
-  explicit RoomWalk(std::int64_t roomEnd) : end(roomEnd) {}
-
-  bool Visit(const Record& record) override {
-    if (walked == MaxWalked) {
-      stopped = true;
-      return false;
-    }
-    ++walked;
-    last = record;
-    if (!left && record.position < end) {
-      inRoom.push_back(record);
-    } else {
-      left = true;
-    }
-    return true;
-  }
-
-  std::vector<Record> inRoom;  // in walk order
-  std::int64_t walked = 0;
-  Record last{};
-  bool stopped = false;  // more than MaxWalked records
-
- private:
-  std::int64_t end;
-  bool left = false;
-};
-
 // Records compacted into ID runs (C/H/R/N, or C/H/Rfirst-Rlast/N), of which
 // the first few are listed and the rest only counted.
 class IdRuns {
@@ -199,34 +168,12 @@ std::vector<std::string> MarkLines(const Voice& voice, std::span<const Record> r
 
 }  // namespace
 
-std::string TrackRoom::EndWords(const Voice& voice) const {
-  if (diskEnd) return Words(voice, Message::RDiskEndAt, {{"offset", Number(end)}});
-  if (nextTrack >= 0) {
-    return Words(voice, Message::RTrackStartAt, {{"track", Number(nextTrack)}, {"offset", Number(end)}});
+std::string EndWords(const Voice& voice, const TrackRoom& room) {
+  if (room.diskEnd) return Words(voice, Message::RDiskEndAt, {{"offset", Number(room.end)}});
+  if (room.nextTrack >= 0) {
+    return Words(voice, Message::RTrackStartAt, {{"track", Number(room.nextTrack)}, {"offset", Number(room.end)}});
   }
   return Words(voice, Message::RFileEnd);
-}
-
-TrackRoom RoomOf(const D88Image& image, std::int32_t track, std::uint64_t fileLength) {
-  TrackRoom room;
-  room.fileLength = fileLength;
-  const std::int64_t disk = image.DiskStart();
-  room.start = image.TrackStart(track);
-  const std::int64_t next = image.NextTrackStart(track);
-  const auto length = static_cast<std::int64_t>(fileLength);
-  if (next >= length) {
-    room.end = length;
-    return room;
-  }
-  room.end = next;
-  room.diskEnd = next == disk + image.DiskSize();
-  for (std::int32_t t = 0; t < image.TableEntries() && !room.diskEnd; ++t) {
-    if (image.TrackStart(t) == next) {
-      room.nextTrack = t;
-      break;
-    }
-  }
-  return room;
 }
 
 std::string IdText(std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n) {
@@ -289,8 +236,8 @@ std::string SectorMarks(const Voice& voice, const Record& record) {
 
 TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track, const TrackRoom& room) {
   using End = D88Image::TrackWalk::End;
-  RoomWalk records(room.end);
-  const D88Image::TrackWalk walk = image.WalkTrack(track, records);
+  const d88::RoomRecords records = d88::WalkRoom(image, track, room);
+  const D88Image::TrackWalk& walk = records.walk;
   const auto length = static_cast<std::int64_t>(room.fileLength);
   const std::span<const Record> inRoom = records.inRoom;
   const auto kept = static_cast<std::int64_t>(inRoom.size());
@@ -331,12 +278,12 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
                   {{"count", Number(count)},
                    Composed("swapped", swapped),
                    {"kept", Number(kept)},
-                   Composed("end", room.EndWords(voice))});
+                   Composed("end", EndWords(voice, room))});
   }
 
   // How the walk ends, and whether it runs past the room.
   if (runsPast && roomInFile) {
-    const frame::Argument what = Composed("what", countDiffers ? Words(voice, Message::RIt) : room.EndWords(voice));
+    const frame::Argument what = Composed("what", countDiffers ? Words(voice, Message::RIt) : EndWords(voice, room));
     if (records.stopped) {
       line += Words(voice, Message::RRunsOnPastFor, {what, {"max", Number(MaxWalked)}});
     } else if (records.walked > kept) {

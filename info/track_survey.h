@@ -1,10 +1,8 @@
 // One track of the selected disk as its walk shows it, for the listing.
 //
-// A track's room ends where the next track starts: the nearest start above
-// its own among the disk's entries (D88Image::NextTrackStart), or the disk's
-// end, or the end of the file when that comes first. The survey lists the
-// records that start in the room, compacted into ID runs, and says in plain
-// words where the walk differs from the room:
+// A track's room (d88/track_room.h) ends where the next track starts. The
+// survey lists the records that start in the room, compacted into ID runs,
+// and says in plain words where the walk differs from the room:
 //
 //   17 records: 3/1/1-17/1; its count says 18, but 17 lie before the start of
 //   track 8 at offset 86656; the walk runs on past it, through 1 more record,
@@ -24,25 +22,18 @@
 #include <vector>
 
 #include "d88/d88_image.h"
+#include "d88/track_room.h"
 #include "frame/messages.h"
 
 namespace d88info {
 
-// Where a track of the selected disk starts and where its room ends.
-struct TrackRoom {
-  std::int64_t start = 0;       // file position of its first record
-  std::int64_t end = 0;         // where its room ends, never past the file
-  std::int32_t nextTrack = -1;  // the track that starts at `end`; -1 for none
-  bool diskEnd = false;         // `end` is the disk's end
-  std::uint64_t fileLength = 0;
+using d88::MaxWalked;
+using d88::RoomOf;
+using d88::TrackRoom;
 
-  // "the start of track 8 at offset 86656", "the disk's end at offset 5856",
-  // "the end of the file", in the voice.
-  std::string EndWords(const frame::Voice& voice) const;
-};
-
-// The room of a track that is read (HasTrack).
-TrackRoom RoomOf(const d88::D88Image& image, std::int32_t track, std::uint64_t fileLength);
+// "the start of track 8 at offset 86656", "the disk's end at offset 5856",
+// "the end of the file": where a track's room ends, in the voice.
+std::string EndWords(const frame::Voice& voice, const TrackRoom& room);
 
 // An ID stored more than once in a track's room, by its first copy.
 struct Repeat {
@@ -65,10 +56,6 @@ struct TrackSurvey {
   bool deleted = false;
   bool odd = false;
 };
-
-// A walk of a track longer than this is damage, not a track: it is not
-// followed further, so that no image can make the report run away.
-inline constexpr std::int64_t MaxWalked = 4096;
 
 // Walks `track` (HasTrack) of the selected disk and says what it finds.
 TrackSurvey SurveyTrack(const frame::Voice& voice, d88::D88Image& image, std::int32_t track, const TrackRoom& room);
