@@ -35,17 +35,17 @@ Argument ReasonWith(const RunFrame& run, Message message, const std::error_code&
 // Whether the regular file under `name`, of the image's size, holds the
 // image's bytes. True also when its bytes cannot be compared: what cannot be
 // told from the image is left alone, with the reason in `why`.
-bool HoldsTheImage(const RunFrame& run, const char* name, std::error_code& why) {
+bool HoldsTheImage(const RunFrame& run, const ImageGuard& guard, const char* name, std::error_code& why) {
   constexpr std::size_t Chunk = 64 * 1024;
   static std::array<std::uint8_t, Chunk> older;
   static std::array<std::uint8_t, Chunk> image;
-  const std::uint64_t size = run.imageGuard.file.size;
+  const std::uint64_t size = guard.file.size;
   for (std::uint64_t at = 0; at < size; at += Chunk) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, size - at));
     const std::size_t fromOlder = run.files->ReadFrom(name, at, std::span(older).first(want), why);
     if (why) return true;
     std::error_code imageError;
-    const std::size_t fromImage = run.imageGuard.source->ReadAt(at, std::span(image).first(want), imageError);
+    const std::size_t fromImage = guard.source->ReadAt(at, std::span(image).first(want), imageError);
     if (imageError) {
       why = imageError;
       return true;
@@ -59,27 +59,38 @@ bool HoldsTheImage(const RunFrame& run, const char* name, std::error_code& why) 
   return true;
 }
 
+// Why the name must be left alone because of one input of the run; none
+// when that input does not stand in its way.
+std::optional<Argument> RefusalFor(const RunFrame& run, const ImageGuard& guard, const char* name,
+                                   const d88os::EntryStatus& status) {
+  if (guard.kind == ImageGuard::Kind::Unknown) return ReasonWith(run, Message::ReasonImageFileUnknown, guard.why);
+  if (MayBeTheImage(guard, name, status)) return Composed("reason", Compose(run.voice, Message::ReasonIsTheImage));
+  // Whatever identities, case and links say: a file that holds the image's
+  // bytes may be the image under another name.
+  if (status.kind == d88os::EntryKind::RegularFile && guard.kind == ImageGuard::Kind::File && guard.source != nullptr &&
+      status.size == guard.file.size) {
+    std::error_code why;
+    if (HoldsTheImage(run, guard, name, why)) {
+      if (why) return ReasonWith(run, Message::ReasonCannotTellFromTheImage, why);
+      return Composed("reason", Compose(run.voice, Message::ReasonHoldsTheImage));
+    }
+  }
+  return std::nullopt;
+}
+
 // Why the name must be left alone, as the diagnostic gives it; none when it
 // may be replaced.
 std::optional<Argument> RefusalOf(const RunFrame& run, const char* name, const d88os::EntryStatus& status) {
-  const ImageGuard& guard = run.imageGuard;
+  if (std::optional<Argument> refusal = RefusalFor(run, run.imageGuard, name, status)) return refusal;
+  for (const ImageGuard& input : run.moreInputs) {
+    if (std::optional<Argument> refusal = RefusalFor(run, input, name, status)) return refusal;
+  }
   const Language language = run.voice.language;
-  if (guard.kind == ImageGuard::Kind::Unknown) return ReasonWith(run, Message::ReasonImageFileUnknown, guard.why);
-  if (MayBeTheImage(guard, name, status)) return Composed("reason", Compose(run.voice, Message::ReasonIsTheImage));
   switch (status.kind) {
     case d88os::EntryKind::Missing:
     case d88os::EntryKind::Link:
       return std::nullopt;
     case d88os::EntryKind::RegularFile:
-      // Whatever identities, case and links say: a file that holds the
-      // image's bytes may be the image under another name.
-      if (guard.kind == ImageGuard::Kind::File && guard.source != nullptr && status.size == guard.file.size) {
-        std::error_code why;
-        if (HoldsTheImage(run, name, why)) {
-          if (why) return ReasonWith(run, Message::ReasonCannotTellFromTheImage, why);
-          return Composed("reason", Compose(run.voice, Message::ReasonHoldsTheImage));
-        }
-      }
       if (!status.readOnly) return std::nullopt;
       return Reason("reason", std::make_error_code(std::errc::permission_denied), language);
     case d88os::EntryKind::Directory:
@@ -133,6 +144,19 @@ bool SetModeOf(d88os::OutputFiles& files, const d88os::EntryStatus& older, std::
 }  // namespace
 
 bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, std::span<const std::uint8_t> bytes) {
+  class Whole final : public OutputContent {
+   public:
+    explicit Whole(std::span<const std::uint8_t> all) : bytes(all) {}
+    bool WriteTo(OutputSink& sink) override { return sink.Put(bytes); }
+
+   private:
+    std::span<const std::uint8_t> bytes;
+  };
+  Whole whole(bytes);
+  return WriteOutput(run, tally, name, whole);
+}
+
+bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, OutputContent& content) {
   d88os::OutputFiles& files = *run.files;
   std::error_code error;
   const d88os::EntryStatus older = files.Status(name, error);
@@ -156,13 +180,34 @@ bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, std::sp
   }
   // On the disk and with its mode before it takes the name: after a crash at
   // any moment the name holds the older file or the whole new one.
-  if (files.Write(bytes, error) && files.Flush(error) && SetModeOf(files, older, error) && files.Close(error) &&
+  class Sink final : public OutputSink {
+   public:
+    Sink(d88os::OutputFiles& to, std::error_code& why) : files(to), error(why) {}
+    bool Put(std::span<const std::uint8_t> piece) override {
+      failed = failed || !files.Write(piece, error);
+      return !failed;
+    }
+    bool failed = false;
+
+   private:
+    d88os::OutputFiles& files;
+    std::error_code& error;
+  };
+  Sink sink(files, error);
+  const bool made = content.WriteTo(sink);
+  const bool sinkFailed = sink.failed;
+  if (made && files.Flush(error) && SetModeOf(files, older, error) && files.Close(error) &&
       files.RenameOver(temporary.data(), name, error)) {
     ++tally.filesWritten;
     return true;
   }
 
-  Report(run, tally, name, error);
+  // Content that gave up has said why itself.
+  if (made || sinkFailed) {
+    Report(run, tally, name, error);
+  } else {
+    tally.failures.push_back({FailureKind::Other, name});
+  }
   std::error_code ignored;  // the file is given up; a failed close changes nothing of that
   static_cast<void>(files.Close(ignored));
   std::error_code removal;

@@ -9,9 +9,9 @@
 // the run (FinishOutputs). A link with the output's name is replaced, never
 // written through. The name is left alone, and the write reported as failed,
 // when it is held by a directory, a FIFO, a device or a read-only file, or
-// when it may be the image being read (image_guard.h): also a file of the
-// image's size whose bytes are the image's, whatever identities, case or
-// links say. Temporary names carry a random part no one can guess.
+// when it may be the image being read (image_guard.h), or another input of
+// the run: also a file of an input's size whose bytes are the input's,
+// whatever identities, case or links say. Temporary names carry a random part no one can guess.
 //
 // Every step goes through the run's OutputFiles (platform/output_files.h).
 // d88cut writes its cuts so, d88info the reports it leaves beside an image.
@@ -33,6 +33,28 @@ inline constexpr char TemporaryPrefix[] = ".d88cut-";
 // not written.
 [[nodiscard]] bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name,
                                std::span<const std::uint8_t> bytes);
+
+// The same for an output made piece by piece, so that no more of it than a
+// piece is held at once. `content` writes every piece, in order, through the
+// sink it is given, which says false when a piece could not be written; it
+// says false itself to give the output up, after saying why, or when the
+// sink did. Either way nothing takes the name.
+// (Interfaces, not std::function: a whole cut allocates nothing.)
+class OutputSink {
+ public:
+  [[nodiscard]] virtual bool Put(std::span<const std::uint8_t> piece) = 0;
+
+ protected:
+  ~OutputSink() = default;
+};
+class OutputContent {
+ public:
+  [[nodiscard]] virtual bool WriteTo(OutputSink& sink) = 0;
+
+ protected:
+  ~OutputContent() = default;
+};
+[[nodiscard]] bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, OutputContent& content);
 
 // Flushes the current folder once, after the outputs of a run (when there
 // were any), so that their renames survive a crash. False, after a

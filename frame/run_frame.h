@@ -6,6 +6,7 @@
 #define D88CUT_FRAME_RUN_FRAME_H
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -30,6 +31,9 @@ struct RunFrame {
   d88os::OutputFiles* files = &d88os::SystemOutputFiles();
   // The language and character set of its messages.
   Voice voice;
+  // Other files the run reads (d88mend's further dumps), which no output may
+  // replace either; the caller keeps them alive.
+  std::span<const ImageGuard> moreInputs{};
 };
 
 // What kind of failure a run met, for what the summary of a run from

@@ -206,6 +206,73 @@ TEST_F(OutputFileTest, AFileThatHoldsTheImagesBytesIsRefused) {
   EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Newer);
 }
 
+// A run that reads several inputs (d88mend's dumps) guards every one: an
+// output named as the second input, or holding its bytes, is refused.
+TEST_F(OutputFileTest, EveryInputOfTheRunIsGuarded) {
+  d88test::WriteFile(dir / "first.d88", Bytes(100, 0x11));
+  d88test::WriteFile(dir / "second.d88", Bytes(200, 0x22));
+  d88::FileSource first;
+  d88::FileSource second;
+  std::error_code error;
+  ASSERT_TRUE(first.Open("first.d88", error));
+  ASSERT_TRUE(second.Open("second.d88", error));
+  const std::vector<frame::ImageGuard> more{frame::GuardOf(second, "second.d88")};
+  const d88test::CapturedStream out;
+  const d88test::CapturedStream err;
+  frame::RunFrame run{"d88mend", "first.d88", frame::GuardOf(first, "first.d88"), out.Stream(), err.Stream(), &files};
+  run.moreInputs = more;
+  frame::RunTally tally;
+  EXPECT_FALSE(frame::WriteOutput(run, tally, "second.d88", Newer));
+  d88test::WriteFile(dir / "copy.d88", Bytes(200, 0x22));
+  EXPECT_FALSE(frame::WriteOutput(run, tally, "copy.d88", Newer));
+  EXPECT_EQ(err.Contents(),
+            "d88mend: cannot write second.d88: it is the image being read\n"
+            "d88mend: cannot write copy.d88: it holds the image's bytes\n");
+  EXPECT_EQ(d88test::ReadFile(dir / "second.d88"), Bytes(200, 0x22));
+  EXPECT_TRUE(frame::WriteOutput(run, tally, "out.d88", Newer));
+}
+
+// An output made piece by piece: written whole when every piece arrives;
+// when its maker gives up, nothing takes the name, no temporary is left, and
+// the maker's own diagnostic stands alone.
+TEST_F(OutputFileTest, AnOutputMadeInPiecesIsWrittenWholeOrNotAtAll) {
+  class Pieces final : public frame::OutputContent {
+   public:
+    explicit Pieces(int last) : giveUpAfter(last) {}
+    bool WriteTo(frame::OutputSink& sink) override {
+      for (int piece = 0; piece < 3; ++piece) {
+        if (piece == giveUpAfter) return false;
+        if (!sink.Put(std::span(Newer).subspan(static_cast<std::size_t>(piece) * 100, 100))) return false;
+      }
+      return true;
+    }
+
+   private:
+    int giveUpAfter;
+  };
+  const d88test::CapturedStream out;
+  const d88test::CapturedStream err;
+  const frame::RunFrame run{"d88mend", "image", {}, out.Stream(), err.Stream(), &files};
+  frame::RunTally tally;
+  Pieces givesUp(2);
+  EXPECT_FALSE(frame::WriteOutput(run, tally, "PROG", givesUp));
+  EXPECT_EQ(err.Contents(), "");
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"PROG"});
+  ASSERT_EQ(tally.failures.size(), 1u);
+
+  files = FaultyOutputFiles();
+  files.Fail(Step::Write, std::errc::no_space_on_device, 1);  // the second piece
+  Pieces whole(-1);
+  EXPECT_FALSE(frame::WriteOutput(run, tally, "PROG", whole));
+  EXPECT_EQ(err.Contents(), "d88mend: cannot write PROG: " + Words(std::errc::no_space_on_device) + "\n");
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older);
+
+  files = FaultyOutputFiles();
+  EXPECT_TRUE(frame::WriteOutput(run, tally, "PROG", whole));
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Newer);
+}
+
 // A mode the file system cannot keep (FAT through FUSE says ENOSYS; a
 // kernel FAT mount EPERM) is passed over, and the file is written; EPERM
 // where modes are kept is a failure, as any other.
