@@ -369,9 +369,60 @@ constexpr MessageText Texts[] = {
      "{image} は D88 イメージではなく、{what}です。先に D88 形式に変換してください"},
     {M::RNotD88AtAll, "{image} is not a D88 image: its first header reads as no disk",
      "{image} は D88 イメージではありません: 最初のヘッダーがディスクとして読めません"},
+    {M::MendUsage,
+     "Usage: d88mend -o OUTPUT DUMP DUMP [DUMP...]\n"
+     "       d88mend --help | --version\n"
+     "Makes one D88 image from several dumps of the same disks: of each sector, the\n"
+     "copy that no dump marks as badly read, and says where each came from.\n",
+     "使い方: d88mend -o 出力 ダンプ ダンプ [ダンプ...]\n"
+     "        d88mend --help | --version\n"
+     "同じディスクの複数のダンプから、D88 イメージを 1 つ作ります。セクターごとに、\n"
+     "読み取りエラーと記録されていない記録を選び、どこから取ったかを示します。\n"},
+    {M::MendDropTwo,
+     "\nDrop two or more dumps of the same disks on d88mend.exe at once.\n"
+     "The mended image goes into the folder of the dump with the fewest damaged sectors.\n",
+     "\n同じディスクのダンプを 2 つ以上まとめて d88mend.exe の上にドロップしてください。\n"
+     "修復したイメージは、損傷したセクターがいちばん少ないダンプと同じフォルダーにできます。\n"},
+    {M::MendNeedsTwoDumps, "{program}: give at least two dumps of the same disks",
+     "{program}: 同じディスクのダンプを 2 つ以上指定してください"},
+    {M::MendNoDisk, "{program}: {image}: no disk to mend in it", "{program}: {image}: 修復するディスクがありません"},
+    {M::MendCannotPair,
+     "{program}: the disks not of the set cannot be paired by their place: {first} holds {firstCount}, {other} holds "
+     "{otherCount}; nothing is written",
+     "{program}: セット以外のディスクを位置で組み合わせられません: {first} には {firstCount} 枚、{other} には "
+     "{otherCount} 枚あります。何も書き出していません"},
+    {M::MendRead, "{dump} (disk {disk})", "{dump} (ディスク {disk})"},
+    {M::MendDiskOfSet, "{kind}", "{kind}"},
+    {M::MendDiskByPlace, "disk {place} not of the set", "セット以外のディスク {place}"},
+    {M::MendDiskLine, "disk {disk}, {what}: {count} sectors{sources}", "ディスク {disk}、{what}: {count} セクター{sources}"},
+    {M::MendFromRead, "{count} from {read}", "{read} から {count}"},
+    {M::MendOneRead, ", taken as they are from {read}, the one read of it",
+     "。ただ 1 つの読み取りである {read} からそのまま取りました"},
+    {M::MendStillMarkedCount, "; {count} still marked", "。{count} セクターはまだ読み取りエラーのままです"},
+    {M::MendSectorLine, "  track {track}, {id}: {what}", "  トラック {track}、{id}: {what}"},
+    {M::MendMended, "mended from {from}; marked in {marked}", "{from} から修復しました。読み取りエラーの記録: {marked}"},
+    {M::MendMarkedIn, "{read} ({damage}, {status})", "{read} ({damage}、{status})"},
+    {M::MendMarkedShort, "{read} (short: {got} of {size} bytes)", "{read} (短すぎます: {size} バイト中 {got} バイト)"},
+    {M::MendMajority, "the unmarked copies differ: {agree} of {count} agree, taken from {from}; other data in {others}",
+     "読み取りエラーのない記録どうしが違います: {count} 個中 {agree} 個が一致し、{from} から取りました。違うデータ: "
+     "{others}"},
+    {M::MendConflict,
+     "the unmarked copies differ, with no majority: taken from {from}, the first; other data in {others}",
+     "読み取りエラーのない記録どうしが違い、多数がありません: 最初の {from} から取りました。違うデータ: {others}"},
+    {M::MendByteMajority,
+     "marked in every read: each byte by the majority of {count} copies, still marked ({damage}, {status})",
+     "どの読み取りでも読み取りエラーです: {count} 個の記録からバイトごとに多数を取りました。読み取りエラーのままです "
+     "({damage}、{status})"},
+    {M::MendStillMarked, "marked in every read: taken from {from}, still marked ({damage}, {status})",
+     "どの読み取りでも読み取りエラーです: {from} から取りました。読み取りエラーのままです ({damage}、{status})"},
+    {M::MendStatusDiffers, "the unmarked copies differ in their status: {status} kept, as most have it",
+     "読み取りエラーのない記録どうしで状態が違います: 多いほうの {status} にしました"},
+    {M::MendMissing, "missing in {missing}", "{missing} にはありません"},
+    {M::MendWritten, "{image} written: {count} disks", "{image} を書き出しました: ディスク {count} 枚"},
+    {M::SummaryMendWritten, "  Mended image written: {file}\n", "  修復したイメージを書き出しました: {file}\n"},
 };
 
-static_assert(std::size(Texts) == static_cast<std::size_t>(M::RNotD88AtAll) + 1, "every message has its texts");
+static_assert(std::size(Texts) == static_cast<std::size_t>(M::SummaryMendWritten) + 1, "every message has its texts");
 
 constexpr bool InOrder() {
   for (std::size_t k = 0; k < std::size(Texts); ++k) {

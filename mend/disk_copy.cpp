@@ -1,0 +1,117 @@
+#include "mend/disk_copy.h"
+
+#include <algorithm>
+#include <array>
+
+#include "d88/track_room.h"
+#include "diskset/cut_catalogue.h"
+
+namespace d88mend {
+
+namespace {
+
+using d88::D88Image;
+
+bool Select(D88Image& image, std::int32_t index) {
+  if (!image.SelectDisk(index)) return false;
+  image.SetSectorRange(diskset::FirstSector, diskset::LastSector);
+  return true;
+}
+
+// Whether `track` of the selected disk has records to take.
+bool Taken(const D88Image& image, std::int32_t track) {
+  return image.HasTrack(track) && image.TrackOffsets()[track] != image.DiskSize();
+}
+
+d88::Record RecordOf(D88Image& image, const D88Image::SectorRecord& found) {
+  d88::Record record{.c = found.id[d88::SectorIdOffsetC],
+                     .h = found.id[d88::SectorIdOffsetH],
+                     .r = found.id[d88::SectorIdOffsetR],
+                     .n = found.id[d88::SectorIdOffsetN],
+                     .density = found.density,
+                     .deleted = found.deleted,
+                     .status = found.status};
+  record.data.resize(found.dataSize);
+  const std::size_t got =
+      image.ReadBytes(found.position + static_cast<std::int64_t>(d88::SectorHeaderSize), record.data);
+  record.data.resize(got);  // a file that ends within the data holds no more of it
+  return record;
+}
+
+}  // namespace
+
+bool IsMarked(const d88::Record& record) {
+  if (d88::IsDamaged(record.status)) return true;
+  return record.n > d88::MaxSizeCode ||
+         record.data.size() != static_cast<std::size_t>(d88::NominalSectorSize(record.n));
+}
+
+bool ReadDiskCopy(D88Image& image, std::int32_t index, std::uint64_t fileLength, DiskCopy& copy) {
+  copy = {};
+  if (!Select(image, index)) return false;
+  copy.name = image.DiskName();
+  copy.mediaType = static_cast<std::uint8_t>(image.MediaType());
+  copy.writeProtect = static_cast<std::uint8_t>(image.WriteProtect());
+  for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
+    if (!Taken(image, track)) continue;
+    const d88::RoomRecords records = d88::WalkRoom(image, track, d88::RoomOf(image, track, fileLength));
+    if (records.inRoom.empty()) continue;
+    d88::Track& into = copy.tracks[track];
+    for (const D88Image::SectorRecord& found : records.inRoom) into.push_back(RecordOf(image, found));
+  }
+  return !image.IoError();
+}
+
+bool IsADisk(D88Image& image, std::int32_t index) {
+  const auto offsets = image.DiskOffsets();
+  if (std::find(offsets.begin(), offsets.begin() + index, offsets[index]) != offsets.begin() + index) return false;
+  std::array<std::uint8_t, d88::DiskHeaderSize> header{};
+  if (image.ReadBytes(offsets[index], header) != header.size()) return false;
+  if (std::all_of(header.begin(), header.end(), [](std::uint8_t byte) { return byte == 0; })) return false;
+  if (!Select(image, index)) return false;
+  for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
+    if (Taken(image, track)) return true;
+  }
+  return false;
+}
+
+const diskset::DiskKind* KindOf(D88Image& image, std::int32_t index, std::uint64_t fileLength) {
+  if (!Select(image, index) || !Taken(image, diskset::BootTrack)) return nullptr;
+  const d88::RoomRecords records =
+      d88::WalkRoom(image, diskset::BootTrack, d88::RoomOf(image, diskset::BootTrack, fileLength));
+  const diskset::DiskKind* marked = nullptr;
+  for (const D88Image::SectorRecord& found : records.inRoom) {
+    const auto& id = found.id;
+    if (id[d88::SectorIdOffsetC] != diskset::BootC || id[d88::SectorIdOffsetH] != diskset::BootH ||
+        id[d88::SectorIdOffsetR] != diskset::BootR || id[d88::SectorIdOffsetN] != diskset::BootN ||
+        found.dataSize < diskset::BootSectorSize) {
+      continue;
+    }
+    const d88::Record copy = RecordOf(image, found);
+    if (copy.data.size() < diskset::BootSectorSize) continue;
+    const diskset::Recognition recognition = diskset::Recognise(std::span(copy.data).first(diskset::BootSectorSize));
+    if (recognition.verdict != diskset::Verdict::Recognised) continue;
+    if (!IsMarked(copy)) return recognition.kind;
+    if (marked == nullptr) marked = recognition.kind;
+  }
+  return marked;
+}
+
+std::int64_t MarkedSectors(D88Image& image, std::uint64_t fileLength) {
+  std::int64_t marked = 0;
+  for (std::int32_t index = 0; index < image.DiskCount(); ++index) {
+    if (!IsADisk(image, index)) continue;
+    for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
+      if (!Taken(image, track)) continue;
+      const d88::RoomRecords records = d88::WalkRoom(image, track, d88::RoomOf(image, track, fileLength));
+      for (const D88Image::SectorRecord& found : records.inRoom) {
+        const bool sized = found.id[d88::SectorIdOffsetN] <= d88::MaxSizeCode &&
+                           found.dataSize == d88::NominalSectorSize(found.id[d88::SectorIdOffsetN]);
+        if (d88::IsDamaged(found.status) || !sized) ++marked;
+      }
+    }
+  }
+  return marked;
+}
+
+}  // namespace d88mend

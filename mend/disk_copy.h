@@ -1,0 +1,50 @@
+// One read of a disk: a disk of one dump as the reader finds it, held in
+// memory while it is mended (one disk of each dump at a time).
+//
+// A track holds the records whose headers start in its room, as d88info
+// lists them (d88/track_room.h), each with the data the file holds for it.
+#ifndef D88CUT_MEND_DISK_COPY_H
+#define D88CUT_MEND_DISK_COPY_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "d88/d88_image.h"
+#include "d88/d88_writer.h"
+#include "diskset/recognition.h"
+
+namespace d88mend {
+
+struct DiskCopy {
+  std::string name;  // as stored
+  std::uint8_t mediaType = 0;
+  std::uint8_t writeProtect = 0;
+  std::map<int, d88::Track> tracks;  // by track index; records in walk order
+};
+
+// Reads disk `index` of `image`, whose file holds `fileLength` bytes. False
+// when the disk cannot be selected or a read of the image failed.
+[[nodiscard]] bool ReadDiskCopy(d88::D88Image& image, std::int32_t index, std::uint64_t fileLength, DiskCopy& copy);
+
+// Whether the dump marks a sector as not read right: a status other than
+// normal and deleted data (which is the sector's nature), or data not of
+// its size code's size.
+bool IsMarked(const d88::Record& record);
+
+// Whether disk `index` is a disk of a dump at all: not a disk the directory
+// lists again where an earlier one starts (a size of 0), not a header of
+// zeros, and with a track that is read.
+bool IsADisk(d88::D88Image& image, std::int32_t index);
+
+// The disk of the set that disk `index` is, by any copy of its boot sector
+// that reads whole, an unmarked one first: a disk whose first copy is damaged
+// is still known by another. Null for a disk not of the set.
+const diskset::DiskKind* KindOf(d88::D88Image& image, std::int32_t index, std::uint64_t fileLength);
+
+// How many sectors of the whole image are marked (IsMarked).
+std::int64_t MarkedSectors(d88::D88Image& image, std::uint64_t fileLength);
+
+}  // namespace d88mend
+
+#endif  // D88CUT_MEND_DISK_COPY_H

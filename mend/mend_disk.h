@@ -1,0 +1,60 @@
+// One disk mended from its reads: every track of any read, each sector once,
+// in the order the first read that has it holds its records (then those only
+// in later reads), chosen as sector_choice.h says, with what was chosen and
+// why for each sector whose choice was not unanimous.
+#ifndef D88CUT_MEND_MEND_DISK_H
+#define D88CUT_MEND_MEND_DISK_H
+
+#include <span>
+#include <vector>
+
+#include "d88/d88_writer.h"
+#include "mend/disk_copy.h"
+#include "mend/pairing.h"
+#include "mend/sector_choice.h"
+
+namespace d88mend {
+
+struct SectorNote {
+  int track = 0;
+  ChosenSector chosen;  // of a choice that is not unanimous, or a sector missing in a read
+};
+
+struct MendedDisk {
+  d88::Disk disk;              // header fields from the first read
+  std::vector<int> takenFrom;  // per read: the sectors taken from its copies
+  int sectors = 0;
+  int stillMarked = 0;
+  std::vector<SectorNote> notes;  // in track order, then record order
+};
+
+// Mends a disk from `reads` (at least one), in the order of the dumps. A
+// track holds at most d88::MaxWalked records, as a walk takes them. The
+// notes point into `reads`, which must outlive them.
+MendedDisk MendDisk(std::span<const DiskCopy> reads);
+
+// A dump as the mend reads it: an open image and the length of its file.
+struct DumpImage {
+  d88::D88Image* image = nullptr;
+  std::uint64_t length = 0;
+};
+
+// The disks of a dump that are disks (IsADisk), with their kinds, as dump
+// number `place`.
+std::vector<DumpDisk> DisksOf(const DumpImage& dump, int place);
+
+// One disk of the mended image: its reads, held while its notes are, and
+// the disk mended from them.
+struct MendedFromDumps {
+  std::vector<DiskCopy> reads;
+  MendedDisk mended;
+};
+
+// Reads the disk's reads from `dumps` and mends it. False when a read of a
+// dump failed; `failedDump` then names it.
+[[nodiscard]] bool MendFromDumps(std::span<const DumpImage> dumps, const DiskToMend& disk, MendedFromDumps& result,
+                                 int& failedDump);
+
+}  // namespace d88mend
+
+#endif  // D88CUT_MEND_MEND_DISK_H

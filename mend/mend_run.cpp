@@ -1,0 +1,422 @@
+#include "mend/mend_run.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <numeric>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "d88/d88_image.h"
+#include "d88/d88_writer.h"
+#include "frame/diagnostic.h"
+#include "frame/explorer_run.h"
+#include "frame/language.h"
+#include "frame/messages.h"
+#include "frame/output_file.h"
+#include "mend/disk_copy.h"
+#include "mend/mend_disk.h"
+#include "mend/pairing.h"
+#include "platform/file_source.h"
+#include "platform/locale_facts.h"
+#include "platform/os_file.h"
+#include "platform/text_output.h"
+
+namespace d88mend {
+
+namespace {
+
+namespace fs = std::filesystem;
+using frame::Composed;
+using frame::ExitFailure;
+using frame::ExitSuccess;
+using frame::Message;
+
+// How d88mend speaks: the user's language, the terminal's character set.
+const frame::Voice& TheVoice() {
+  static const frame::Voice voice = frame::TerminalVoice(d88os::ReadLocaleFacts());
+  return voice;
+}
+
+std::string Words(Message message, std::initializer_list<frame::Argument> arguments = {}) {
+  return frame::Compose(TheVoice(), message, arguments);
+}
+
+std::string Hex(std::uint8_t byte) {
+  std::array<char, 8> text{};
+  std::snprintf(text.data(), text.size(), "0x%02X", byte);
+  return text.data();
+}
+
+std::string IdText(const d88::Record& record) {
+  return std::to_string(record.c) + "/" + std::to_string(record.h) + "/" + std::to_string(record.r) + "/" +
+         std::to_string(record.n);
+}
+
+fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+std::string Utf8Of(const fs::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
+// One dump, open for reading while the image is made.
+struct Dump {
+  std::string path;      // as given
+  std::string absolute;  // the same file once the output's folder is the current one
+  d88::FileSource file;
+  d88::D88Image image;
+  std::uint64_t length = 0;
+  std::vector<DumpDisk> disks;
+};
+
+using Dumps = std::vector<std::unique_ptr<Dump>>;
+
+// The run's frame for a diagnostic that concerns no output.
+frame::RunFrame Plain(const char* image = "") {
+  return {ProgramName, image, {}, stdout, stderr, &d88os::SystemOutputFiles(), TheVoice()};
+}
+
+struct CommandLine {
+  std::string output;
+  bool outputGiven = false;
+  std::vector<std::string> dumps;
+  bool help = false;
+  bool version = false;
+  bool wrong = false;
+};
+
+CommandLine Parse(int argc, char** argv) {
+  CommandLine line;
+  bool options = true;
+  for (int k = 1; k < argc; ++k) {
+    const std::string argument = argv[k];
+    if (options && argument == "--") {
+      options = false;
+    } else if (options && (argument == "--help" || argument == "-h")) {
+      line.help = true;
+    } else if (options && argument == "--version") {
+      line.version = true;
+    } else if (options && argument == "-o") {
+      if (k + 1 >= argc || line.outputGiven) {
+        line.wrong = true;
+        break;
+      }
+      line.output = argv[++k];
+      line.outputGiven = true;
+    } else if (options && argument.size() > 1 && argument[0] == '-') {
+      line.wrong = true;
+      break;
+    } else {
+      line.dumps.push_back(argument);
+    }
+  }
+  return line;
+}
+
+void SayUsage(std::FILE* stream) { d88os::WriteText(stream, Words(Message::MendUsage)); }
+
+// "a.d88 (disk 0)": a read of a disk, as the report names it.
+std::string ReadName(const Dumps& dumps, const DumpDisk& read) {
+  return Words(Message::MendRead, {frame::Path("dump", dumps[static_cast<std::size_t>(read.dump)]->path),
+                                   {"disk", std::to_string(read.index)}});
+}
+
+std::string Join(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) {
+    if (!text.empty()) text += Words(Message::RListSeparator);
+    text += item;
+  }
+  return text;
+}
+
+// What the dump says of a marked copy: "a.d88 (disk 0) (a data CRC error, 0xB0)".
+std::string MarkedCopy(const std::string& read, const d88::Record& record) {
+  if (d88::IsDamaged(record.status)) {
+    return Words(Message::MendMarkedIn, {{"read", read},
+                                         Composed("damage", Words(frame::DamageMessage(record.status))),
+                                         {"status", Hex(record.status)}});
+  }
+  const std::int64_t nominal = record.n <= d88::MaxSizeCode ? d88::NominalSectorSize(record.n) : 0;
+  return Words(Message::MendMarkedShort,
+               {{"read", read}, {"got", std::to_string(record.data.size())}, {"size", std::to_string(nominal)}});
+}
+
+// The line of a sector whose choice was not unanimous.
+std::string NoteLine(const Dumps& dumps, const DiskToMend& plan, const SectorNote& note) {
+  const ChosenSector& chosen = note.chosen;
+  const auto read = [&](int index) { return ReadName(dumps, plan.reads[static_cast<std::size_t>(index)]); };
+  const auto reads = [&](const std::vector<int>& indices) {
+    std::vector<std::string> names;
+    for (const int index : indices) names.push_back(read(index));
+    return Join(names);
+  };
+  const frame::Argument damage = Composed("damage", Words(frame::DamageMessage(chosen.record.status)));
+  const frame::Argument status{"status", Hex(chosen.record.status)};
+  std::string what;
+  switch (chosen.choice) {
+    case Choice::Unanimous:
+      break;
+    case Choice::Mended: {
+      std::vector<std::string> marked;
+      for (std::size_t k = 0; k < chosen.marked.size(); ++k) {
+        marked.push_back(MarkedCopy(read(chosen.markedIn[k]), *chosen.marked[k]));
+      }
+      what = Words(Message::MendMended, {Composed("from", read(chosen.from)), Composed("marked", Join(marked))});
+      break;
+    }
+    case Choice::StatusDiffers:
+      what = Words(Message::MendStatusDiffers, {status});
+      break;
+    case Choice::Majority:
+      what = Words(Message::MendMajority, {{"agree", std::to_string(chosen.agree)},
+                                           {"count", std::to_string(chosen.copies)},
+                                           Composed("from", read(chosen.from)),
+                                           Composed("others", reads(chosen.other))});
+      break;
+    case Choice::Conflict:
+      what =
+          Words(Message::MendConflict, {Composed("from", read(chosen.from)), Composed("others", reads(chosen.other))});
+      break;
+    case Choice::ByteMajority:
+      what = Words(Message::MendByteMajority, {{"count", std::to_string(chosen.copies)}, damage, status});
+      break;
+    case Choice::StillMarked:
+      what = Words(Message::MendStillMarked, {Composed("from", read(chosen.from)), damage, status});
+      break;
+  }
+  if (!chosen.missing.empty()) {
+    if (!what.empty()) what += Words(Message::RListSeparator);
+    what += Words(Message::MendMissing, {Composed("missing", reads(chosen.missing))});
+  }
+  return Words(Message::MendSectorLine,
+               {{"track", std::to_string(note.track)}, {"id", IdText(chosen.record)}, Composed("what", what)});
+}
+
+// What the mended image says of disk `k`: where its sectors came from, then
+// each sector whose choice was not unanimous.
+void SayDisk(const Dumps& dumps, std::size_t k, const DiskToMend& plan, const MendedDisk& mended) {
+  const std::string what = plan.kind != nullptr
+                               ? Words(Message::MendDiskOfSet, {{"kind", plan.kind->name}})
+                               : Words(Message::MendDiskByPlace, {{"place", std::to_string(plan.place)}});
+  std::string sources;
+  if (plan.reads.size() == 1) {
+    sources = Words(Message::MendOneRead, {Composed("read", ReadName(dumps, plan.reads.front()))});
+  } else {
+    std::vector<std::string> from;
+    for (std::size_t read = 0; read < plan.reads.size(); ++read) {
+      from.push_back(Words(Message::MendFromRead, {{"count", std::to_string(mended.takenFrom[read])},
+                                                   Composed("read", ReadName(dumps, plan.reads[read]))}));
+    }
+    sources = ": " + Join(from);
+  }
+  if (mended.stillMarked > 0) {
+    sources += Words(Message::MendStillMarkedCount, {{"count", std::to_string(mended.stillMarked)}});
+  }
+  d88os::WriteText(stdout, Words(Message::MendDiskLine, {{"disk", std::to_string(k)},
+                                                         Composed("what", what),
+                                                         {"count", std::to_string(mended.sectors)},
+                                                         Composed("sources", sources)}) +
+                               "\n");
+  for (const SectorNote& note : mended.notes) d88os::WriteText(stdout, NoteLine(dumps, plan, note) + "\n");
+}
+
+// The mended image, made disk by disk as it is written: one disk of each
+// dump in memory at a time.
+class MendedImage final : public frame::OutputContent {
+ public:
+  MendedImage(Dumps& from, const Pairing& paired) : dumps(from), pairing(paired) {}
+
+  bool WriteTo(frame::OutputSink& sink) override {
+    std::vector<DumpImage> images;
+    for (const auto& dump : dumps) images.push_back({&dump->image, dump->length});
+    for (std::size_t k = 0; k < pairing.disks.size(); ++k) {
+      const DiskToMend& plan = pairing.disks[k];
+      MendedFromDumps disk;
+      int failed = -1;
+      if (!MendFromDumps(images, plan, disk, failed)) {
+        readFailed = true;
+        const Dump& dump = *dumps[static_cast<std::size_t>(failed)];
+        frame::Say(
+            Plain(), Message::CannotReadImage,
+            {frame::Path("image", dump.path), frame::Reason("reason", dump.image.IoError(), TheVoice().language)});
+        return false;
+      }
+      SayDisk(dumps, k, plan, disk.mended);
+      if (!sink.Put(d88::BuildDisk(disk.mended.disk))) return false;
+    }
+    return true;
+  }
+
+  bool readFailed = false;
+
+ private:
+  Dumps& dumps;
+  const Pairing& pairing;
+};
+
+// Opens every dump and lists its disks; false after a diagnostic.
+bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTally& tally) {
+  for (const std::string& path : paths) {
+    auto dump = std::make_unique<Dump>();
+    dump->path = path;
+    std::error_code error;
+    if (!d88::OpenImageFile(dump->image, dump->file, path.c_str(), error)) {
+      frame::Say(Plain(), Message::CannotOpenImage,
+                 {frame::Path("image", path), frame::Reason("reason", error, TheVoice().language)});
+      tally.failures.push_back({frame::FailureKindOf(error, true), path});
+      return false;
+    }
+    dump->absolute = Utf8Of(fs::absolute(PathOf(path), error));
+    if (error) dump->absolute = path;
+    dump->length = dump->file.Size().value_or(0);
+    dump->disks = DisksOf({&dump->image, dump->length}, static_cast<int>(dumps.size()));
+    if (dump->image.IoError()) {
+      frame::Say(Plain(), Message::CannotReadImage,
+                 {frame::Path("image", path), frame::Reason("reason", dump->image.IoError(), TheVoice().language)});
+      tally.failures.push_back({frame::FailureKind::ImageUnreadable, path});
+      return false;
+    }
+    if (dump->disks.empty()) {
+      frame::Say(Plain(), Message::MendNoDisk, {frame::Path("image", path)});
+      tally.failures.push_back({frame::FailureKind::Other, path});
+      return false;
+    }
+    dumps.push_back(std::move(dump));
+  }
+  return true;
+}
+
+// The mend of `paths` into `output`; the exit status.
+int Mend(const std::string& output, const std::vector<std::string>& paths, frame::RunTally& tally) {
+  Dumps dumps;
+  if (!OpenDumps(paths, dumps, tally)) return ExitFailure;
+  std::vector<std::vector<DumpDisk>> disks;
+  for (const auto& dump : dumps) disks.push_back(dump->disks);
+  const Pairing pairing = PairDisks(disks);
+  if (pairing.mismatch) {
+    const Mismatch& mismatch = *pairing.mismatch;
+    frame::Say(Plain(), Message::MendCannotPair,
+               {frame::Path("first", dumps[static_cast<std::size_t>(mismatch.first)]->path),
+                {"firstCount", std::to_string(mismatch.firstCount)},
+                frame::Path("other", dumps[static_cast<std::size_t>(mismatch.other)]->path),
+                {"otherCount", std::to_string(mismatch.otherCount)}});
+    tally.failures.push_back({frame::FailureKind::Other, output});
+    return ExitFailure;
+  }
+
+  // The output is written in its own folder, under its own name.
+  const fs::path target = PathOf(output);
+  const std::string name = Utf8Of(target.filename());
+  if (const fs::path folder = target.parent_path(); !folder.empty()) {
+    std::error_code error;
+    if (!d88os::SetCurrentFolder(Utf8Of(folder).c_str(), error)) {
+      frame::Say(Plain(), Message::CannotGoToFolder,
+                 {frame::Path("image", output), frame::Reason("reason", error, TheVoice().language)});
+      tally.failures.push_back({frame::FailureKindOf(error, false), output});
+      return ExitFailure;
+    }
+  }
+  std::vector<frame::ImageGuard> guards;
+  for (const auto& dump : dumps) guards.push_back(frame::GuardOf(dump->file, dump->absolute.c_str()));
+  frame::RunFrame run{ProgramName, paths.front().c_str(),       guards.front(), stdout,
+                      stderr,      &d88os::SystemOutputFiles(), TheVoice()};
+  run.moreInputs = std::span(guards).subspan(1);
+
+  MendedImage image(dumps, pairing);
+  int status = ExitSuccess;
+  if (!frame::WriteOutput(run, tally, name.c_str(), image) || !frame::FinishOutputs(run, tally)) {
+    if (image.readFailed) tally.failures.back().kind = frame::FailureKind::ImageUnreadable;
+    status = ExitFailure;
+  } else {
+    d88os::WriteText(stdout, Words(Message::MendWritten,
+                                   {frame::Path("image", output), {"count", std::to_string(pairing.disks.size())}}) +
+                                 "\n");
+  }
+  for (std::size_t d = 0; d < dumps.size(); ++d) {
+    frame::RunFrame of = run;
+    of.imageName = dumps[d]->path.c_str();
+    of.imageGuard = guards[d];
+    if (frame::SayIfImageChanged(of)) status = ExitFailure;
+  }
+  if (!d88os::FlushText(stdout)) {
+    frame::Say(Plain(), Message::CannotWriteStandardOutput,
+               {frame::Reason("reason", d88os::WriteErrorOf(stdout), TheVoice().language)});
+    status = ExitFailure;
+  }
+  return status;
+}
+
+}  // namespace
+
+std::string MendedNameFor(const std::string& dump) {
+  const std::string file = frame::FileNameOf(dump);
+  const std::size_t dot = file.rfind('.');
+  const std::string stem = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+  return stem + " (mended).d88";
+}
+
+int Run(int argc, char** argv) {
+  const CommandLine line = Parse(argc, argv);
+  if (line.wrong || (!line.help && !line.version && !line.outputGiven)) {
+    SayUsage(stderr);
+    return ExitFailure;
+  }
+  if (line.help) {
+    SayUsage(stdout);
+    return ExitSuccess;
+  }
+  if (line.version) {
+    d88os::PrintText(stdout, "%s %s\n", ProgramName, D88CUT_VERSION);
+    return ExitSuccess;
+  }
+  if (line.dumps.size() < 2) {
+    frame::Say(Plain(), Message::MendNeedsTwoDumps);
+    return ExitFailure;
+  }
+  frame::RunTally tally;
+  return Mend(line.output, line.dumps, tally);
+}
+
+int RunFromExplorer(int argc, char** argv) {
+  const frame::Language language = TheVoice().language;
+  if (argc < 3) {
+    SayUsage(stderr);
+    frame::SayAndWait(frame::SummaryText(language, Message::MendDropTwo), language);
+    return ExitFailure;
+  }
+  // The dumps in the order of their content: the fewest marked sectors first.
+  struct Ranked {
+    std::string path;
+    std::int64_t marked;
+  };
+  std::vector<Ranked> ranked;
+  for (int k = 1; k < argc; ++k) {
+    d88::FileSource file;
+    d88::D88Image image;
+    std::error_code error;
+    const bool open = d88::OpenImageFile(image, file, argv[k], error);
+    ranked.push_back({argv[k], open ? MarkedSectors(image, file.Size().value_or(0)) : 0});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    return a.marked != b.marked ? a.marked < b.marked : frame::FileNameOf(a.path) < frame::FileNameOf(b.path);
+  });
+  std::vector<std::string> paths;
+  for (const Ranked& dump : ranked) paths.push_back(dump.path);
+  const std::string output = frame::PathIn(frame::FolderOf(paths.front()), MendedNameFor(paths.front()));
+  frame::RunTally tally;
+  const int status = Mend(output, paths, tally);
+  std::string summary;
+  if (status == ExitSuccess) {
+    summary =
+        "\n" + output + "\n" + frame::SummaryText(language, Message::SummaryMendWritten, {frame::Path("file", output)});
+  } else {
+    summary = frame::FailureSummary(output, tally, language);
+  }
+  frame::SayAndWait(summary, language);
+  return status;
+}
+
+}  // namespace d88mend

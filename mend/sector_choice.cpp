@@ -1,0 +1,150 @@
+#include "mend/sector_choice.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+#include "d88/d88_format.h"
+#include "mend/disk_copy.h"
+
+namespace d88mend {
+
+namespace {
+
+bool SameContent(const d88::Record& a, const d88::Record& b) {
+  return a.data == b.data && a.status == b.status && a.deleted == b.deleted && a.density == b.density;
+}
+
+void AddOnce(std::vector<int>& reads, int read) {
+  if (std::find(reads.begin(), reads.end(), read) == reads.end()) reads.push_back(read);
+}
+
+// The status most of `unmarked` have; ties go to `chosen`'s.
+std::uint8_t UsualStatus(std::span<const SectorCopy> unmarked, std::uint8_t chosen) {
+  std::map<std::uint8_t, int> counts;
+  for (const SectorCopy& copy : unmarked) ++counts[copy.record->status];
+  std::uint8_t best = chosen;
+  for (const auto& [status, count] : counts) {
+    if (count > counts[best]) best = status;
+  }
+  return best;
+}
+
+// Each byte by the majority of the copies that hold it, the first copy's
+// where there is none; the data size most copies have, the first's on a tie.
+d88::Bytes ByteMajority(std::span<const SectorCopy> copies) {
+  std::map<std::size_t, int> sizes;
+  for (const SectorCopy& copy : copies) ++sizes[copy.record->data.size()];
+  std::size_t size = copies.front().record->data.size();
+  for (const auto& [candidate, count] : sizes) {
+    if (count > sizes[size]) size = candidate;
+  }
+  d88::Bytes data(size);
+  for (std::size_t at = 0; at < size; ++at) {
+    std::array<int, 256> votes{};
+    int holders = 0;
+    for (const SectorCopy& copy : copies) {
+      if (at < copy.record->data.size()) {
+        ++votes[copy.record->data[at]];
+        ++holders;
+      }
+    }
+    const auto best = std::max_element(votes.begin(), votes.end());
+    const bool majority = *best * 2 > holders;
+    const d88::Bytes& first = copies.front().record->data;
+    data[at] = majority ? static_cast<std::uint8_t>(best - votes.begin()) : at < first.size() ? first[at] : 0;
+  }
+  return data;
+}
+
+}  // namespace
+
+ChosenSector ChooseSector(std::span<const SectorCopy> copies, int reads) {
+  ChosenSector chosen;
+  chosen.copies = static_cast<int>(copies.size());
+  std::vector<bool> present(static_cast<std::size_t>(reads), false);
+  for (const SectorCopy& copy : copies) present[static_cast<std::size_t>(copy.read)] = true;
+  for (int read = 0; read < reads; ++read) {
+    if (!present[static_cast<std::size_t>(read)]) chosen.missing.push_back(read);
+  }
+
+  const SectorCopy& first = copies.front();
+  if (std::all_of(copies.begin(), copies.end(),
+                  [&](const SectorCopy& copy) { return SameContent(*copy.record, *first.record); })) {
+    chosen.record = *first.record;
+    chosen.from = first.read;
+    return chosen;
+  }
+
+  std::vector<SectorCopy> unmarked;
+  for (const SectorCopy& copy : copies) {
+    if (IsMarked(*copy.record)) {
+      chosen.marked.push_back(copy.record);
+      chosen.markedIn.push_back(copy.read);
+    } else {
+      unmarked.push_back(copy);
+    }
+  }
+  if (unmarked.empty()) {
+    chosen.marked.clear();
+    chosen.markedIn.clear();
+    if (copies.size() >= 3) {
+      chosen.record = *first.record;
+      chosen.record.data = ByteMajority(copies);
+      chosen.choice = Choice::ByteMajority;
+      return chosen;
+    }
+    chosen.record = *first.record;
+    chosen.from = first.read;
+    chosen.choice = Choice::StillMarked;
+    return chosen;
+  }
+
+  // The unmarked copies by their data: the group most hold, the first's on a tie.
+  const SectorCopy* best = &unmarked.front();
+  int bestCount = 0;
+  for (const SectorCopy& candidate : unmarked) {
+    const int count = static_cast<int>(std::count_if(unmarked.begin(), unmarked.end(), [&](const SectorCopy& copy) {
+      return copy.record->data == candidate.record->data;
+    }));
+    if (count > bestCount) {
+      best = &candidate;
+      bestCount = count;
+    }
+  }
+  chosen.record = *best->record;
+  chosen.from = best->read;
+  chosen.record.status = UsualStatus(unmarked, best->record->status);
+  const int count = static_cast<int>(unmarked.size());
+  if (bestCount < count) {
+    for (const SectorCopy& copy : unmarked) {
+      if (copy.record->data != best->record->data) AddOnce(chosen.other, copy.read);
+    }
+    chosen.agree = bestCount;
+    chosen.copies = count;
+    chosen.marked.clear();
+    chosen.markedIn.clear();
+    chosen.choice = bestCount * 2 > count ? Choice::Majority : Choice::Conflict;
+    if (chosen.choice == Choice::Conflict) {
+      // No majority: the first read's unmarked copy.
+      chosen.record = *unmarked.front().record;
+      chosen.from = unmarked.front().read;
+      chosen.record.status = UsualStatus(unmarked, unmarked.front().record->status);
+      chosen.other.clear();
+      for (const SectorCopy& copy : unmarked) {
+        if (copy.record->data != chosen.record.data) AddOnce(chosen.other, copy.read);
+      }
+    }
+    return chosen;
+  }
+  chosen.choice = chosen.marked.empty() ? Choice::StatusDiffers : Choice::Mended;
+  if (chosen.choice == Choice::StatusDiffers &&
+      std::all_of(unmarked.begin(), unmarked.end(),
+                  [&](const SectorCopy& copy) { return copy.record->status == unmarked.front().record->status; })) {
+    // Alike but for the density or the deleted mark: the chosen copy's, as unanimous as it gets.
+    chosen.choice = Choice::Unanimous;
+  }
+  return chosen;
+}
+
+}  // namespace d88mend
