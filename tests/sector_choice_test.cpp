@@ -1,0 +1,129 @@
+// Which copy of a sector a mend keeps, and which disks it pairs: tables of
+// copies, each with the choice and the data it must give.
+#include "mend/sector_choice.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "diskset/recognition.h"
+#include "mend/pairing.h"
+
+namespace {
+
+using d88mend::Choice;
+
+// A copy: its read, its data (256 bytes of `fill`, `size` of them), its status.
+struct Copy {
+  int read;
+  std::uint8_t fill;
+  std::uint8_t status = 0;
+  std::size_t size = 256;
+};
+
+struct Case {
+  std::string name;
+  std::vector<Copy> copies;
+  int reads;
+  Choice choice;
+  std::uint8_t fill;  // of the data kept
+  std::uint8_t status;
+  int from;
+  std::vector<int> missing = {};
+};
+
+void PrintTo(const Case& row, std::ostream* out) { *out << row.name; }
+
+class SectorChoice : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SectorChoice, KeepsTheCopyItShould) {
+  const Case& row = GetParam();
+  std::vector<d88::Record> records;
+  for (const Copy& copy : row.copies) {
+    records.push_back({.c = 3, .h = 1, .r = 5, .n = 1, .data = d88::Bytes(copy.size, copy.fill), .status = copy.status});
+  }
+  std::vector<d88mend::SectorCopy> copies;
+  for (std::size_t k = 0; k < records.size(); ++k) copies.push_back({row.copies[k].read, &records[k]});
+  const d88mend::ChosenSector chosen = d88mend::ChooseSector(copies, row.reads);
+  EXPECT_EQ(chosen.choice, row.choice);
+  EXPECT_EQ(chosen.record.data, d88::Bytes(256, row.fill));
+  EXPECT_EQ(chosen.record.status, row.status);
+  EXPECT_EQ(chosen.from, row.from);
+  EXPECT_EQ(chosen.missing, row.missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, SectorChoice,
+    ::testing::Values(
+        Case{"AllAlike", {{0, 1}, {1, 1}}, 2, Choice::Unanimous, 1, 0x00, 0},
+        Case{"BadInTheFirstGoodInTheSecond", {{0, 9, 0xB0}, {1, 1}}, 2, Choice::Mended, 1, 0x00, 1},
+        Case{"ShortInTheFirst", {{0, 1, 0x00, 200}, {1, 1}}, 2, Choice::Mended, 1, 0x00, 1},
+        Case{"BadInBoth", {{0, 9, 0xB0}, {1, 8, 0xE0}}, 2, Choice::StillMarked, 9, 0xB0, 0},
+        Case{"TwoOfThreeAgree", {{0, 2}, {1, 1}, {2, 1}}, 3, Choice::Majority, 1, 0x00, 1},
+        Case{"NoMajority", {{0, 2}, {1, 1}}, 2, Choice::Conflict, 2, 0x00, 0},
+        Case{"WeakSectorStoredThreeTimes", {{0, 9, 0xB0}, {0, 7, 0xB0}, {0, 1}, {1, 1}}, 2, Choice::Mended, 1, 0x00, 0},
+        Case{"DeletedDataAsMostHaveIt", {{0, 1, 0x00}, {1, 1, 0x10}, {2, 1, 0x10}}, 3, Choice::StatusDiffers, 1, 0x10, 0},
+        Case{"DeletedDataIsNoDamage", {{0, 9, 0xB0}, {1, 1, 0x10}}, 2, Choice::Mended, 1, 0x10, 1},
+        Case{"MissingInOneRead", {{0, 1}}, 2, Choice::Unanimous, 1, 0x00, 0, {1}},
+        Case{"MissingAndMended", {{1, 9, 0xB0}, {2, 1}}, 3, Choice::Mended, 1, 0x00, 2, {0}}),
+    [](const auto& param) { return param.param.name; });
+
+// Three reads all marked: each byte by the majority of the copies, and still
+// marked; where no byte has a majority, the first read's.
+TEST(SectorChoiceBytes, ThreeMarkedCopiesGiveEachByteByMajority) {
+  d88::Bytes first(256, 0x11);
+  d88::Bytes second(256, 0x11);
+  d88::Bytes third(256, 0x11);
+  first[0] = 0xAA;  // outvoted by the other two
+  second[1] = 0xBB;
+  third[1] = 0xBB;  // two of three: kept
+  first[2] = 0x03;
+  second[2] = 0x01;
+  third[2] = 0x02;  // no majority: the first's
+  const std::vector<d88::Record> records = {{.data = first, .status = 0xB0},
+                                            {.data = second, .status = 0xB0},
+                                            {.data = third, .status = 0xA0}};
+  const std::vector<d88mend::SectorCopy> copies = {{0, &records[0]}, {1, &records[1]}, {2, &records[2]}};
+  const d88mend::ChosenSector chosen = d88mend::ChooseSector(copies, 3);
+  EXPECT_EQ(chosen.choice, Choice::ByteMajority);
+  d88::Bytes expected(256, 0x11);
+  expected[1] = 0xBB;
+  expected[2] = 0x03;
+  EXPECT_EQ(chosen.record.data, expected);
+  EXPECT_EQ(chosen.record.status, 0xB0) << "still marked";
+  EXPECT_EQ(chosen.from, -1);
+}
+
+// Disks of the set pair by kind across files and orders, others by place;
+// different numbers of disks not of the set cannot be paired.
+TEST(Pairing, ByKindOrByPlace) {
+  const diskset::DiskKind* program = &diskset::DiskKinds[0];
+  const diskset::DiskKind* diskC = &diskset::DiskKinds[3];
+  // Dump 0: one file of Program Disk, a foreign disk, Disk C. Dumps 1 and 2:
+  // Disk C, then the Program Disk twice with the foreign disk between.
+  const std::vector<std::vector<d88mend::DumpDisk>> dumps = {
+      {{0, 0, program}, {0, 1, nullptr}, {0, 2, diskC}},
+      {{1, 0, diskC}},
+      {{2, 0, program}, {2, 1, nullptr}, {2, 2, program}},
+  };
+  const d88mend::Pairing pairing = d88mend::PairDisks(dumps);
+  ASSERT_FALSE(pairing.mismatch);
+  ASSERT_EQ(pairing.disks.size(), 3u);
+  EXPECT_EQ(pairing.disks[0].kind, program);
+  ASSERT_EQ(pairing.disks[0].reads.size(), 3u) << "two copies in one dump are two reads";
+  EXPECT_EQ(pairing.disks[0].reads[2].index, 2);
+  EXPECT_EQ(pairing.disks[1].kind, nullptr);
+  EXPECT_EQ(pairing.disks[1].reads.size(), 2u);
+  EXPECT_EQ(pairing.disks[2].kind, diskC);
+  EXPECT_EQ(pairing.disks[2].reads.size(), 2u);
+
+  const d88mend::Pairing refused =
+      d88mend::PairDisks({{{0, 0, nullptr}, {0, 1, nullptr}}, {{1, 0, program}}, {{2, 0, nullptr}}});
+  ASSERT_TRUE(refused.mismatch);
+  EXPECT_EQ(refused.mismatch->first, 0);
+  EXPECT_EQ(refused.mismatch->firstCount, 2);
+  EXPECT_EQ(refused.mismatch->other, 2);
+  EXPECT_EQ(refused.mismatch->otherCount, 1);
+}
+
+}  // namespace
