@@ -418,6 +418,7 @@ constexpr MessageText Texts[] = {
     {M::MendStatusDiffers, "the unmarked copies differ in their status: {status} kept, as most have it",
      "読み取りエラーのない記録どうしで状態が違います: 多いほうの {status} にしました"},
     {M::MendMissing, "missing in {missing}", "{missing} にはありません"},
+    {M::MendWrittenOne, "{image} written: {count} disk", "{image} を書き出しました: ディスク {count} 枚"},
     {M::MendWritten, "{image} written: {count} disks", "{image} を書き出しました: ディスク {count} 枚"},
     {M::SummaryMendWritten, "  Mended image written: {file}\n", "  修復したイメージを書き出しました: {file}\n"},
 };

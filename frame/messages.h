@@ -276,6 +276,7 @@ enum class Message {
   MendStillMarked,
   MendStatusDiffers,
   MendMissing,
+  MendWrittenOne,
   MendWritten,
   SummaryMendWritten,
 };

@@ -65,9 +65,6 @@ bool ReadDiskCopy(D88Image& image, std::int32_t index, std::uint64_t fileLength,
 bool IsADisk(D88Image& image, std::int32_t index) {
   const auto offsets = image.DiskOffsets();
   if (std::find(offsets.begin(), offsets.begin() + index, offsets[index]) != offsets.begin() + index) return false;
-  std::array<std::uint8_t, d88::DiskHeaderSize> header{};
-  if (image.ReadBytes(offsets[index], header) != header.size()) return false;
-  if (std::all_of(header.begin(), header.end(), [](std::uint8_t byte) { return byte == 0; })) return false;
   if (!Select(image, index)) return false;
   for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
     if (Taken(image, track)) return true;

@@ -33,8 +33,8 @@ struct DiskCopy {
 bool IsMarked(const d88::Record& record);
 
 // Whether disk `index` is a disk of a dump at all: not a disk the directory
-// lists again where an earlier one starts (a size of 0), not a header of
-// zeros, and with a track that is read.
+// lists again where an earlier one starts (a size of 0), and with a track
+// that is read (not the zeros of padding after the last disk).
 bool IsADisk(d88::D88Image& image, std::int32_t index);
 
 // The disk of the set that disk `index` is, by any copy of its boot sector

@@ -47,10 +47,7 @@ MendedDisk MendDisk(std::span<const DiskCopy> reads) {
       ++mended.sectors;
       if (chosen.from >= 0) ++mended.takenFrom[static_cast<std::size_t>(chosen.from)];
       if (chosen.choice == Choice::ByteMajority || chosen.choice == Choice::StillMarked) ++mended.stillMarked;
-      out.push_back(chosen.record);
-      // Fresh from its copy: the writer sets every count and size true.
-      out.back().sectorCount.reset();
-      out.back().dataSize.reset();
+      out.push_back(chosen.record);  // no count or size of its own: the writer sets them true
       if (chosen.choice != Choice::Unanimous || !chosen.missing.empty()) {
         mended.notes.push_back({track, std::move(chosen)});
       }

@@ -1,0 +1,321 @@
+// d88mend as a user runs it, on dumps made with the writer: for each set of
+// dumps, what it says and the image it writes, cut by d88cut to the files a
+// sound dump of the disks gives.
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/d88_writer.h"
+#include "tests/support/report_rules.h"
+#include "tests/support/run_process.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using d88test::Bytes;
+using d88test::CompleteDisk;
+using d88test::Count;
+using d88test::Disk;
+using d88test::Record;
+using Files = std::map<std::string, Bytes>;
+
+// What the report of a sound image never says: no structure out of the ordinary.
+const std::vector<std::string> StructureWords = {"count says",       "runs on past", "unused",    "hidden",
+                                                 "  table ",         "stored",       "not read:", "inside",
+                                                 "the same records", "cut short",    "left out"};
+
+// Whether a row of a report's track map shows a track out of the ordinary.
+bool MapShowsOdd(const std::string& report) {
+  for (std::size_t at = report.find("\n              H"); at != std::string::npos;
+       at = report.find("\n              H", at + 1)) {
+    if (report.substr(at, report.find('\n', at + 1) - at).find('!') != std::string::npos) return true;
+  }
+  return false;
+}
+
+class D88mendTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::create_directory(dir.path() / "dumps"); }
+
+  // Writes dump `name` into dumps/; its path as the tests give it.
+  std::string Dump(const std::string& name, const std::vector<Disk>& disks) {
+    d88test::WriteFile(dir.path() / "dumps" / name, d88test::BuildImage(disks));
+    return "dumps/" + name;
+  }
+  d88test::ProcessResult Run(const std::string& program, const std::vector<std::string>& args, const fs::path& in,
+                             d88test::ProcessOptions options = {}) {
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), args.begin(), args.end());
+    options.workingDirectory = in;
+    return d88test::RunProcess(argv, options);
+  }
+  d88test::ProcessResult Mend(const std::vector<std::string>& args, d88test::ProcessOptions options = {}) {
+    return Run(D88MEND_PATH, args, dir.path(), std::move(options));
+  }
+  // The files d88cut cuts from `image` (bytes), in a folder of their own.
+  Files CutFiles(const Bytes& image, const std::string& folder) {
+    const fs::path into = dir.path() / folder;
+    fs::create_directory(into);
+    d88test::WriteFile(into / "image.d88", image);
+    const auto cut = Run(D88CUT_PATH, {"image.d88"}, into);
+    EXPECT_EQ(cut.status, 0) << folder;
+    Files files = d88test::FilesIn(into);
+    files.erase("image.d88");
+    return files;
+  }
+
+  d88test::TempDir dir;
+};
+
+struct MendRow {
+  std::string name;
+  std::vector<std::vector<Disk>> dumps;  // a.d88, b.d88, ...
+  std::vector<Disk> sound;               // what the mended image must cut as
+  std::vector<std::string> lines;        // of standard output, each there once
+  std::size_t padding = 0;               // zeros after the first dump's disks
+};
+
+void PrintTo(const MendRow& row, std::ostream* out) { *out << row.name; }
+
+Disk Program() { return CompleteDisk('1', 1); }
+
+// `disk` with the record of (track, r) marked as read with `status`, its data spoilt.
+Disk Marked(Disk disk, int track, int r, std::uint8_t status, std::uint8_t fill = 0xEE) {
+  Record& record = disk.tracks[track][static_cast<std::size_t>(r - 1)];
+  record.status = status;
+  record.data.assign(record.data.size(), fill);
+  return disk;
+}
+
+std::vector<MendRow> MendRows() {
+  std::vector<MendRow> rows;
+  rows.push_back({.name = "PaddedWithZerosAfterItsDisk",
+                  .dumps = {{Program()}, {Marked(Program(), 9, 3, 0xE0)}},
+                  .sound = {Program()},
+                  .lines = {"dumps/out.d88 written: 1 disk"},
+                  .padding = 2 * 688});
+  rows.push_back({.name = "BadInOneGoodInTheOther",
+                  .dumps = {{Marked(Program(), 7, 5, 0xB0)}, {Marked(Program(), 9, 3, 0xE0)}},
+                  .sound = {Program()},
+                  .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from dumps/a.d88 (disk 0), 1 from dumps/b.d88 "
+                            "(disk 0)",
+                            "  track 7, 3/1/5/1: mended from dumps/b.d88 (disk 0); marked in dumps/a.d88 (disk 0) (a "
+                            "data CRC error, 0xB0)",
+                            "  track 9, 4/1/3/1: mended from dumps/a.d88 (disk 0); marked in dumps/b.d88 (disk 0) (no "
+                            "address mark, 0xE0)",
+                            "dumps/out.d88 written: 1 disk"}});
+  {
+    Disk odd = Program();
+    odd.tracks[7][4].data[9] ^= 0xFF;  // read wrong, and not marked
+    rows.push_back({.name = "ThreeReadsWithAMajority",
+                    .dumps = {{odd}, {Program()}, {Program()}},
+                    .sound = {Program()},
+                    .lines = {"  track 7, 3/1/5/1: the unmarked copies differ: 2 of 3 agree, taken from dumps/b.d88 "
+                              "(disk 0); other data in dumps/a.d88 (disk 0)"}});
+  }
+  {
+    Disk missing = Program();
+    missing.tracks[7].erase(missing.tracks[7].begin() + 4);
+    rows.push_back({.name = "RecordMissingInOne",
+                    .dumps = {{missing}, {Marked(Program(), 30, 1, 0xB0)}},
+                    .sound = {Program()},
+                    .lines = {"  track 7, 3/1/5/1: missing in dumps/a.d88 (disk 0)"}});
+  }
+  {
+    // A weak sector an old tool stored three times, the good read last.
+    Disk weak = Program();
+    Record first = weak.tracks[7][4];
+    first.status = 0xB0;
+    first.data.assign(256, 0xEE);
+    Record second = first;
+    second.data.assign(256, 0xDD);
+    weak.tracks[7].insert(weak.tracks[7].begin() + 4, {first, second});
+    rows.push_back({.name = "WeakSectorStoredThreeTimes",
+                    .dumps = {{weak}, {Marked(Program(), 7, 5, 0xB0, 0xCC)}},
+                    .sound = {Program()},
+                    .lines = {"  track 7, 3/1/5/1: mended from dumps/a.d88 (disk 0); marked in dumps/a.d88 (disk 0) "
+                              "(a data CRC error, 0xB0), dumps/a.d88 (disk 0) (a data CRC error, 0xB0), dumps/b.d88 "
+                              "(disk 0) (a data CRC error, 0xB0)"}});
+  }
+  {
+    // Marked in both: the first dump's copy, still marked.
+    const Disk first = Marked(Program(), 7, 5, 0xB0, 0xEE);
+    rows.push_back({.name = "BadInBoth",
+                    .dumps = {{first}, {Marked(Program(), 7, 5, 0xB0, 0xCC)}},
+                    .sound = {first},
+                    .lines = {"disk 0, Program Disk: 1440 sectors: 1440 from dumps/a.d88 (disk 0), 0 from dumps/b.d88 "
+                              "(disk 0); 1 still marked",
+                              "  track 7, 3/1/5/1: marked in every read: taken from dumps/a.d88 (disk 0), still marked "
+                              "(a data CRC error, 0xB0)"}});
+  }
+  {
+    // One file of the whole set against six files of one disk each, in
+    // another order; each damaged where the other is sound.
+    std::vector<Disk> set;
+    for (const char kind : {'1', '2', '3', '4', '5', 'U'})
+      set.push_back(CompleteDisk(kind, static_cast<std::uint8_t>(kind)));
+    std::vector<Disk> whole = set;
+    whole[3] = Marked(whole[3], 25, 4, 0xE0);  // Disk C: MUS300 and MUS301
+    std::vector<std::vector<Disk>> dumps = {whole};
+    for (const int k : {5, 0, 3, 1, 4, 2}) {
+      dumps.push_back({k == 0 ? Marked(set[0], 7, 5, 0xB0) : set[static_cast<std::size_t>(k)]});
+    }
+    rows.push_back({.name = "ASetSplitAcrossFilesAgainstOneFile",
+                    .dumps = dumps,
+                    .sound = set,
+                    .lines = {"  track 25, 12/1/4/1: mended from dumps/d.d88 (disk 0); marked in dumps/a.d88 (disk 3) "
+                              "(no address mark, 0xE0)",
+                              "  track 7, 3/1/5/1: mended from dumps/a.d88 (disk 0); marked in dumps/c.d88 (disk 0) (a "
+                              "data CRC error, 0xB0)",
+                              "dumps/out.d88 written: 6 disks"}});
+  }
+  {
+    // Disks not of the set pair by their place.
+    Disk foreign{.name = "OTHER"};
+    foreign.tracks[0] = d88test::StandardTrack(9, 0);
+    foreign.tracks[1] = d88test::StandardTrack(9, 1);
+    rows.push_back({.name = "DisksNotOfTheSetByTheirPlace",
+                    .dumps = {{foreign, Program()}, {Program(), Marked(foreign, 1, 2, 0xB0)}},
+                    .sound = {foreign, Program()},
+                    .lines = {"disk 0, disk 0 not of the set: 36 sectors: 36 from dumps/a.d88 (disk 0), 0 from "
+                              "dumps/b.d88 (disk 1)"}});
+  }
+  return rows;
+}
+
+class MendedDumps : public D88mendTest, public ::testing::WithParamInterface<MendRow> {};
+
+TEST_P(MendedDumps, CutAsASoundDumpWould) {
+  const MendRow& row = GetParam();
+  std::vector<std::string> args{"-o", "dumps/out.d88"};
+  for (std::size_t k = 0; k < row.dumps.size(); ++k) {
+    args.push_back(Dump(std::string(1, static_cast<char>('a' + k)) + ".d88", row.dumps[k]));
+  }
+  if (row.padding > 0) {
+    Bytes padded = d88test::ReadFile(dir.path() / args[2]);
+    padded.resize(padded.size() + row.padding, 0);
+    d88test::WriteFile(dir.path() / args[2], padded);
+  }
+  std::map<std::string, Bytes> before;
+  for (std::size_t k = 2; k < args.size(); ++k) before[args[k]] = d88test::ReadFile(dir.path() / args[k]);
+
+  const auto result = Mend(args);
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  for (const std::string& line : row.lines) {
+    EXPECT_EQ(Count(result.out, line + "\n"), 1u) << line << "\n--- in ---\n" << result.out;
+  }
+  for (const auto& [path, bytes] : before) EXPECT_EQ(d88test::ReadFile(dir.path() / path), bytes) << "only read";
+
+  const Bytes mended = d88test::ReadFile(dir.path() / "dumps" / "out.d88");
+  EXPECT_EQ(CutFiles(mended, "mended"), CutFiles(d88test::BuildImage(row.sound), "sound"));
+  const auto report = Run(D88INFO_PATH, {"out.d88"}, dir.path() / "dumps");
+  EXPECT_EQ(report.status, 0);
+  EXPECT_EQ(d88test::BrokenReportRule(report.out, mended.size()), "");
+  for (const std::string& words : StructureWords) EXPECT_EQ(Count(report.out, words), 0u) << words;
+  EXPECT_FALSE(MapShowsOdd(report.out)) << report.out;
+  EXPECT_NE(report.out.find("\nthe directory ends after disk " + std::to_string(row.sound.size() - 1) +
+                            ": the file ends there\n"),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dumps, MendedDumps, ::testing::ValuesIn(MendRows()),
+                         [](const auto& param) { return param.param.name; });
+
+// What cannot be paired is refused with the reason, and nothing is written.
+TEST_F(D88mendTest, DumpsThatCannotBePairedAreRefused) {
+  Disk foreign{.name = "OTHER"};
+  foreign.tracks[0] = d88test::StandardTrack(9, 0);
+  const std::string a = Dump("a.d88", {Program(), foreign, foreign});
+  const std::string b = Dump("b.d88", {foreign, Program()});
+  const auto result = Mend({"-o", "out.d88", a, b});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err,
+            "d88mend: the disks not of the set cannot be paired by their place: dumps/a.d88 holds 2, dumps/b.d88 "
+            "holds 1; nothing is written\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "out.d88"));
+
+  const auto missing = Mend({"-o", "out.d88", a, "dumps/none.d88"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "d88mend: cannot open dumps/none.d88: No such file or directory\n");
+  d88test::WriteFile(dir.path() / "dumps" / "empty.d88", Bytes(100, 0));
+  const auto empty = Mend({"-o", "out.d88", a, "dumps/empty.d88"});
+  EXPECT_EQ(empty.status, 1);
+  EXPECT_EQ(empty.err, "d88mend: dumps/empty.d88: no disk to mend in it\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "out.d88"));
+}
+
+// The output never takes the name of a dump, nor of a file that holds one's
+// bytes; the dumps stay as they were.
+TEST_F(D88mendTest, TheOutputNeverReplacesADump) {
+  const std::string a = Dump("a.d88", {Marked(Program(), 7, 5, 0xB0)});
+  const std::string b = Dump("b.d88", {Program()});
+  const Bytes before = d88test::ReadFile(dir.path() / b);
+  const auto same = Mend({"-o", b, a, b});
+  EXPECT_EQ(same.status, 1);
+  EXPECT_NE(same.err.find("d88mend: cannot write b.d88: it is the image being read\n"), std::string::npos) << same.err;
+  EXPECT_EQ(d88test::ReadFile(dir.path() / b), before);
+  d88test::WriteFile(dir.path() / "copy.d88", before);
+  const auto copy = Mend({"-o", "copy.d88", a, b});
+  EXPECT_EQ(copy.status, 1);
+  EXPECT_NE(copy.err.find("d88mend: cannot write copy.d88: it holds the image's bytes\n"), std::string::npos)
+      << copy.err;
+  EXPECT_EQ(d88test::ReadFile(dir.path() / "copy.d88"), before);
+}
+
+// The command line: -o anywhere before "--", which ends the options.
+TEST_F(D88mendTest, CommandLine) {
+  const std::string a = Dump("a.d88", {Program()});
+  const std::string b = Dump("-b.d88", {Program()});
+  const std::string usage =
+      "Usage: d88mend -o OUTPUT DUMP DUMP [DUMP...]\n"
+      "       d88mend --help | --version\n"
+      "Makes one D88 image from several dumps of the same disks: of each sector, the\n"
+      "copy that no dump marks as badly read, and says where each came from.\n";
+  struct Line {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    std::string err;
+  };
+  for (const Line& line : std::vector<Line>{
+           {{a, a}, 1, "", usage},
+           {{"-o", "x.d88", a}, 1, "", "d88mend: give at least two dumps of the same disks\n"},
+           {{"-x", "-o", "x.d88", a, a}, 1, "", usage},
+           {{"-o"}, 1, "", usage},
+           {{"-o", "x.d88", "-o", "y.d88", a, a}, 1, "", usage},
+           {{"--help"}, 0, usage, ""},
+           {{"--version"}, 0, "d88mend " D88CUT_VERSION "\n", ""},
+       }) {
+    const auto result = Mend(line.args);
+    EXPECT_EQ(result.status, line.status) << line.args.front();
+    EXPECT_EQ(result.out, line.out) << line.args.front();
+    EXPECT_EQ(result.err, line.err) << line.args.front();
+  }
+  const auto late = Mend({a, "-o", "late.d88", "--", "dumps/-b.d88"});
+  EXPECT_EQ(late.status, 0) << late.err;
+  EXPECT_TRUE(fs::exists(dir.path() / "late.d88"));
+  EXPECT_FALSE(fs::exists(dir.path() / "x.d88"));
+}
+
+// In Japanese, the report's words are the catalogue's.
+TEST_F(D88mendTest, SpeaksJapanese) {
+  const std::string a = Dump("a.d88", {Marked(Program(), 7, 5, 0xB0)});
+  const std::string b = Dump("b.d88", {Program()});
+  d88test::ProcessOptions japanese;
+  japanese.environment = {{"D88_LANG", "ja"}, {"LC_ALL", "ja_JP.UTF-8"}};
+  const auto result = Mend({"-o", "out.d88", a, b}, japanese);
+  EXPECT_EQ(result.status, 0);
+#ifndef _WIN32  // there the console's code page decides
+  EXPECT_NE(result.out.find("  トラック 7、3/1/5/1: dumps/b.d88 (ディスク 0) から修復しました。読み取りエラーの記録: "
+                            "dumps/a.d88 (ディスク 0) (データの CRC エラー、0xB0)\n"),
+            std::string::npos)
+      << result.out;
+#endif
+}
+
+}  // namespace
