@@ -331,7 +331,7 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, frame
     if (image.readFailed) tally.failures.back().kind = frame::FailureKind::ImageUnreadable;
     status = ExitFailure;
   } else {
-    d88os::WriteText(stdout, Words(Message::MendWritten,
+    d88os::WriteText(stdout, Words(pairing.disks.size() == 1 ? Message::MendWrittenOne : Message::MendWritten,
                                    {frame::Path("image", output), {"count", std::to_string(pairing.disks.size())}}) +
                                  "\n");
   }
