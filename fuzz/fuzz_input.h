@@ -34,6 +34,22 @@ inline std::span<const std::uint8_t> ImageOf(std::span<const std::uint8_t> input
   return input.size() > ControlSize ? input.subspan(ControlSize) : std::span<const std::uint8_t>{};
 }
 
+// The mend target's input: the first dump's length (4 bytes, little-endian,
+// taken modulo what follows), then the two dumps back to back.
+inline constexpr std::size_t SplitSize = 4;
+struct TwoDumps {
+  std::span<const std::uint8_t> first;
+  std::span<const std::uint8_t> second;
+};
+inline TwoDumps DumpsOf(std::span<const std::uint8_t> input) {
+  if (input.size() <= SplitSize) return {};
+  const std::span<const std::uint8_t> rest = input.subspan(SplitSize);
+  const std::uint32_t split = static_cast<std::uint32_t>(input[0]) | static_cast<std::uint32_t>(input[1]) << 8 |
+                              static_cast<std::uint32_t>(input[2]) << 16 | static_cast<std::uint32_t>(input[3]) << 24;
+  const std::size_t at = split % (rest.size() + 1);
+  return {rest.first(at), rest.subspan(at)};
+}
+
 // A contract broken: stop with a report the fuzzer keeps.
 [[noreturn]] inline void Fail(const char* what) {
   std::fprintf(stderr, "contract broken: %s\n", what);

@@ -1,4 +1,4 @@
-// Writes the seed corpora of both fuzz targets, made with the test image
+// Writes the seed corpora of the fuzz targets, made with the test image
 // writer: disks of every kind of the set with the tracks the tool reads, and
 // the damaged shapes the tests use, so the fuzzers start at the cutting paths
 // rather than at the header checks.
@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
   const fs::path out = argv[1];
   fs::create_directories(out / "tool");
   fs::create_directories(out / "reader");
+  fs::create_directories(out / "mend");
   // Probes that steer the reader target to the runs the tool reads.
   const auto steering = [](const diskset::CutEntry& row) {
     return Control(static_cast<std::int16_t>(row.track), static_cast<std::uint8_t>(diskset::CylinderOf(row.track)),
@@ -131,5 +132,27 @@ int main(int argc, char** argv) {
     input.insert(input.end(), image.begin(), image.end());
     d88test::WriteFile(out / "reader" / name, input);
   }
+  // Two dumps of the same disks, each damaged where the other is sound.
+  const auto twoDumps = [&](const std::string& name, const std::vector<Disk>& first, const std::vector<Disk>& second) {
+    const Bytes a = d88test::BuildImage(first);
+    const Bytes b = d88test::BuildImage(second);
+    Bytes input(d88fuzz::SplitSize);
+    for (std::size_t k = 0; k < d88fuzz::SplitSize; ++k) input[k] = static_cast<std::uint8_t>(a.size() >> (8 * k));
+    input.insert(input.end(), a.begin(), a.end());
+    input.insert(input.end(), b.begin(), b.end());
+    d88test::WriteFile(out / "mend" / name, input);
+  };
+  Disk badProgram = ProgramDisk();
+  badProgram.tracks[7][4].status = 0xB0;
+  Disk badC = DiskC();
+  badC.tracks[25][3].status = 0xE0;
+  badC.tracks[25][3].data.resize(100);
+  twoDumps("mended-pair", {badProgram, DiskC()}, {badC, ProgramDisk()});
+  Disk weak = DiskA();
+  weak.tracks[27].insert(weak.tracks[27].begin() + 2, weak.tracks[27][2]);
+  weak.tracks[27][2].status = 0xB0;
+  twoDumps("weak-sector", {weak}, {DiskA()});
+  Disk foreign = d88test::BootOnlyDisk('9');
+  twoDumps("by-place", {foreign, DiskA()}, {DiskA(), foreign});
   return 0;
 }
