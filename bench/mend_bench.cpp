@@ -1,0 +1,92 @@
+// d88mend's mend, timed on two dumps of 1 to 64 whole disks each, every
+// disk marked in one sector of each dump, as the program mends them: disk by
+// disk, each built and handed on. The disks are not of the set, so each
+// pairs with the one at its place in the other dump (disks of one kind would
+// all be reads of one disk). The time per byte of the dumps shows that
+// the mend is linear in their size; `peak_held` is the most heap the mend
+// holds at once above the dumps themselves, which stays that of one disk of
+// each dump whatever the number of disks.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "d88/d88_writer.h"
+#include "mend/mend_disk.h"
+#include "mend/pairing.h"
+#include "tests/support/d88_writer.h"
+
+namespace {
+
+std::atomic<std::size_t> held{0};
+std::atomic<std::size_t> peak{0};
+
+}  // namespace
+
+// Every allocation counted by its usable size, for the peak.
+void* operator new(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  const std::size_t now = held += malloc_usable_size(block);
+  for (std::size_t high = peak; now > high && !peak.compare_exchange_weak(high, now);) {
+  }
+  return block;
+}
+void operator delete(void* block) noexcept {
+  if (block == nullptr) return;
+  held -= malloc_usable_size(block);
+  std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+
+namespace {
+
+d88test::Bytes Dump(int disks, int markedTrack) {
+  std::vector<d88test::Disk> set;
+  for (int k = 0; k < disks; ++k) {
+    d88test::Disk disk = d88test::CompleteDisk('9', static_cast<std::uint8_t>(k));
+    disk.tracks[markedTrack][4].status = 0xB0;
+    set.push_back(disk);
+  }
+  return d88test::BuildImage(set);
+}
+
+void BM_MendTwoDumps(benchmark::State& state) {
+  const int disks = static_cast<int>(state.range(0));
+  const d88test::Bytes first = Dump(disks, 7);
+  const d88test::Bytes second = Dump(disks, 9);
+  d88::D88Image a;
+  d88::D88Image b;
+  a.Open(first);
+  b.Open(second);
+  const std::vector<d88mend::DumpImage> dumps = {{&a, first.size()}, {&b, second.size()}};
+  std::size_t written = 0;
+  std::size_t mostHeld = 0;
+  for (auto _ : state) {
+    const std::size_t before = held;
+    peak = before;
+    const d88mend::Pairing pairing = d88mend::PairDisks({d88mend::DisksOf(dumps[0], 0), d88mend::DisksOf(dumps[1], 1)});
+    written = 0;
+    for (const d88mend::DiskToMend& disk : pairing.disks) {
+      d88mend::MendedFromDumps mended;
+      int failed = -1;
+      if (!d88mend::MendFromDumps(dumps, disk, mended, failed)) state.SkipWithError("a read failed");
+      const d88::Bytes bytes = d88::BuildDisk(mended.mended.disk);
+      written += bytes.size();
+      benchmark::DoNotOptimize(bytes.data());
+    }
+    mostHeld = std::max(mostHeld, peak - before);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * (first.size() + second.size())));
+  state.counters["disks"] = disks;
+  state.counters["written"] = static_cast<double>(written);
+  state.counters["peak_held"] = static_cast<double>(mostHeld);
+}
+BENCHMARK(BM_MendTwoDumps)->Arg(1)->Arg(4)->Arg(16)->Arg(64)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
