@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
-# d88cut.exe and d88info.exe as Explorer starts them, under wine: each in a
+# d88cut.exe, d88info.exe and d88mend.exe as Explorer starts them, under wine: each in a
 # console of its own (wineconsole under a virtual X display gives one
 # process, console handles and a window). A drop of two images: the files
 # beside the image, the summary on the screen, the wait ended by a key that
 # console_key presses; a folder dropped, with its remedy; a double click
 # without an image; a drop on
-# d88info.exe; and a run from `cmd /c` with redirected streams, which never
-# waits.
+# d88info.exe; a drop of two dumps on d88mend.exe; and a run from `cmd /c`
+# with redirected streams, which never waits.
 #
-# explorer_console_test.sh D88CUT.EXE D88INFO.EXE CONSOLE_KEY.EXE PROGRAM-DISK-IMAGE
+# explorer_console_test.sh D88CUT.EXE D88INFO.EXE D88MEND.EXE CONSOLE_KEY.EXE PROGRAM-DISK-IMAGE TWO-DUMPS
+# (TWO-DUMPS: the first dump's length in 4 bytes, little-endian, then both dumps)
 set -uo pipefail
-d88cut=$1 d88info=$2 key=$3 image=$4
+d88cut=$1 d88info=$2 d88mend=$3 key=$4 image=$5 dumps=$6
 if ! command -v xvfb-run >/dev/null || ! command -v wineconsole >/dev/null; then
   echo "skipped: needs xvfb-run (package xvfb) and wineconsole (package wine)"
   exit 77
@@ -23,6 +24,9 @@ work=$(mktemp -d)
 trap '[[ -n ${KEEP_WORK:-} ]] || rm -rf "$work"' EXIT
 mkdir -p "$work/ゲーム" "$work/elsewhere"
 cp "$image" "$work/ゲーム/game.d88"
+first=$(od -An -tu4 -N4 "$dumps" | tr -d ' ')
+tail -c +5 "$dumps" | head -c "$first" >"$work/ゲーム/b-dump.d88"
+tail -c +$((5 + first)) "$dumps" >"$work/ゲーム/a-dump.d88"
 head -c 1000 /dev/zero >"$work/other.d88"  # no disk at all
 fail=0
 win() { winepath -w "$1"; }
@@ -88,6 +92,14 @@ if [[ -f $report ]]; then
 else
   flunk "info: no report beside the image"
 fi
+
+# Two dumps dropped on d88mend.exe: the mended image beside the first by
+# content (each has one damaged sector: then by name), the summary, the wait.
+in_own_console mend "$d88mend" "$(win "$work/ゲーム/b-dump.d88")" "$(win "$work/ゲーム/a-dump.d88")"
+shows mend "ディスク 0、Program Disk"
+shows mend "  修復したイメージを書き出しました: $folder\\a-dump (mended).d88"
+shows mend "何かキーを押すと、このウィンドウを閉じます。"
+[[ -f "$work/ゲーム/a-dump (mended).d88" ]] || flunk "mend: no mended image beside the first dump"
 
 # From a prompt with redirected streams: no console of its own, no wait,
 # the files in the current folder as ever.
