@@ -28,7 +28,10 @@ directory, without ever writing the image or losing an older file.
 .
 d88info shows what is in a D88 image: every disk, its tracks and sectors,
 the marks the dump tool left on damaged sectors, and why d88cut cuts a disk
-or passes it in silence.")
+or passes it in silence.
+.
+d88mend makes one image from several dumps of the same disks, taking of
+each sector a copy that no dump marks as badly read.")
 endif()
 include(CPack)
 

@@ -141,6 +141,32 @@ std::vector<MendRow> MendRows() {
                               "(disk 0) (a data CRC error, 0xB0)"}});
   }
   {
+    // The boot sector read badly, then again: the disk is still the Program
+    // Disk, and pairs with the other dump's.
+    Disk twice = Program();
+    Record bad = twice.tracks[0][0];
+    bad.status = 0xB0;
+    bad.data.assign(256, 0xEE);
+    twice.tracks[0].insert(twice.tracks[0].begin(), bad);
+    rows.push_back({.name = "BootSectorMarkedInOne",
+                    .dumps = {{twice}, {Marked(Program(), 9, 3, 0xE0)}},
+                    .sound = {Program()},
+                    .lines = {"  track 0, 0/0/1/1: mended from dumps/a.d88 (disk 0); marked in dumps/a.d88 (disk 0) (a "
+                              "data CRC error, 0xB0)",
+                              "dumps/out.d88 written: 1 disk"}});
+  }
+  {
+    // A boot sector marked as badly read whose bytes are whole: it still
+    // says which disk this is.
+    Disk marked = Program();
+    marked.tracks[0][0].status = 0xB0;
+    rows.push_back({.name = "BootSectorMarkedButWhole",
+                    .dumps = {{marked}, {Marked(Program(), 9, 3, 0xE0)}},
+                    .sound = {Program()},
+                    .lines = {"  track 0, 0/0/1/1: mended from dumps/b.d88 (disk 0); marked in dumps/a.d88 (disk 0) (a "
+                              "data CRC error, 0xB0)"}});
+  }
+  {
     // Marked in both: the first dump's copy, still marked.
     const Disk first = Marked(Program(), 7, 5, 0xB0, 0xEE);
     rows.push_back({.name = "BadInBoth",
