@@ -143,11 +143,7 @@ std::vector<MendRow> MendRows() {
   {
     // The boot sector read badly, then again: the disk is still the Program
     // Disk, and pairs with the other dump's.
-    Disk twice = Program();
-    Record bad = twice.tracks[0][0];
-    bad.status = 0xB0;
-    bad.data.assign(256, 0xEE);
-    twice.tracks[0].insert(twice.tracks[0].begin(), bad);
+    const Disk twice = d88test::WithBadCopyFirst(Program(), 0, 0);
     rows.push_back({.name = "BootSectorMarkedInOne",
                     .dumps = {{twice}, {Marked(Program(), 9, 3, 0xE0)}},
                     .sound = {Program()},

@@ -121,11 +121,7 @@ std::vector<Variation> Variations() {
     // The boot sector read badly, then read again: d88cut reads the first
     // copy and passes the disk by; its line says why, and that the second
     // copy is the Program Disk's.
-    Disk disk = Program();
-    Record bad = disk.tracks[0][0];
-    bad.status = 0xB0;
-    bad.data.assign(256, 0xEE);
-    disk.tracks[0].insert(disk.tracks[0].begin(), bad);
+    const Disk disk = d88test::WithBadCopyFirst(Program(), 0, 0);
     rows.push_back({.name = "MarkedBootSectorStoredTwice",
                     .image = d88test::BuildDisk(disk),
                     .report = {"  d88cut      not of the set: signature differs; its boot sector 0/0/1/1 is marked in "
@@ -181,11 +177,7 @@ std::vector<Variation> Variations() {
   }
   {
     // An old dump tool kept a failed read of 3/1/5/1 and then the good one.
-    Disk disk = Program();
-    Record bad = disk.tracks[7][4];
-    bad.status = 0xB0;
-    bad.data.assign(256, 0xEE);
-    disk.tracks[7].insert(disk.tracks[7].begin() + 4, bad);
+    const Disk disk = d88test::WithBadCopyFirst(Program(), 7, 4);
     Files files = ProgramFiles();
     files["MUS001"] = Joined({StandardRun(1, 7, 1, 4), Bytes(256, 0xEE), StandardRun(1, 7, 6, 10)});
     rows.push_back({.name = "BadCopyFirst",

@@ -40,7 +40,8 @@ TEST_P(SectorChoice, KeepsTheCopyItShould) {
   const Case& row = GetParam();
   std::vector<d88::Record> records;
   for (const Copy& copy : row.copies) {
-    records.push_back({.c = 3, .h = 1, .r = 5, .n = 1, .data = d88::Bytes(copy.size, copy.fill), .status = copy.status});
+    records.push_back(
+        {.c = 3, .h = 1, .r = 5, .n = 1, .data = d88::Bytes(copy.size, copy.fill), .status = copy.status});
   }
   std::vector<d88mend::SectorCopy> copies;
   for (std::size_t k = 0; k < records.size(); ++k) copies.push_back({row.copies[k].read, &records[k]});
@@ -62,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"TwoOfThreeAgree", {{0, 2}, {1, 1}, {2, 1}}, 3, Choice::Majority, 1, 0x00, 1},
         Case{"NoMajority", {{0, 2}, {1, 1}}, 2, Choice::Conflict, 2, 0x00, 0},
         Case{"WeakSectorStoredThreeTimes", {{0, 9, 0xB0}, {0, 7, 0xB0}, {0, 1}, {1, 1}}, 2, Choice::Mended, 1, 0x00, 0},
-        Case{"DeletedDataAsMostHaveIt", {{0, 1, 0x00}, {1, 1, 0x10}, {2, 1, 0x10}}, 3, Choice::StatusDiffers, 1, 0x10, 0},
+        Case{"DeletedDataAsMostHaveIt",
+             {{0, 1, 0x00}, {1, 1, 0x10}, {2, 1, 0x10}},
+             3,
+             Choice::StatusDiffers,
+             1,
+             0x10,
+             0},
         Case{"DeletedDataIsNoDamage", {{0, 9, 0xB0}, {1, 1, 0x10}}, 2, Choice::Mended, 1, 0x10, 1},
         Case{"MissingInOneRead", {{0, 1}}, 2, Choice::Unanimous, 1, 0x00, 0, {1}},
         Case{"MissingAndMended", {{1, 9, 0xB0}, {2, 1}}, 3, Choice::Mended, 1, 0x00, 2, {0}}),
@@ -80,9 +87,8 @@ TEST(SectorChoiceBytes, ThreeMarkedCopiesGiveEachByteByMajority) {
   first[2] = 0x03;
   second[2] = 0x01;
   third[2] = 0x02;  // no majority: the first's
-  const std::vector<d88::Record> records = {{.data = first, .status = 0xB0},
-                                            {.data = second, .status = 0xB0},
-                                            {.data = third, .status = 0xA0}};
+  const std::vector<d88::Record> records = {
+      {.data = first, .status = 0xB0}, {.data = second, .status = 0xB0}, {.data = third, .status = 0xA0}};
   const std::vector<d88mend::SectorCopy> copies = {{0, &records[0]}, {1, &records[1]}, {2, &records[2]}};
   const d88mend::ChosenSector chosen = d88mend::ChooseSector(copies, 3);
   EXPECT_EQ(chosen.choice, Choice::ByteMajority);

@@ -15,6 +15,15 @@ constexpr std::size_t DiskIdOffset = 252;
 
 }  // namespace
 
+Disk WithBadCopyFirst(Disk disk, int track, std::size_t index) {
+  Track& records = disk.tracks.at(track);
+  Record bad = records.at(index);
+  bad.status = 0xB0;
+  bad.data.assign(bad.data.size(), 0xEE);
+  records.insert(records.begin() + static_cast<std::ptrdiff_t>(index), bad);
+  return disk;
+}
+
 void SetByte(Bytes& image, std::size_t offset, std::uint8_t value) { image.at(offset) = value; }
 
 void SetLe16(Bytes& image, std::size_t offset, std::uint16_t value) {

@@ -53,6 +53,9 @@ Disk BootOnlyDisk(std::uint8_t diskId);
 // A disk of StandardTrackCount standard tracks whose track 0 sector 1 is the
 // boot sector for `diskId`.
 Disk CompleteDisk(std::uint8_t diskId, std::uint8_t seed);
+// `disk` with a failed read of record `index` of `track` stored before it, as
+// old dump tools kept one: its data 0xEE, marked as a data CRC error (0xB0).
+Disk WithBadCopyFirst(Disk disk, int track, std::size_t index);
 // The data of `count` standard sectors from (track, r) on, stepping into R 1
 // of the next track after R 18: what a run read of them must deliver.
 Bytes StandardRun(std::uint8_t seed, int track, int r, int count);
