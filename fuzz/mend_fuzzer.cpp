@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   d88::D88Image mended;
   mended.Open(image);
   if (mended.DiskCount() != static_cast<std::int32_t>(pairing.disks.size())) d88fuzz::Fail("a mended disk lost");
-  const std::string report = d88info::ReportText(mended, image.size());
+  std::string report = d88info::ReportText(mended, image.size());
   if (!d88test::BrokenReportRule(report, image.size()).empty()) d88fuzz::Fail("a report rule");
+  std::erase(report, '\r');  // the platform's line ends, read as "\n"
   for (const char* words : StructureWords) {
     if (report.find(words) != std::string::npos) {
       std::fprintf(stderr, "%s\n", words);
