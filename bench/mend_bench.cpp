@@ -6,10 +6,10 @@
 // the mend is linear in their size; `peak_held` is the most heap the mend
 // holds at once above the dumps themselves, which stays that of one disk of
 // each dump whatever the number of disks.
-#include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <atomic>
+#include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <new>
 #include <vector>
