@@ -358,6 +358,27 @@ std::string MendedNameFor(const std::string& dump) {
   return stem + " (mended).d88";
 }
 
+std::vector<std::string> InContentOrder(const std::vector<std::string>& dumps) {
+  struct Ranked {
+    std::string path;
+    std::int64_t marked;
+  };
+  std::vector<Ranked> ranked;
+  for (const std::string& path : dumps) {
+    d88::FileSource file;
+    d88::D88Image image;
+    std::error_code error;
+    const bool open = d88::OpenImageFile(image, file, path.c_str(), error);
+    ranked.push_back({path, open ? MarkedSectors(image, file.Size().value_or(0)) : 0});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    return a.marked != b.marked ? a.marked < b.marked : frame::FileNameOf(a.path) < frame::FileNameOf(b.path);
+  });
+  std::vector<std::string> paths;
+  for (const Ranked& dump : ranked) paths.push_back(dump.path);
+  return paths;
+}
+
 int Run(int argc, char** argv) {
   const CommandLine line = Parse(argc, argv);
   if (line.wrong || (!line.help && !line.version && !line.outputGiven)) {
@@ -387,24 +408,8 @@ int RunFromExplorer(int argc, char** argv) {
     frame::SayAndWait(frame::SummaryText(language, Message::MendDropTwo), language);
     return ExitFailure;
   }
-  // The dumps in the order of their content: the fewest marked sectors first.
-  struct Ranked {
-    std::string path;
-    std::int64_t marked;
-  };
-  std::vector<Ranked> ranked;
-  for (int k = 1; k < argc; ++k) {
-    d88::FileSource file;
-    d88::D88Image image;
-    std::error_code error;
-    const bool open = d88::OpenImageFile(image, file, argv[k], error);
-    ranked.push_back({argv[k], open ? MarkedSectors(image, file.Size().value_or(0)) : 0});
-  }
-  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-    return a.marked != b.marked ? a.marked < b.marked : frame::FileNameOf(a.path) < frame::FileNameOf(b.path);
-  });
-  std::vector<std::string> paths;
-  for (const Ranked& dump : ranked) paths.push_back(dump.path);
+  std::vector<std::string> dropped(argv + 1, argv + argc);
+  const std::vector<std::string> paths = InContentOrder(dropped);
   const std::string output = frame::PathIn(frame::FolderOf(paths.front()), MendedNameFor(paths.front()));
   frame::RunTally tally;
   const int status = Mend(output, paths, tally);

@@ -34,6 +34,11 @@ inline constexpr char ProgramName[] = "d88mend";
 // "game (mended).d88".
 std::string MendedNameFor(const std::string& dump);
 
+// The dumps as a drop on d88mend.exe takes them: the one with the fewest
+// marked sectors first, ties by file name; a file that cannot be opened
+// counts none.
+std::vector<std::string> InContentOrder(const std::vector<std::string>& dumps);
+
 // d88mend with the program's standard streams; the exit status.
 int Run(int argc, char** argv);
 

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "diskset/recognition.h"
+#include "mend/mend_run.h"
 #include "mend/pairing.h"
+#include "tests/support/d88_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -130,6 +133,30 @@ TEST(Pairing, ByKindOrByPlace) {
   EXPECT_EQ(refused.mismatch->firstCount, 2);
   EXPECT_EQ(refused.mismatch->other, 2);
   EXPECT_EQ(refused.mismatch->otherCount, 1);
+}
+
+// A drop on d88mend.exe takes the dump with the fewest marked sectors first,
+// ties by name, and names the image after it.
+TEST(MendFromExplorer, TheDumpsInTheOrderOfTheirContent) {
+  const d88test::TempDir dir;
+  d88test::Disk twice = d88test::CompleteDisk('1', 1);
+  twice.tracks[7][4].status = 0xB0;
+  twice.tracks[9][1].status = 0xE0;
+  d88test::Disk once = d88test::CompleteDisk('1', 1);
+  once.tracks[3][3].data.resize(100);  // short: marked too
+  const auto write = [&](const char* name, const d88test::Disk& disk) {
+    d88test::WriteFile(dir.path() / name, d88test::BuildDisk(disk));
+    return d88test::Utf8(dir.path() / name);
+  };
+  const std::string worst = write("a.d88", twice);
+  const std::string middle = write("c.d88", once);
+  const std::string sound = write("d.d88", d88test::CompleteDisk('1', 1));
+  const std::string soundToo = write("b.d88", d88test::CompleteDisk('1', 1));
+  EXPECT_EQ(d88mend::InContentOrder({worst, middle, sound, soundToo}),
+            (std::vector<std::string>{soundToo, sound, middle, worst}));
+  EXPECT_EQ(d88mend::MendedNameFor("C:\\ゲーム\\game.d88"), "game (mended).d88");
+  EXPECT_EQ(d88mend::MendedNameFor("game"), "game (mended).d88");
+  EXPECT_EQ(d88mend::MendedNameFor("my.game.d88"), "my.game (mended).d88");
 }
 
 }  // namespace
