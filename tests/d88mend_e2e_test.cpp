@@ -310,6 +310,10 @@ TEST_F(D88mendTest, CommandLine) {
            {{"-x", "-o", "x.d88", a, a}, 1, "", usage},
            {{"-o"}, 1, "", usage},
            {{"-o", "x.d88", "-o", "y.d88", a, a}, 1, "", usage},
+           {{"-o", "nowhere/x.d88", a, a},
+            1,
+            "",
+            "d88mend: cannot go to the folder of nowhere/x.d88: No such file or directory\n"},
            {{"--help"}, 0, usage, ""},
            {{"--version"}, 0, "d88mend " D88CUT_VERSION "\n", ""},
        }) {
