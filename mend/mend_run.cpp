@@ -4,7 +4,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <numeric>
 #include <span>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "frame/output_file.h"
 #include "mend/disk_copy.h"
 #include "mend/mend_disk.h"
+#include "mend/mend_report.h"
 #include "mend/pairing.h"
 #include "platform/file_source.h"
 #include "platform/locale_facts.h"
@@ -42,17 +42,6 @@ const frame::Voice& TheVoice() {
 
 std::string Words(Message message, std::initializer_list<frame::Argument> arguments = {}) {
   return frame::Compose(TheVoice(), message, arguments);
-}
-
-std::string Hex(std::uint8_t byte) {
-  std::array<char, 8> text{};
-  std::snprintf(text.data(), text.size(), "0x%02X", byte);
-  return text.data();
-}
-
-std::string IdText(const d88::Record& record) {
-  return std::to_string(record.c) + "/" + std::to_string(record.h) + "/" + std::to_string(record.r) + "/" +
-         std::to_string(record.n);
 }
 
 fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
@@ -117,117 +106,13 @@ CommandLine Parse(int argc, char** argv) {
 
 void SayUsage(std::FILE* stream) { d88os::WriteText(stream, Words(Message::MendUsage)); }
 
-// "a.d88 (disk 0)": a read of a disk, as the report names it.
-std::string ReadName(const Dumps& dumps, const DumpDisk& read) {
-  return Words(Message::MendRead, {frame::Path("dump", dumps[static_cast<std::size_t>(read.dump)]->path),
-                                   {"disk", std::to_string(read.index)}});
-}
-
-std::string Join(const std::vector<std::string>& items) {
-  std::string text;
-  for (const std::string& item : items) {
-    if (!text.empty()) text += Words(Message::RListSeparator);
-    text += item;
-  }
-  return text;
-}
-
-// What the dump says of a marked copy: "a.d88 (disk 0) (a data CRC error, 0xB0)".
-std::string MarkedCopy(const std::string& read, const d88::Record& record) {
-  if (d88::IsDamaged(record.status)) {
-    return Words(Message::MendMarkedIn, {{"read", read},
-                                         Composed("damage", Words(frame::DamageMessage(record.status))),
-                                         {"status", Hex(record.status)}});
-  }
-  const std::int64_t nominal = record.n <= d88::MaxSizeCode ? d88::NominalSectorSize(record.n) : 0;
-  return Words(Message::MendMarkedShort,
-               {{"read", read}, {"got", std::to_string(record.data.size())}, {"size", std::to_string(nominal)}});
-}
-
-// The line of a sector whose choice was not unanimous.
-std::string NoteLine(const Dumps& dumps, const DiskToMend& plan, const SectorNote& note) {
-  const ChosenSector& chosen = note.chosen;
-  const auto read = [&](int index) { return ReadName(dumps, plan.reads[static_cast<std::size_t>(index)]); };
-  const auto reads = [&](const std::vector<int>& indices) {
-    std::vector<std::string> names;
-    for (const int index : indices) names.push_back(read(index));
-    return Join(names);
-  };
-  const frame::Argument damage = Composed("damage", Words(frame::DamageMessage(chosen.record.status)));
-  const frame::Argument status{"status", Hex(chosen.record.status)};
-  std::string what;
-  switch (chosen.choice) {
-    case Choice::Unanimous:
-      break;
-    case Choice::Mended: {
-      std::vector<std::string> marked;
-      for (std::size_t k = 0; k < chosen.marked.size(); ++k) {
-        marked.push_back(MarkedCopy(read(chosen.markedIn[k]), *chosen.marked[k]));
-      }
-      what = Words(Message::MendMended, {Composed("from", read(chosen.from)), Composed("marked", Join(marked))});
-      break;
-    }
-    case Choice::StatusDiffers:
-      what = Words(Message::MendStatusDiffers, {status});
-      break;
-    case Choice::Majority:
-      what = Words(Message::MendMajority, {{"agree", std::to_string(chosen.agree)},
-                                           {"count", std::to_string(chosen.copies)},
-                                           Composed("from", read(chosen.from)),
-                                           Composed("others", reads(chosen.other))});
-      break;
-    case Choice::Conflict:
-      what =
-          Words(Message::MendConflict, {Composed("from", read(chosen.from)), Composed("others", reads(chosen.other))});
-      break;
-    case Choice::ByteMajority:
-      what = Words(Message::MendByteMajority, {{"count", std::to_string(chosen.copies)}, damage, status});
-      break;
-    case Choice::StillMarked:
-      what = Words(Message::MendStillMarked, {Composed("from", read(chosen.from)), damage, status});
-      break;
-  }
-  if (!chosen.missing.empty()) {
-    if (!what.empty()) what += Words(Message::RListSeparator);
-    what += Words(Message::MendMissing, {Composed("missing", reads(chosen.missing))});
-  }
-  return Words(Message::MendSectorLine,
-               {{"track", std::to_string(note.track)}, {"id", IdText(chosen.record)}, Composed("what", what)});
-}
-
-// What the mended image says of disk `k`: where its sectors came from, then
-// each sector whose choice was not unanimous.
-void SayDisk(const Dumps& dumps, std::size_t k, const DiskToMend& plan, const MendedDisk& mended) {
-  const std::string what = plan.kind != nullptr
-                               ? Words(Message::MendDiskOfSet, {{"kind", plan.kind->name}})
-                               : Words(Message::MendDiskByPlace, {{"place", std::to_string(plan.place)}});
-  std::string sources;
-  if (plan.reads.size() == 1) {
-    sources = Words(Message::MendOneRead, {Composed("read", ReadName(dumps, plan.reads.front()))});
-  } else {
-    std::vector<std::string> from;
-    for (std::size_t read = 0; read < plan.reads.size(); ++read) {
-      from.push_back(Words(Message::MendFromRead, {{"count", std::to_string(mended.takenFrom[read])},
-                                                   Composed("read", ReadName(dumps, plan.reads[read]))}));
-    }
-    sources = ": " + Join(from);
-  }
-  if (mended.stillMarked > 0) {
-    sources += Words(Message::MendStillMarkedCount, {{"count", std::to_string(mended.stillMarked)}});
-  }
-  d88os::WriteText(stdout, Words(Message::MendDiskLine, {{"disk", std::to_string(k)},
-                                                         Composed("what", what),
-                                                         {"count", std::to_string(mended.sectors)},
-                                                         Composed("sources", sources)}) +
-                               "\n");
-  for (const SectorNote& note : mended.notes) d88os::WriteText(stdout, NoteLine(dumps, plan, note) + "\n");
-}
-
 // The mended image, made disk by disk as it is written: one disk of each
 // dump in memory at a time.
 class MendedImage final : public frame::OutputContent {
  public:
-  MendedImage(Dumps& from, const Pairing& paired) : dumps(from), pairing(paired) {}
+  MendedImage(Dumps& from, const Pairing& paired) : dumps(from), pairing(paired) {
+    for (const auto& dump : dumps) paths.push_back(dump->path);
+  }
 
   bool WriteTo(frame::OutputSink& sink) override {
     std::vector<DumpImage> images;
@@ -244,7 +129,9 @@ class MendedImage final : public frame::OutputContent {
             {frame::Path("image", dump.path), frame::Reason("reason", dump.image.IoError(), TheVoice().language)});
         return false;
       }
-      SayDisk(dumps, k, plan, disk.mended);
+      for (const std::string& line : DiskLines(TheVoice(), k, plan, disk.mended, paths)) {
+        d88os::WriteText(stdout, line + "\n");
+      }
       if (!sink.Put(d88::BuildDisk(disk.mended.disk))) return false;
     }
     return true;
@@ -255,6 +142,7 @@ class MendedImage final : public frame::OutputContent {
  private:
   Dumps& dumps;
   const Pairing& pairing;
+  std::vector<std::string> paths;
 };
 
 // Opens every dump and lists its disks; false after a diagnostic.

@@ -1,0 +1,149 @@
+#include "mend/mend_report.h"
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+
+#include "d88/d88_format.h"
+
+namespace d88mend {
+
+namespace {
+
+using frame::Composed;
+using frame::Message;
+
+// The words of the report: a message of the catalogue, in the voice.
+class Speaker {
+ public:
+  explicit Speaker(const frame::Voice& words) : voice(words) {}
+  std::string operator()(Message message, std::initializer_list<frame::Argument> arguments = {}) const {
+    return frame::Compose(voice, message, arguments);
+  }
+
+ private:
+  const frame::Voice& voice;
+};
+
+std::string Hex(std::uint8_t byte) {
+  std::array<char, 8> text{};
+  std::snprintf(text.data(), text.size(), "0x%02X", byte);
+  return text.data();
+}
+
+std::string IdText(const d88::Record& record) {
+  return std::to_string(record.c) + "/" + std::to_string(record.h) + "/" + std::to_string(record.r) + "/" +
+         std::to_string(record.n);
+}
+
+// "a.d88 (disk 0)": a read of a disk, as the report names it.
+std::string ReadName(const Speaker& say, std::span<const std::string> dumps, const DumpDisk& read) {
+  return say(Message::MendRead,
+             {frame::Path("dump", dumps[static_cast<std::size_t>(read.dump)]), {"disk", std::to_string(read.index)}});
+}
+
+std::string Join(const Speaker& say, const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) {
+    if (!text.empty()) text += say(Message::RListSeparator);
+    text += item;
+  }
+  return text;
+}
+
+// What the dump says of a marked copy: "a.d88 (disk 0) (a data CRC error, 0xB0)".
+std::string MarkedCopy(const Speaker& say, const std::string& read, const d88::Record& record) {
+  if (d88::IsDamaged(record.status)) {
+    return say(
+        Message::MendMarkedIn,
+        {{"read", read}, Composed("damage", say(frame::DamageMessage(record.status))), {"status", Hex(record.status)}});
+  }
+  const std::int64_t nominal = record.n <= d88::MaxSizeCode ? d88::NominalSectorSize(record.n) : 0;
+  return say(Message::MendMarkedShort,
+             {{"read", read}, {"got", std::to_string(record.data.size())}, {"size", std::to_string(nominal)}});
+}
+
+// The line of a sector whose choice was not unanimous.
+std::string NoteLine(const Speaker& say, std::span<const std::string> dumps, const DiskToMend& plan,
+                     const SectorNote& note) {
+  const ChosenSector& chosen = note.chosen;
+  const auto read = [&](int index) { return ReadName(say, dumps, plan.reads[static_cast<std::size_t>(index)]); };
+  const auto reads = [&](const std::vector<int>& indices) {
+    std::vector<std::string> names;
+    for (const int index : indices) names.push_back(read(index));
+    return Join(say, names);
+  };
+  const frame::Argument damage = Composed("damage", say(frame::DamageMessage(chosen.record.status)));
+  const frame::Argument status{"status", Hex(chosen.record.status)};
+  std::string what;
+  switch (chosen.choice) {
+    case Choice::Unanimous:
+      break;
+    case Choice::Mended: {
+      std::vector<std::string> marked;
+      for (std::size_t k = 0; k < chosen.marked.size(); ++k) {
+        marked.push_back(MarkedCopy(say, read(chosen.markedIn[k]), *chosen.marked[k]));
+      }
+      what = say(Message::MendMended, {Composed("from", read(chosen.from)), Composed("marked", Join(say, marked))});
+      break;
+    }
+    case Choice::StatusDiffers:
+      what = say(Message::MendStatusDiffers, {status});
+      break;
+    case Choice::Majority:
+      what = say(Message::MendMajority, {{"agree", std::to_string(chosen.agree)},
+                                         {"count", std::to_string(chosen.copies)},
+                                         Composed("from", read(chosen.from)),
+                                         Composed("others", reads(chosen.other))});
+      break;
+    case Choice::Conflict:
+      what = say(Message::MendConflict, {Composed("from", read(chosen.from)), Composed("others", reads(chosen.other))});
+      break;
+    case Choice::ByteMajority:
+      what = say(Message::MendByteMajority, {{"count", std::to_string(chosen.copies)}, damage, status});
+      break;
+    case Choice::StillMarked:
+      what = say(Message::MendStillMarked, {Composed("from", read(chosen.from)), damage, status});
+      break;
+  }
+  if (!chosen.missing.empty()) {
+    if (!what.empty()) what += say(Message::RListSeparator);
+    what += say(Message::MendMissing, {Composed("missing", reads(chosen.missing))});
+  }
+  return say(Message::MendSectorLine,
+             {{"track", std::to_string(note.track)}, {"id", IdText(chosen.record)}, Composed("what", what)});
+}
+
+}  // namespace
+
+std::vector<std::string> DiskLines(const frame::Voice& voice, std::size_t disk, const DiskToMend& plan,
+                                   const MendedDisk& mended, std::span<const std::string> dumps) {
+  const Speaker say(voice);
+  const std::size_t k = disk;
+  const std::string what = plan.kind != nullptr
+                               ? say(Message::MendDiskOfSet, {{"kind", plan.kind->name}})
+                               : say(Message::MendDiskByPlace, {{"place", std::to_string(plan.place)}});
+  std::string sources;
+  if (plan.reads.size() == 1) {
+    sources = say(Message::MendOneRead, {Composed("read", ReadName(say, dumps, plan.reads.front()))});
+  } else {
+    std::vector<std::string> from;
+    for (std::size_t read = 0; read < plan.reads.size(); ++read) {
+      from.push_back(say(Message::MendFromRead, {{"count", std::to_string(mended.takenFrom[read])},
+                                                 Composed("read", ReadName(say, dumps, plan.reads[read]))}));
+    }
+    sources = ": " + Join(say, from);
+  }
+  if (mended.stillMarked > 0) {
+    sources += say(Message::MendStillMarkedCount, {{"count", std::to_string(mended.stillMarked)}});
+  }
+  std::vector<std::string> lines{say(Message::MendDiskLine, {{"disk", std::to_string(k)},
+                                                             Composed("what", what),
+                                                             {"count", std::to_string(mended.sectors)},
+                                                             Composed("sources", sources)})};
+  for (const SectorNote& note : mended.notes) lines.push_back(NoteLine(say, dumps, plan, note));
+  return lines;
+}
+
+}  // namespace d88mend
