@@ -391,6 +391,15 @@ constexpr MessageText Texts[] = {
      "{otherCount}; nothing is written",
      "{program}: セット以外のディスクを位置で組み合わせられません: {first} には {firstCount} 枚、{other} には "
      "{otherCount} 枚あります。何も書き出していません"},
+    {M::MendTooManyDisks,
+     "{program}: the mended image would hold {count} disks, more than the {max} a D88 image lists; nothing is "
+     "written",
+     "{program}: 修復したイメージのディスクが {count} 枚になり、D88 イメージに入る {max} 枚を超えます。何も書き出して"
+     "いません"},
+    {M::MendPastTheRange,
+     "{program}: mended disk {disk} would lie past 2^31 bytes, where no D88 reader finds it; nothing is written",
+     "{program}: 修復したディスク {disk} が 2^31 バイトより後ろになり、D88 として読めなくなります。何も書き出して"
+     "いません"},
     {M::MendRead, "{dump} (disk {disk})", "{dump} (ディスク {disk})"},
     {M::MendDiskOfSet, "{kind}", "{kind}"},
     {M::MendDiskByPlace, "disk {place} not of the set", "セット以外のディスク {place}"},

@@ -259,6 +259,8 @@ enum class Message {
   MendNeedsTwoDumps,
   MendNoDisk,
   MendCannotPair,
+  MendTooManyDisks,
+  MendPastTheRange,
   MendRead,
   MendDiskOfSet,
   MendDiskByPlace,

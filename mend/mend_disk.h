@@ -5,6 +5,7 @@
 #ifndef D88CUT_MEND_MEND_DISK_H
 #define D88CUT_MEND_MEND_DISK_H
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -32,6 +33,14 @@ struct MendedDisk {
 // track holds at most d88::MaxWalked records, as a walk takes them. The
 // notes point into `reads`, which must outlive them.
 MendedDisk MendDisk(std::span<const DiskCopy> reads);
+
+// Whether a mended disk of `size` bytes that starts at `start` of the image
+// can be read back as the format is read: its size and its start below 2^31.
+// A disk past that would be written but never found again.
+constexpr bool WithinTheRange(std::uint64_t start, std::uint64_t size) {
+  constexpr std::uint64_t Limit = std::uint64_t{1} << 31;
+  return start < Limit && size < Limit;
+}
 
 // A dump as the mend reads it: an open image and the length of its file.
 struct DumpImage {

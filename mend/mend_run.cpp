@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "d88/d88_format.h"
 #include "d88/d88_image.h"
 #include "d88/d88_writer.h"
 #include "frame/diagnostic.h"
@@ -132,7 +133,13 @@ class MendedImage final : public frame::OutputContent {
       for (const std::string& line : DiskLines(TheVoice(), k, plan, disk.mended, paths)) {
         d88os::WriteText(stdout, line + "\n");
       }
-      if (!sink.Put(d88::BuildDisk(disk.mended.disk))) return false;
+      const d88::Bytes bytes = d88::BuildDisk(disk.mended.disk);
+      if (!WithinTheRange(start, bytes.size())) {
+        frame::Say(Plain(), Message::MendPastTheRange, {{"disk", std::to_string(k)}});
+        return false;
+      }
+      if (!sink.Put(bytes)) return false;
+      start += bytes.size();
     }
     return true;
   }
@@ -140,6 +147,7 @@ class MendedImage final : public frame::OutputContent {
   bool readFailed = false;
 
  private:
+  std::uint64_t start = 0;  // of the next disk in the image
   Dumps& dumps;
   const Pairing& pairing;
   std::vector<std::string> paths;
@@ -191,6 +199,14 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, frame
                 {"firstCount", std::to_string(mismatch.firstCount)},
                 frame::Path("other", dumps[static_cast<std::size_t>(mismatch.other)]->path),
                 {"otherCount", std::to_string(mismatch.otherCount)}});
+    tally.failures.push_back({frame::FailureKind::Other, output});
+    return ExitFailure;
+  }
+
+  // A directory lists no more disks than this: one more would be lost.
+  if (pairing.disks.size() > static_cast<std::size_t>(d88::MaxDisks)) {
+    frame::Say(Plain(), Message::MendTooManyDisks,
+               {{"count", std::to_string(pairing.disks.size())}, {"max", std::to_string(d88::MaxDisks)}});
     tally.failures.push_back({frame::FailureKind::Other, output});
     return ExitFailure;
   }

@@ -271,6 +271,21 @@ TEST_F(D88mendTest, DumpsThatCannotBePairedAreRefused) {
   EXPECT_FALSE(fs::exists(dir.path() / "out.d88"));
 }
 
+// A mended image of more disks than a directory lists would lose the last:
+// it is not written.
+TEST_F(D88mendTest, MoreDisksThanAnImageListsAreRefused) {
+  const std::vector<Disk> others(64, d88test::BootOnlyDisk('9'));
+  const std::string a = Dump("a.d88", others);
+  const std::string b = Dump("b.d88", others);
+  const std::string c = Dump("c.d88", {d88test::BootOnlyDisk('1')});
+  const auto result = Mend({"-o", "out.d88", a, b, c});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "d88mend: the mended image would hold 65 disks, more than the 64 a D88 image lists; nothing is written\n");
+  EXPECT_FALSE(fs::exists(dir.path() / "out.d88"));
+  EXPECT_EQ(Mend({"-o", "out.d88", a, b}).status, 0) << "64 are fine";
+}
+
 // The output never takes the name of a dump, nor of a file that holds one's
 // bytes; the dumps stay as they were.
 TEST_F(D88mendTest, TheOutputNeverReplacesADump) {

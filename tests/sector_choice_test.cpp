@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diskset/recognition.h"
+#include "mend/mend_disk.h"
 #include "mend/mend_run.h"
 #include "mend/pairing.h"
 #include "tests/support/d88_writer.h"
@@ -133,6 +134,16 @@ TEST(Pairing, ByKindOrByPlace) {
   EXPECT_EQ(refused.mismatch->firstCount, 2);
   EXPECT_EQ(refused.mismatch->other, 2);
   EXPECT_EQ(refused.mismatch->otherCount, 1);
+}
+
+// A mended disk is written only where a reader finds it again: its start
+// and its size below 2^31.
+TEST(MendedImage, EveryDiskWithinTheRange) {
+  constexpr std::uint64_t Limit = std::uint64_t{1} << 31;
+  EXPECT_TRUE(d88mend::WithinTheRange(0, Limit - 1));
+  EXPECT_TRUE(d88mend::WithinTheRange(Limit - 1, Limit - 1));
+  EXPECT_FALSE(d88mend::WithinTheRange(0, Limit));
+  EXPECT_FALSE(d88mend::WithinTheRange(Limit, 688));
 }
 
 // A drop on d88mend.exe takes the dump with the fewest marked sectors first,
