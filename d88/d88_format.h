@@ -84,6 +84,12 @@ constexpr bool IsDamaged(std::uint8_t status) {
   return status != SectorStatus::Normal && status != SectorStatus::DeletedData;
 }
 
+// Whether the dump says a sector holds deleted data, by its status or its
+// deleted mark, and does not mark it as read with an error.
+constexpr bool HoldsDeletedData(std::uint8_t status, std::uint8_t deleted) {
+  return !IsDamaged(status) && (status == SectorStatus::DeletedData || deleted != 0);
+}
+
 // The status in words ("a data CRC error"); null for one that has none.
 constexpr const char* StatusWords(std::uint8_t status) {
   switch (status) {
@@ -107,6 +113,11 @@ constexpr const char* StatusWords(std::uint8_t status) {
 // size is still a positive signed 32-bit number is 23.
 inline constexpr std::int32_t MaxSizeCode = 23;
 constexpr std::int32_t NominalSectorSize(std::int32_t sizeCode) { return 128 << sizeCode; }
+// Whether a record's data is of the size its code names; a code outside
+// 0..MaxSizeCode names none.
+constexpr bool HasNominalSize(std::int32_t sizeCode, std::int64_t dataSize) {
+  return sizeCode >= 0 && sizeCode <= MaxSizeCode && dataSize == NominalSectorSize(sizeCode);
+}
 
 // b0 + 256 * b1, each byte unsigned: 0..65535, never negative.
 constexpr std::uint16_t ReadLe16(std::span<const std::uint8_t, 2> bytes) {

@@ -1,6 +1,7 @@
 #include "diskset/recognition.h"
 
 #include <algorithm>
+#include <array>
 
 namespace diskset {
 
@@ -23,6 +24,19 @@ Recognition Recognise(std::span<const std::uint8_t> bootSector) {
     if (kind.diskId == diskId) return {Verdict::Recognised, diskId, &kind};
   }
   return {Verdict::UnknownDiskId, diskId, nullptr};
+}
+
+bool IsBootSectorId(const d88::D88Image::SectorRecord& record) {
+  const auto& id = record.id;
+  return id[d88::SectorIdOffsetC] == BootC && id[d88::SectorIdOffsetH] == BootH && id[d88::SectorIdOffsetR] == BootR &&
+         id[d88::SectorIdOffsetN] == BootN;
+}
+
+Recognition RecogniseCopy(d88::D88Image& image, const d88::D88Image::SectorRecord& copy) {
+  std::array<std::uint8_t, BootSectorSize> boot{};
+  if (copy.dataSize < BootSectorSize) return Recognise({});
+  const std::size_t got = image.ReadBytes(copy.position + static_cast<std::int64_t>(d88::SectorHeaderSize), boot);
+  return Recognise(std::span(boot).first(got));
 }
 
 }  // namespace diskset

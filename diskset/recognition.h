@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 
+#include "d88/d88_image.h"
 #include "diskset/cut_catalogue.h"
 
 namespace diskset {
@@ -72,6 +73,15 @@ d88::D88Image::RunReport DescribeBootSectorRead(d88::D88Image& image,
 
 // Judges the bytes that a boot-sector read delivered.
 Recognition Recognise(std::span<const std::uint8_t> bootSector);
+
+// Whether a record carries the boot sector's ID, 0/0/1/1 (on track 0, any
+// copy of it: a dump may store it more than once).
+bool IsBootSectorId(const d88::D88Image::SectorRecord& record);
+
+// The verdict on one copy of the boot sector as the image holds it: its
+// first BootSectorSize bytes; BootSectorShort for a copy with fewer, or
+// whose bytes cannot be read.
+Recognition RecogniseCopy(d88::D88Image& image, const d88::D88Image::SectorRecord& copy);
 
 }  // namespace diskset
 

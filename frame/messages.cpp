@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <system_error>
 
 #include "d88/d88_format.h"
@@ -245,7 +246,8 @@ constexpr MessageText Texts[] = {
     {M::RBeyondSignedRange,
      "  range       tracks {tracks} start at 2^31 or beyond in the file, past the range the format's fields are sure "
      "to reach: they are read as any other, but other D88 tools may not read them",
-     "  範囲        トラック {tracks} はファイルの 2^31 以降から始まり、形式の欄が確実に届く範囲を超えています。"
+     "  範囲        トラック {tracks} はファイルの 2^31 以降から始まり、D88 形式の 32 ビットの欄で確実に扱える範囲を"
+     "超えています。"
      "ほかのトラックと同じように読み込みますが、ほかの D88 ツールでは読めないことがあります"},
     {M::RHiddenLine, "  hidden      {text}", "  未到達      {text}"},
     {M::ROneDisk, "{count} disk in a file of {size} bytes", "{size} バイトのファイルにディスク {count} 枚"},
@@ -407,8 +409,8 @@ constexpr MessageText Texts[] = {
      "ディスク {disk}、{what}: {count} セクター{sources}"},
     {M::MendFromRead, "{count} from {read}", "{read} から {count}"},
     {M::MendOneRead, ", taken as they are from {read}, the one read of it",
-     "。ただ 1 つの読み取りである {read} からそのまま取りました"},
-    {M::MendStillMarkedCount, "; {count} still marked", "。{count} セクターはまだ読み取りエラーのままです"},
+     "。読み取りは {read} の 1 つだけなので、そのまま使いました"},
+    {M::MendStillMarkedCount, "; {count} still marked", "。{count} セクターは読み取りエラーのままです"},
     {M::MendSectorLine, "  track {track}, {id}: {what}", "  トラック {track}、{id}: {what}"},
     {M::MendMended, "mended from {from}; marked in {marked}",
      "{from} から修復しました。読み取りエラーの記録: {marked}"},
@@ -422,10 +424,10 @@ constexpr MessageText Texts[] = {
      "読み取りエラーのない記録どうしが違い、多数がありません: 最初の {from} から取りました。違うデータ: {others}"},
     {M::MendByteMajority,
      "marked in every read: each byte by the majority of {count} copies, still marked ({damage}, {status})",
-     "どの読み取りでも読み取りエラーです: {count} 個の記録からバイトごとに多数を取りました。読み取りエラーのままです "
+     "どの記録も読み取りエラーです: {count} 個の記録からバイトごとに多数を取りました。読み取りエラーのままです "
      "({damage}、{status})"},
     {M::MendStillMarked, "marked in every read: taken from {from}, still marked ({damage}, {status})",
-     "どの読み取りでも読み取りエラーです: {from} から取りました。読み取りエラーのままです ({damage}、{status})"},
+     "どの記録も読み取りエラーです: {from} から取りました。読み取りエラーのままです ({damage}、{status})"},
     {M::MendStatusDiffers, "the unmarked copies differ in their status: {status} kept, as most have it",
      "読み取りエラーのない記録どうしで状態が違います: 多いほうの {status} にしました"},
     {M::MendMissing, "missing in {missing}", "{missing} にはありません"},
@@ -582,6 +584,22 @@ std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument&
       return Compose(voice, M::RNotD88AtAll, {image});
   }
   return "";
+}
+
+std::string SectorIdText(std::int64_t c, std::int64_t h, std::int64_t r, std::int64_t n) {
+  // Appended piece by piece: GCC 12 misreads "/" + text as an overlapping copy.
+  std::string text = std::to_string(c);
+  for (const std::int64_t part : {h, r, n}) {
+    text += '/';
+    text += std::to_string(part);
+  }
+  return text;
+}
+
+std::string HexByte(std::uint8_t byte) {
+  std::array<char, 8> text{};
+  std::snprintf(text.data(), text.size(), "0x%02X", byte);
+  return text.data();
 }
 
 Message DamageMessage(std::uint8_t status, std::int64_t sectors) {

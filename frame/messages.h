@@ -328,6 +328,10 @@ Argument Reason(std::string_view name, const std::error_code& error, Language la
 // image but a ZIP archive: unpack it ..."), `image` naming it; empty for None.
 std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument& image);
 
+// A sector's ID and a byte as every message gives them: "3/1/5/1", "0xB0".
+std::string SectorIdText(std::int64_t c, std::int64_t h, std::int64_t r, std::int64_t n);
+std::string HexByte(std::uint8_t byte);
+
 // The words for what the dump says of a damaged sector: its FDC status
 // (d88_format.h), "an error" for a value that has no name; of `sectors` in a
 // row that all carry it ("data CRC errors") when there are more than one.

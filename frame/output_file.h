@@ -11,7 +11,8 @@
 // when it is held by a directory, a FIFO, a device or a read-only file, or
 // when it may be the image being read (image_guard.h), or another input of
 // the run: also a file of an input's size whose bytes are the input's,
-// whatever identities, case or links say. Temporary names carry a random part no one can guess.
+// whatever identities, case or links say. Temporary names carry a random
+// part no one can guess.
 //
 // Every step goes through the run's OutputFiles (platform/output_files.h).
 // d88cut writes its cuts so, d88info the reports it leaves beside an image.

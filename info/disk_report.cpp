@@ -134,7 +134,8 @@ std::string StopWords(const Voice& voice, const D88Image& image, const D88Image:
 }
 
 std::string Where(const Voice& voice, const D88Image::RunReport& run) {
-  return Words(voice, Message::RAtSector, {{"id", IdText(run.c, run.h, run.r, run.n)}, {"track", Number(run.track)}});
+  return Words(voice, Message::RAtSector,
+               {{"id", frame::SectorIdText(run.c, run.h, run.r, run.n)}, {"track", Number(run.track)}});
 }
 
 // The boot sector's copies on track 0, in walk order.
@@ -142,11 +143,7 @@ class BootSectorCopies final : public D88Image::RecordVisitor {
  public:
   bool Visit(const D88Image::SectorRecord& record) override {
     if (++walked > MaxWalked) return false;
-    const auto& id = record.id;
-    if (id[d88::SectorIdOffsetC] == diskset::BootC && id[d88::SectorIdOffsetH] == diskset::BootH &&
-        id[d88::SectorIdOffsetR] == diskset::BootR && id[d88::SectorIdOffsetN] == diskset::BootN) {
-      copies.push_back(record);
-    }
+    if (diskset::IsBootSectorId(record)) copies.push_back(record);
     return true;
   }
   std::vector<D88Image::SectorRecord> copies;
@@ -173,14 +170,10 @@ std::string BootSectorMarks(const Voice& voice, D88Image& image) {
     text += Words(voice, Message::RBootSectorMarked,
                   {{"id", IdText(read)},
                    Composed("damage", Words(voice, frame::DamageMessage(read.status))),
-                   {"status", Hex(read.status)}});
+                   {"status", HexByte(read.status)}});
   }
   for (std::size_t k = 1; k < walk.copies.size(); ++k) {
-    const D88Image::SectorRecord& copy = walk.copies[k];
-    if (copy.dataSize < diskset::BootSectorSize) continue;
-    const std::int64_t data = copy.position + static_cast<std::int64_t>(d88::SectorHeaderSize);
-    if (image.ReadBytes(data, boot) != boot.size()) continue;
-    const diskset::Recognition other = diskset::Recognise(boot);
+    const diskset::Recognition other = diskset::RecogniseCopy(image, walk.copies[k]);
     if (other.verdict != diskset::Verdict::Recognised) continue;
     text += Words(voice, Message::RBootSectorCopyOfSet,
                   {{"count", Number(walk.copies.size())}, {"n", Number(k + 1)}, {"kind", other.kind->name}});
@@ -214,7 +207,7 @@ std::string DescribeBootSector(const Voice& voice, D88Image& image, const diskse
     case diskset::Verdict::SignatureDiffers:
       return Words(voice, Message::RNotOfSetSignature);
     case diskset::Verdict::UnknownDiskId:
-      return Words(voice, Message::RNotOfSetKind, {{"byte", Hex(recognition.diskId)}});
+      return Words(voice, Message::RNotOfSetKind, {{"byte", HexByte(recognition.diskId)}});
   }
   return "";
 }
@@ -265,6 +258,28 @@ std::string DirectoryEnd(const Voice& voice, const D88Image& image, std::uint64_
       end.why == Why::TopBitSize ? Unsigned(image.DiskOffsets()[last]) + d88::DiskHeaderSize : end.next;
   if (from < fileLength) why += Words(voice, Message::RUnreadFollow, {{"count", Number(fileLength - from)}});
   return ends(why);
+}
+
+// The disks of the set that follow where a directory of MaxDisks disks ends:
+// d88cut never reads them. One line each, in file order.
+std::vector<std::string> PastTheLimit(const Voice& voice, D88Image& image) {
+  std::vector<std::string> lines;
+  const D88Image::DirectoryEnd end = image.EndOfDirectory();
+  const std::int32_t last = image.DiskCount() - 1;
+  // A chain that stays at one place (a size of 0) holds nothing after it.
+  if (end.why != D88Image::DirectoryEnd::Why::DiskLimit || end.next == Unsigned(image.DiskOffsets()[last])) {
+    return lines;
+  }
+  const std::vector<UnreachedDisk> disks = DisksFrom(image, end.next, d88::MaxDisks);
+  for (std::size_t k = 0; k < disks.size(); ++k) {
+    if (disks[k].kind == nullptr) continue;
+    lines.push_back(Words(voice, Message::RPastTheLimit,
+                          {{"disk", Number(static_cast<std::size_t>(d88::MaxDisks) + k)},
+                           {"offset", Number(disks[k].offset)},
+                           {"max", Number(d88::MaxDisks)},
+                           Composed("cost", CostOf(voice, disks[k]))}));
+  }
+  return lines;
 }
 
 // Sectors of a cut's file with one thing said of them, in run order, joined
@@ -326,33 +341,6 @@ class SectorRuns {
   std::vector<Run> runs;
 };
 
-// Whether the dump says a sector holds deleted data, by its status or its mark.
-bool HoldsDeletedData(const D88Image::SectorRecord& sector) {
-  return !d88::IsDamaged(sector.status) && (sector.status == d88::SectorStatus::DeletedData || sector.deleted != 0);
-}
-
-// The disks of the set that follow where a directory of MaxDisks disks ends:
-// d88cut never reads them. One line each, in file order.
-std::vector<std::string> PastTheLimit(const Voice& voice, D88Image& image) {
-  std::vector<std::string> lines;
-  const D88Image::DirectoryEnd end = image.EndOfDirectory();
-  const std::int32_t last = image.DiskCount() - 1;
-  // A chain that stays at one place (a size of 0) holds nothing after it.
-  if (end.why != D88Image::DirectoryEnd::Why::DiskLimit || end.next == Unsigned(image.DiskOffsets()[last])) {
-    return lines;
-  }
-  const std::vector<UnreachedDisk> disks = DisksFrom(image, end.next, d88::MaxDisks);
-  for (std::size_t k = 0; k < disks.size(); ++k) {
-    if (disks[k].kind == nullptr) continue;
-    lines.push_back(Words(voice, Message::RPastTheLimit,
-                          {{"disk", Number(static_cast<std::size_t>(d88::MaxDisks) + k)},
-                           {"offset", Number(disks[k].offset)},
-                           {"max", Number(d88::MaxDisks)},
-                           Composed("cost", CostOf(voice, disks[k]))}));
-  }
-  return lines;
-}
-
 // What the image says of the sectors a cut's file holds: "; damaged:
 // 3/1/5/1: a data CRC error (0xB0), bytes 1024-1279 of MUS001; deleted data,
 // which is no damage: ...; 39/1/3/1 stored twice; the first copy is read".
@@ -365,7 +353,7 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
   delivered.ForEachInFile(
       row.offset, row.count, [&](const D88Image::SectorRecord& sector, std::int64_t first, std::int64_t end) {
         if (d88::IsDamaged(sector.status)) damaged.Add(sector, first, end);
-        if (HoldsDeletedData(sector)) deleted.Add(sector, first, end);
+        if (d88::HoldsDeletedData(sector.status, sector.deleted)) deleted.Add(sector, first, end);
         if (const auto repeat = repeats.find(sector.position); repeat != repeats.end()) {
           stored += (stored.empty() ? "" : separator) +
                     Words(voice, Message::RStoredItem,
@@ -379,7 +367,7 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
           return Words(voice, Message::RDamagedItem,
                        {{"id", ids},
                         Composed("damage", Words(voice, frame::DamageMessage(run.first.status, run.sectors))),
-                        {"status", Hex(run.first.status)},
+                        {"status", HexByte(run.first.status)},
                         Composed("bytes", bytes)});
         });
     text += Words(voice, Message::RDamagedList, {Composed("list", list)});
@@ -610,9 +598,9 @@ void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walke
   block.Line(Words(voice, Message::RNameLine, {Composed("name", EscapeName(image.DiskName(), block.NamesCharset()))}));
   block.Line(
       Words(voice, Message::RMediaLine,
-            {{"hex", Hex(static_cast<std::uint8_t>(image.MediaType()))}, {"media", MediaName(image.MediaType())}}));
+            {{"hex", HexByte(static_cast<std::uint8_t>(image.MediaType()))}, {"media", MediaName(image.MediaType())}}));
   block.Line(Words(voice, Message::RProtectLine,
-                   {{"hex", Hex(static_cast<std::uint8_t>(image.WriteProtect()))},
+                   {{"hex", HexByte(static_cast<std::uint8_t>(image.WriteProtect()))},
                     Composed("words", ProtectName(voice, image.WriteProtect()))}));
   if (const std::string table = ShortTable(voice, image); !table.empty()) {
     block.Line(Words(voice, Message::RTableLine, {Composed("text", table)}));

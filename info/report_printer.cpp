@@ -73,8 +73,6 @@ void ReportBlock::PrintTo(ReportPrinter& printer, bool withDetail) const {
   }
 }
 
-std::string Hex(std::uint8_t byte) { return Format("0x%02X", byte); }
-
 std::string Format(const char* format, ...) {
   std::va_list args;
   va_start(args, format);

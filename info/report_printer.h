@@ -122,13 +122,13 @@ inline std::string Words(const frame::Voice& voice, frame::Message message,
 // What separates the items of a list in the voice's language.
 inline std::string ListSeparator(const frame::Voice& voice) { return Words(voice, frame::Message::RListSeparator); }
 
-// The report's numbers: decimal, a byte as 0xNN, and a field the format
-// stores unsigned that the reader holds in 32 signed bits.
+// The report's numbers: decimal, a byte as 0xNN (frame::HexByte), and a
+// field the format stores unsigned that the reader holds in 32 signed bits.
 template <typename Integer>
 std::string Number(Integer value) {
   return std::to_string(value);
 }
-std::string Hex(std::uint8_t byte);
+using frame::HexByte;
 inline std::uint32_t Unsigned(std::int32_t value) { return static_cast<std::uint32_t>(value); }
 
 // printf into a string, for the report's lines. MinGW-w64's C++ library

@@ -176,25 +176,20 @@ std::string EndWords(const Voice& voice, const TrackRoom& room) {
   return Words(voice, Message::RFileEnd);
 }
 
-std::string IdText(std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n) {
-  return Number(c) + "/" + Number(h) + "/" + Number(r) + "/" + Number(n);
-}
-
 std::string IdRunText(std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t lastR, std::int32_t n) {
+  if (lastR == r) return frame::SectorIdText(c, h, r, n);
+  // Appended piece by piece: GCC 12 misreads "-" + text as an overlapping copy.
   std::string text = Number(c) + "/" + Number(h) + "/" + Number(r);
-  if (lastR != r) {
-    // Appended piece by piece: GCC 12 misreads "-" + text as an overlapping copy.
-    text += '-';
-    text += Number(lastR);
-  }
+  text += '-';
+  text += Number(lastR);
   text += '/';
   text += Number(n);
   return text;
 }
 
 std::string IdText(const Record& record) {
-  return IdText(record.id[d88::SectorIdOffsetC], record.id[d88::SectorIdOffsetH], record.id[d88::SectorIdOffsetR],
-                record.id[d88::SectorIdOffsetN]);
+  return frame::SectorIdText(record.id[d88::SectorIdOffsetC], record.id[d88::SectorIdOffsetH],
+                             record.id[d88::SectorIdOffsetR], record.id[d88::SectorIdOffsetN]);
 }
 
 std::int64_t EndOf(const Record& record) {
@@ -209,10 +204,10 @@ std::string StoredWords(const Voice& voice, int times) {
 std::string SectorMarks(const Voice& voice, const Record& record) {
   std::string text;
   if (record.status == d88::SectorStatus::DeletedData && record.deleted != 0) {
-    Join(voice, text, Words(voice, Message::RDeletedDataStatusMark, {{"mark", Hex(record.deleted)}}));
+    Join(voice, text, Words(voice, Message::RDeletedDataStatusMark, {{"mark", HexByte(record.deleted)}}));
   } else {
     if (record.status != d88::SectorStatus::Normal) {
-      const frame::Argument status{"status", Hex(record.status)};
+      const frame::Argument status{"status", HexByte(record.status)};
       if (record.status == d88::SectorStatus::DeletedData) {
         Join(voice, text,
              Words(voice, Message::RStatusWords, {Composed("words", Words(voice, Message::RDeletedData)), status}));
@@ -224,12 +219,13 @@ std::string SectorMarks(const Voice& voice, const Record& record) {
         Join(voice, text, Words(voice, Message::RStatusOnly, {status}));
       }
     }
-    if (record.deleted != 0) Join(voice, text, Words(voice, Message::RDeletedMark, {{"mark", Hex(record.deleted)}}));
+    if (record.deleted != 0)
+      Join(voice, text, Words(voice, Message::RDeletedMark, {{"mark", HexByte(record.deleted)}}));
   }
   if (record.density == d88::DensityFm) {
     Join(voice, text, Words(voice, Message::RFm));
   } else if (record.density != 0) {
-    Join(voice, text, Words(voice, Message::RDensity, {{"density", Hex(record.density)}}));
+    Join(voice, text, Words(voice, Message::RDensity, {{"density", HexByte(record.density)}}));
   }
   return text;
 }
@@ -330,8 +326,9 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
   bool sizesDiffer = false;
   for (const Record& record : inRoom) {
     survey.damaged = survey.damaged || d88::IsDamaged(record.status);
-    survey.deleted = survey.deleted || record.status == d88::SectorStatus::DeletedData || record.deleted != 0;
-    sizesDiffer = sizesDiffer || !SizeMark(voice, record).empty();
+    survey.deleted = survey.deleted || d88::HoldsDeletedData(record.status, record.deleted);
+    const std::int32_t n = record.id[d88::SectorIdOffsetN];
+    sizesDiffer = sizesDiffer || (n <= d88::MaxSizeCode && !d88::HasNominalSize(n, record.dataSize));
   }
   survey.odd =
       kept == 0 || !countsAgree || unlisted > 0 || line.size() != plainLine || !survey.repeats.empty() || sizesDiffer;

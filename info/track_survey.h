@@ -65,9 +65,8 @@ TrackSurvey SurveyTrack(const frame::Voice& voice, d88::D88Image& image, std::in
 // size and a repeat are the listing's own.
 std::string SectorMarks(const frame::Voice& voice, const d88::D88Image::SectorRecord& record);
 
-// "3/1/5/1": a record's ID, or a sector's as a run looks for it.
+// "3/1/5/1": a record's ID (frame::SectorIdText).
 std::string IdText(const d88::D88Image::SectorRecord& record);
-std::string IdText(std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t n);
 // "36/1/6-12/1": sectors lastR - r + 1 in a row, as one ID run.
 std::string IdRunText(std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t lastR, std::int32_t n);
 

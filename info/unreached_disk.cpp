@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "info/disk_listing.h"
 #include "info/report_printer.h"
 
 namespace d88info {
@@ -36,16 +37,14 @@ std::vector<UnreachedDisk> DisksFrom(D88Image& image, std::uint64_t offset, std:
   for (std::int32_t k = 0; k < std::min(most, there.DiskCount()); ++k) {
     if (!there.SelectDisk(k)) break;
     there.SetSectorRange(diskset::FirstSector, diskset::LastSector);
-    std::array<std::uint8_t, diskset::BootSectorSize> boot{};
-    const std::int32_t got = diskset::ReadBootSector(there, boot);
-    const diskset::Recognition recognition = diskset::Recognise(std::span(boot).first(static_cast<std::size_t>(got)));
+    const diskset::Recognition recognition = RecogniseSelected(there);
     disks.push_back(
         {offset + Unsigned(there.DiskOffsets()[k]), Unsigned(there.DiskSize()), there.DiskName(), recognition.kind});
   }
   return disks;
 }
 
-std::string CutNames(const diskset::CutPlan& plan) {
+std::string CutNames(const frame::Voice& voice, const diskset::CutPlan& plan) {
   std::string names;
   if (plan.first != nullptr) names = plan.first->name;
   std::string firstRow;
@@ -55,7 +54,7 @@ std::string CutNames(const diskset::CutPlan& plan) {
     lastRow = name;
   });
   if (firstRow.empty()) return names;
-  if (!names.empty()) names += ", ";
+  if (!names.empty()) names += ListSeparator(voice);
   names += firstRow;
   if (lastRow != firstRow) {
     names += '-';
@@ -69,7 +68,7 @@ std::string CostOf(const frame::Voice& voice, const UnreachedDisk& disk) {
   if (disk.kind->cuts == nullptr)
     return Words(voice, frame::Message::RUnreachedCutsNothing, {{"kind", disk.kind->name}});
   return Words(voice, frame::Message::RUnreachedCosts,
-               {{"kind", disk.kind->name}, {"files", CutNames(*disk.kind->cuts)}});
+               {{"kind", disk.kind->name}, {"files", CutNames(voice, *disk.kind->cuts)}});
 }
 
 }  // namespace d88info

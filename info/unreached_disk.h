@@ -35,8 +35,9 @@ std::vector<UnreachedDisk> DisksFrom(d88::D88Image& image, std::uint64_t offset,
 // a disk not of the set.
 std::string CostOf(const frame::Voice& voice, const UnreachedDisk& disk);
 
-// The names of a plan's files: "PROG, MUS000-MUS002".
-std::string CutNames(const diskset::CutPlan& plan);
+// The names of a plan's files: "PROG, MUS000-MUS002" (the voice's list
+// separator between them).
+std::string CutNames(const frame::Voice& voice, const diskset::CutPlan& plan);
 
 }  // namespace d88info
 

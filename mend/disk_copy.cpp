@@ -38,12 +38,19 @@ d88::Record RecordOf(D88Image& image, const D88Image::SectorRecord& found) {
   return record;
 }
 
+// The records in the room of `track` of the selected disk.
+d88::RoomRecords InRoom(D88Image& image, std::int32_t track, std::uint64_t fileLength) {
+  return d88::WalkRoom(image, track, d88::RoomOf(image, track, fileLength));
+}
+
 }  // namespace
 
+bool IsMarked(std::uint8_t status, std::int32_t sizeCode, std::int64_t dataSize) {
+  return d88::IsDamaged(status) || !d88::HasNominalSize(sizeCode, dataSize);
+}
+
 bool IsMarked(const d88::Record& record) {
-  if (d88::IsDamaged(record.status)) return true;
-  return record.n > d88::MaxSizeCode ||
-         record.data.size() != static_cast<std::size_t>(d88::NominalSectorSize(record.n));
+  return IsMarked(record.status, record.n, static_cast<std::int64_t>(record.data.size()));
 }
 
 bool ReadDiskCopy(D88Image& image, std::int32_t index, std::uint64_t fileLength, DiskCopy& copy) {
@@ -54,7 +61,7 @@ bool ReadDiskCopy(D88Image& image, std::int32_t index, std::uint64_t fileLength,
   copy.writeProtect = static_cast<std::uint8_t>(image.WriteProtect());
   for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
     if (!Taken(image, track)) continue;
-    const d88::RoomRecords records = d88::WalkRoom(image, track, d88::RoomOf(image, track, fileLength));
+    const d88::RoomRecords records = InRoom(image, track, fileLength);
     if (records.inRoom.empty()) continue;
     d88::Track& into = copy.tracks[track];
     for (const D88Image::SectorRecord& found : records.inRoom) into.push_back(RecordOf(image, found));
@@ -74,21 +81,13 @@ bool IsADisk(D88Image& image, std::int32_t index) {
 
 const diskset::DiskKind* KindOf(D88Image& image, std::int32_t index, std::uint64_t fileLength) {
   if (!Select(image, index) || !Taken(image, diskset::BootTrack)) return nullptr;
-  const d88::RoomRecords records =
-      d88::WalkRoom(image, diskset::BootTrack, d88::RoomOf(image, diskset::BootTrack, fileLength));
+  const d88::RoomRecords records = InRoom(image, diskset::BootTrack, fileLength);
   const diskset::DiskKind* marked = nullptr;
   for (const D88Image::SectorRecord& found : records.inRoom) {
-    const auto& id = found.id;
-    if (id[d88::SectorIdOffsetC] != diskset::BootC || id[d88::SectorIdOffsetH] != diskset::BootH ||
-        id[d88::SectorIdOffsetR] != diskset::BootR || id[d88::SectorIdOffsetN] != diskset::BootN ||
-        found.dataSize < diskset::BootSectorSize) {
-      continue;
-    }
-    const d88::Record copy = RecordOf(image, found);
-    if (copy.data.size() < diskset::BootSectorSize) continue;
-    const diskset::Recognition recognition = diskset::Recognise(std::span(copy.data).first(diskset::BootSectorSize));
+    if (!diskset::IsBootSectorId(found)) continue;
+    const diskset::Recognition recognition = diskset::RecogniseCopy(image, found);
     if (recognition.verdict != diskset::Verdict::Recognised) continue;
-    if (!IsMarked(copy)) return recognition.kind;
+    if (!IsMarked(found.status, found.id[d88::SectorIdOffsetN], found.dataSize)) return recognition.kind;
     if (marked == nullptr) marked = recognition.kind;
   }
   return marked;
@@ -100,11 +99,9 @@ std::int64_t MarkedSectors(D88Image& image, std::uint64_t fileLength) {
     if (!IsADisk(image, index)) continue;
     for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
       if (!Taken(image, track)) continue;
-      const d88::RoomRecords records = d88::WalkRoom(image, track, d88::RoomOf(image, track, fileLength));
+      const d88::RoomRecords records = InRoom(image, track, fileLength);
       for (const D88Image::SectorRecord& found : records.inRoom) {
-        const bool sized = found.id[d88::SectorIdOffsetN] <= d88::MaxSizeCode &&
-                           found.dataSize == d88::NominalSectorSize(found.id[d88::SectorIdOffsetN]);
-        if (d88::IsDamaged(found.status) || !sized) ++marked;
+        if (IsMarked(found.status, found.id[d88::SectorIdOffsetN], found.dataSize)) ++marked;
       }
     }
   }

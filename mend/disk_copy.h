@@ -30,6 +30,7 @@ struct DiskCopy {
 // Whether the dump marks a sector as not read right: a status other than
 // normal and deleted data (which is the sector's nature), or data not of
 // its size code's size.
+bool IsMarked(std::uint8_t status, std::int32_t sizeCode, std::int64_t dataSize);
 bool IsMarked(const d88::Record& record);
 
 // Whether disk `index` is a disk of a dump at all: not a disk the directory

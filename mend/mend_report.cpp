@@ -26,16 +26,7 @@ class Speaker {
   const frame::Voice& voice;
 };
 
-std::string Hex(std::uint8_t byte) {
-  std::array<char, 8> text{};
-  std::snprintf(text.data(), text.size(), "0x%02X", byte);
-  return text.data();
-}
-
-std::string IdText(const d88::Record& record) {
-  return std::to_string(record.c) + "/" + std::to_string(record.h) + "/" + std::to_string(record.r) + "/" +
-         std::to_string(record.n);
-}
+std::string IdText(const d88::Record& record) { return frame::SectorIdText(record.c, record.h, record.r, record.n); }
 
 // "a.d88 (disk 0)": a read of a disk, as the report names it.
 std::string ReadName(const Speaker& say, std::span<const std::string> dumps, const DumpDisk& read) {
@@ -55,9 +46,9 @@ std::string Join(const Speaker& say, const std::vector<std::string>& items) {
 // What the dump says of a marked copy: "a.d88 (disk 0) (a data CRC error, 0xB0)".
 std::string MarkedCopy(const Speaker& say, const std::string& read, const d88::Record& record) {
   if (d88::IsDamaged(record.status)) {
-    return say(
-        Message::MendMarkedIn,
-        {{"read", read}, Composed("damage", say(frame::DamageMessage(record.status))), {"status", Hex(record.status)}});
+    return say(Message::MendMarkedIn, {{"read", read},
+                                       Composed("damage", say(frame::DamageMessage(record.status))),
+                                       {"status", frame::HexByte(record.status)}});
   }
   const std::int64_t nominal = record.n <= d88::MaxSizeCode ? d88::NominalSectorSize(record.n) : 0;
   return say(Message::MendMarkedShort,
@@ -75,7 +66,7 @@ std::string NoteLine(const Speaker& say, std::span<const std::string> dumps, con
     return Join(say, names);
   };
   const frame::Argument damage = Composed("damage", say(frame::DamageMessage(chosen.record.status)));
-  const frame::Argument status{"status", Hex(chosen.record.status)};
+  const frame::Argument status{"status", frame::HexByte(chosen.record.status)};
   std::string what;
   switch (chosen.choice) {
     case Choice::Unanimous:

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text_encoding.h"
 #include "platform/text_output.h"
 #include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
@@ -139,6 +140,21 @@ TEST(DiskReport, EveryDisksSummarySurvivesTheLimit) {
     EXPECT_EQ(report.find('\n', last + 1), report.size() - 1) << "the last line";
     EXPECT_EQ(report.find("cut short"), std::string::npos) << limit;
   }
+}
+
+// In Japanese, the files a hidden disk costs are listed as Japanese lists are.
+TEST(DiskReport, AHiddenDisksFilesInJapanese) {
+  d88test::Disk first = d88test::CompleteDisk('3', 3);
+  const std::size_t disk = d88test::BuildDisk(first).size();
+  first.size = static_cast<std::uint32_t>(2 * disk);
+  const d88test::Bytes bytes = d88test::BuildImage(std::vector{first, d88test::CompleteDisk('1', 1)});
+  d88::D88Image image;
+  ASSERT_TRUE(image.Open(bytes));
+  const std::string report =
+      d88info::ReportText(image, bytes.size(), frame::Voice{frame::Language::Japanese, d88os::Utf8, true});
+  EXPECT_NE(report.find("これは Program Disk なので、d88cut は PROG、MUS000-MUS002 を切り出しません。"),
+            std::string::npos)
+      << report.substr(0, 2000);
 }
 
 // The report as text for a file is the report as printed, with the

@@ -375,6 +375,20 @@ std::vector<Variation> Variations() {
                                "the directory ends after disk 0: the file ends there"}});
   }
   {
+    // A Program Disk hidden inside a Disk B's size: every file it costs.
+    Disk first = CompleteDisk('3', 3);
+    first.size = static_cast<std::uint32_t>(2 * SoundDiskBytes);
+    rows.push_back({.name = "ProgramDiskInsideADisksSize",
+                    .image = d88test::BuildImage(std::vector{first, Program()}),
+                    .report = {"  hidden      a disk header at offset " + At(SoundDiskBytes) +
+                               ", inside this disk's size: \"DISK 1\", size " + At(SoundDiskBytes) +
+                               " bytes; the directory does not reach it, and d88cut passes it by; it is Program Disk, "
+                               "so d88cut does not cut PROG, MUS000-MUS002; this disk's size field, " +
+                               At(2 * SoundDiskBytes) + ", would reach it as " + At(SoundDiskBytes)},
+                    .cutOut = Found("Disk B"),
+                    .files = {}});
+  }
+  {
     // A disk of the set after the 64th, behind one that is not: the
     // directory ends before both.
     std::vector<Disk> disks(65, d88test::BootOnlyDisk('3'));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "diskset/recognition.h"
+#include "mend/disk_copy.h"
 #include "mend/mend_disk.h"
 #include "mend/mend_run.h"
 #include "mend/pairing.h"
@@ -134,6 +135,20 @@ TEST(Pairing, ByKindOrByPlace) {
   EXPECT_EQ(refused.mismatch->firstCount, 2);
   EXPECT_EQ(refused.mismatch->other, 2);
   EXPECT_EQ(refused.mismatch->otherCount, 1);
+}
+
+// A disk is of the set by a copy of its boot sector that holds the whole
+// sector: a copy of fewer bytes is none, whatever bytes follow it in the file.
+TEST(MendedImage, ADiskIsKnownByAWholeBootSector) {
+  d88test::Disk disk = d88test::BootOnlyDisk('1');
+  d88::D88Image image;
+  const d88test::Bytes whole = d88test::BuildDisk(disk);
+  ASSERT_TRUE(image.Open(whole));
+  EXPECT_EQ(d88mend::KindOf(image, 0, whole.size()), &diskset::DiskKinds[0]);
+  disk.tracks[0][0].dataSize = 200;  // the signature at 240 lies past its data
+  const d88test::Bytes cut = d88test::BuildDisk(disk);
+  ASSERT_TRUE(image.Open(cut));
+  EXPECT_EQ(d88mend::KindOf(image, 0, cut.size()), nullptr);
 }
 
 // A mended disk is written only where a reader finds it again: its start

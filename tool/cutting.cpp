@@ -21,19 +21,15 @@ void WarnOfDamage(const Workspace& workspace, const char* name, const diskset::D
                   std::int32_t offset, std::int32_t count) {
   const frame::Voice& voice = workspace.run.voice;
   delivered.ForEachDamagedIn(offset, count, [&](const d88::D88Image::SectorRecord& sector) {
-    std::array<char, 32> id{};
-    std::snprintf(id.data(), id.size(), "%u/%u/%u/%u", sector.id[d88::SectorIdOffsetC], sector.id[d88::SectorIdOffsetH],
-                  sector.id[d88::SectorIdOffsetR], sector.id[d88::SectorIdOffsetN]);
-    std::array<char, 8> status{};
-    std::snprintf(status.data(), status.size(), "0x%02X", sector.status);
     const bool onDisk = workspace.disk.kind != nullptr;
     frame::Say(workspace.run, onDisk ? frame::Message::SectorOfDiskMarkedDamaged : frame::Message::SectorMarkedDamaged,
                {frame::Path("file", name),
-                {"sector", id.data()},
+                {"sector", frame::SectorIdText(sector.id[d88::SectorIdOffsetC], sector.id[d88::SectorIdOffsetH],
+                                               sector.id[d88::SectorIdOffsetR], sector.id[d88::SectorIdOffsetN])},
                 {"disk", std::to_string(workspace.disk.index)},
                 {"kind", onDisk ? workspace.disk.kind : ""},
                 frame::Composed("damage", frame::Compose(voice, frame::DamageMessage(sector.status))),
-                {"status", status.data()}});
+                {"status", frame::HexByte(sector.status)}});
   });
 }
 
