@@ -53,12 +53,12 @@ std::optional<DiskListing> InsideTracksOf(D88Image& image, std::int32_t k, std::
   const std::int64_t at = static_cast<std::int64_t>(image.DiskOffsets()[k]) - image.DiskStart();
   std::int64_t startBelow = -1;
   std::int32_t trackBelow = -1;
+  // A later disk starts at or past the owner's end, so a track that starts
+  // after it lies beyond the owner's size field.
   bool trackAbove = false;
-  bool beyondSize = false;
   for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
     const std::int32_t entry = image.TrackOffsets()[track];
     if (entry <= 0) continue;
-    beyondSize = beyondSize || entry > image.DiskSize();
     if (entry > at) {
       trackAbove = true;
     } else if (entry > startBelow) {
@@ -66,7 +66,7 @@ std::optional<DiskListing> InsideTracksOf(D88Image& image, std::int32_t k, std::
       trackBelow = track;
     }
   }
-  if (!beyondSize || !trackAbove || trackBelow < 0) return std::nullopt;
+  if (!trackAbove || trackBelow < 0) return std::nullopt;
   return DiskListing{Listing::InsideTracks, owner, trackBelow, Unsigned(image.DiskSize())};
 }
 

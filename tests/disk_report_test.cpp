@@ -83,10 +83,10 @@ TEST(DiskReport, FailedReadFailsTheReportAndIsSaidOnce) {
 }
 
 // Tracks that start at 2^31 or beyond are read as any other, and said at
-// their disk: the second disk starts 1000 bytes before 2^31, so its track 0
-// lies below and every other track above.
+// their disk: the second disk starts so that its track 0 lies below 2^31 and
+// its track 1 starts right at it (a header, then one track of 18 records).
 TEST(DiskReport, TracksPastTheSignedRangeAreSaidAtTheirDisk) {
-  constexpr std::uint64_t Second = (std::uint64_t{1} << 31) - 1000;
+  constexpr std::uint64_t Second = (std::uint64_t{1} << 31) - 688 - 18 * (16 + 256);
   d88test::Disk unformatted;
   unformatted.size = static_cast<std::uint32_t>(Second);
   const d88test::Bytes diskC = d88test::BuildDisk(d88test::CompleteDisk('4', 4));
