@@ -38,7 +38,9 @@ std::vector<std::pair<std::string, Bytes>> Images() {
   add("program", {ProgramDisk()});
   add("disk-a", {DiskA()});
   add("disk-c", {DiskC()});
-  add("boot-only-set", {d88test::BootOnlyDisk('3'), d88test::BootOnlyDisk('5'), d88test::BootOnlyDisk('U')});
+  Disk named = d88test::BootOnlyDisk('3');
+  named.name = "offset 999999999";  // a name may say anything, a place past the file too
+  add("boot-only-set", {named, d88test::BootOnlyDisk('5'), d88test::BootOnlyDisk('U')});
   add("two-of-a-kind", {DiskA(), DiskA()});
 
   Disk absent = DiskA();
@@ -153,6 +155,7 @@ int main(int argc, char** argv) {
   weak.tracks[27][2].status = 0xB0;
   twoDumps("weak-sector", {weak}, {DiskA()});
   Disk foreign = d88test::BootOnlyDisk('9');
+  foreign.name = "inside, unused";  // a name may hold any of the report's words
   twoDumps("by-place", {foreign, DiskA()}, {DiskA(), foreign});
   return 0;
 }

@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (mended.DiskCount() != static_cast<std::int32_t>(pairing.disks.size())) d88fuzz::Fail("a mended disk lost");
   std::string report = d88info::ReportText(mended, image.size());
   if (!d88test::BrokenReportRule(report, image.size()).empty()) d88fuzz::Fail("a report rule");
-  std::erase(report, '\r');  // the platform's line ends, read as "\n"
+  std::erase(report, '\r');                    // the platform's line ends, read as "\n"
+  report = d88test::WithoutImageText(report);  // a name copied from a dump may hold any words
   for (const char* words : StructureWords) {
     if (report.find(words) != std::string::npos) {
       std::fprintf(stderr, "%s\n", words);

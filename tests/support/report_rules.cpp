@@ -10,10 +10,22 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return count;
 }
 
-std::string BrokenReportRule(const std::string& report, std::uint64_t fileLength) {
-  if (report.size() > d88info::MaxReportBytes) {
-    return "the report holds " + std::to_string(report.size()) + " bytes, more than its limit";
+std::string WithoutImageText(const std::string& report) {
+  // A name's own double quotes are escaped, so its text ends at the next one.
+  std::string text;
+  bool quoted = false;
+  for (const char c : report) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted || c == '"') text += c;
   }
+  return text;
+}
+
+std::string BrokenReportRule(const std::string& whole, std::uint64_t fileLength) {
+  if (whole.size() > d88info::MaxReportBytes) {
+    return "the report holds " + std::to_string(whole.size()) + " bytes, more than its limit";
+  }
+  const std::string report = WithoutImageText(whole);
   const std::string word = "offset ";
   for (std::size_t at = report.find(word); at != std::string::npos; at = report.find(word, at + 1)) {
     const std::size_t from = at + word.size();

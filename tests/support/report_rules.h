@@ -1,6 +1,7 @@
 // The rules every report of d88info keeps, whatever the image: it holds no
 // more than its limit, and every place it says something is at ("offset N")
-// lies within the file. Checked by the tests on their images and by the
+// lies within the file. A disk's name, which may say anything, is not read
+// for them. Checked by the tests on their images and by the
 // fuzz target on any.
 #ifndef D88CUT_TESTS_SUPPORT_REPORT_RULES_H
 #define D88CUT_TESTS_SUPPORT_REPORT_RULES_H
@@ -13,6 +14,10 @@ namespace d88test {
 
 // How often `part` stands in `text`, overlaps counted.
 std::size_t Count(const std::string& text, const std::string& part);
+
+// `report` with every text in double quotes left empty: a disk's name is the
+// image's own text, so it may hold any of the report's words or numbers.
+std::string WithoutImageText(const std::string& report);
 
 // The first rule that `report`, of a file of `fileLength` bytes, breaks, with
 // the words that break it; empty when it keeps them all.
