@@ -4,21 +4,20 @@ namespace d88mend {
 
 Pairing PairDisks(const std::vector<std::vector<DumpDisk>>& disks) {
   Pairing pairing;
-  // The disks not of the set, counted per dump that has any.
-  int counted = -1;
+  // The disks not of the set, counted per dump that has any, against the
+  // first such dump.
+  int firstDump = -1;
+  int firstCount = 0;
   for (std::size_t dump = 0; dump < disks.size(); ++dump) {
     int others = 0;
     for (const DumpDisk& disk : disks[dump]) others += disk.kind == nullptr ? 1 : 0;
     if (others == 0) continue;
-    if (counted < 0) {
-      counted = static_cast<int>(dump);
-    } else {
-      int first = 0;
-      for (const DumpDisk& disk : disks[static_cast<std::size_t>(counted)]) first += disk.kind == nullptr ? 1 : 0;
-      if (first != others) {
-        pairing.mismatch = Mismatch{counted, first, static_cast<int>(dump), others};
-        return pairing;
-      }
+    if (firstDump < 0) {
+      firstDump = static_cast<int>(dump);
+      firstCount = others;
+    } else if (others != firstCount) {
+      pairing.mismatch = Mismatch{firstDump, firstCount, static_cast<int>(dump), others};
+      return pairing;
     }
   }
   for (const std::vector<DumpDisk>& dump : disks) {

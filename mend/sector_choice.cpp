@@ -112,31 +112,27 @@ ChosenSector ChooseSector(std::span<const SectorCopy> copies, int reads) {
       bestCount = count;
     }
   }
-  chosen.record = *best->record;
-  chosen.from = best->read;
-  chosen.record.status = UsualStatus(unmarked, best->record->status);
   const int count = static_cast<int>(unmarked.size());
   if (bestCount < count) {
+    // With no majority, the first read's unmarked copy.
+    const bool majority = bestCount * 2 > count;
+    const SectorCopy& taken = majority ? *best : unmarked.front();
+    chosen.choice = majority ? Choice::Majority : Choice::Conflict;
+    chosen.record = *taken.record;
+    chosen.from = taken.read;
+    chosen.record.status = UsualStatus(unmarked, taken.record->status);
     for (const SectorCopy& copy : unmarked) {
-      if (copy.record->data != best->record->data) AddOnce(chosen.other, copy.read);
+      if (copy.record->data != taken.record->data) AddOnce(chosen.other, copy.read);
     }
     chosen.agree = bestCount;
     chosen.copies = count;
     chosen.marked.clear();
     chosen.markedIn.clear();
-    chosen.choice = bestCount * 2 > count ? Choice::Majority : Choice::Conflict;
-    if (chosen.choice == Choice::Conflict) {
-      // No majority: the first read's unmarked copy.
-      chosen.record = *unmarked.front().record;
-      chosen.from = unmarked.front().read;
-      chosen.record.status = UsualStatus(unmarked, unmarked.front().record->status);
-      chosen.other.clear();
-      for (const SectorCopy& copy : unmarked) {
-        if (copy.record->data != chosen.record.data) AddOnce(chosen.other, copy.read);
-      }
-    }
     return chosen;
   }
+  chosen.record = *best->record;
+  chosen.from = best->read;
+  chosen.record.status = UsualStatus(unmarked, best->record->status);
   chosen.choice = chosen.marked.empty() ? Choice::StatusDiffers : Choice::Mended;
   if (chosen.choice == Choice::StatusDiffers &&
       std::all_of(unmarked.begin(), unmarked.end(),

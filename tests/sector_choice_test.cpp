@@ -35,6 +35,7 @@ struct Case {
   std::uint8_t status;
   int from;
   std::vector<int> missing = {};
+  std::vector<int> other = {};  // the reads whose unmarked copy holds other data
 };
 
 void PrintTo(const Case& row, std::ostream* out) { *out << row.name; }
@@ -56,6 +57,7 @@ TEST_P(SectorChoice, KeepsTheCopyItShould) {
   EXPECT_EQ(chosen.record.status, row.status);
   EXPECT_EQ(chosen.from, row.from);
   EXPECT_EQ(chosen.missing, row.missing);
+  EXPECT_EQ(chosen.other, row.other);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,8 +67,19 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"BadInTheFirstGoodInTheSecond", {{0, 9, 0xB0}, {1, 1}}, 2, Choice::Mended, 1, 0x00, 1},
         Case{"ShortInTheFirst", {{0, 1, 0x00, 200}, {1, 1}}, 2, Choice::Mended, 1, 0x00, 1},
         Case{"BadInBoth", {{0, 9, 0xB0}, {1, 8, 0xE0}}, 2, Choice::StillMarked, 9, 0xB0, 0},
-        Case{"TwoOfThreeAgree", {{0, 2}, {1, 1}, {2, 1}}, 3, Choice::Majority, 1, 0x00, 1},
-        Case{"NoMajority", {{0, 2}, {1, 1}}, 2, Choice::Conflict, 2, 0x00, 0},
+        Case{"TwoOfThreeAgree", {{0, 2}, {1, 1}, {2, 1}}, 3, Choice::Majority, 1, 0x00, 1, {}, {0}},
+        Case{"MajorityWithTheStatusMostHave",
+             {{0, 1, 0x00}, {1, 1, 0x10}, {2, 2, 0x10}},
+             3,
+             Choice::Majority,
+             1,
+             0x10,
+             0,
+             {},
+             {2}},
+        Case{"NoMajority", {{0, 2}, {1, 1}}, 2, Choice::Conflict, 2, 0x00, 0, {}, {1}},
+        // The largest group, two of four, is no majority: the first read's copy.
+        Case{"NoMajorityOfFour", {{0, 1}, {1, 2}, {2, 2}, {3, 3}}, 4, Choice::Conflict, 1, 0x00, 0, {}, {1, 2, 3}},
         Case{"WeakSectorStoredThreeTimes", {{0, 9, 0xB0}, {0, 7, 0xB0}, {0, 1}, {1, 1}}, 2, Choice::Mended, 1, 0x00, 0},
         Case{"DeletedDataAsMostHaveIt",
              {{0, 1, 0x00}, {1, 1, 0x10}, {2, 1, 0x10}},
