@@ -15,16 +15,6 @@
 #include "mend/pairing.h"
 #include "tests/support/report_rules.h"
 
-namespace {
-
-// What the report of a clean image never says.
-constexpr const char* StructureWords[] = {
-    "count says", "runs on past", "unused",           "hidden",    "\n  table ", "stored",    "not read:",
-    "inside",     "mixed counts", "the same records", "cut short", "left out",   "no record",
-};
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,16 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   d88::D88Image mended;
   mended.Open(image);
   if (mended.DiskCount() != static_cast<std::int32_t>(pairing.disks.size())) d88fuzz::Fail("a mended disk lost");
-  std::string report = d88info::ReportText(mended, image.size());
+  const std::string report = d88info::ReportText(mended, image.size());
   if (!d88test::BrokenReportRule(report, image.size()).empty()) d88fuzz::Fail("a report rule");
-  std::erase(report, '\r');                    // the platform's line ends, read as "\n"
-  report = d88test::WithoutImageText(report);  // a name copied from a dump may hold any words
-  for (const char* words : StructureWords) {
-    if (report.find(words) != std::string::npos) {
-      std::fprintf(stderr, "%s\n", words);
-      d88fuzz::Fail("a mended image with a structure remark");
-    }
+  if (const std::string remark = d88test::StructureRemark(report); !remark.empty()) {
+    std::fprintf(stderr, "%s\n", remark.c_str());
+    d88fuzz::Fail("a mended image with a structure remark");
   }
-  if (report.find("the file ends there\n") == std::string::npos) d88fuzz::Fail("bytes after the mended disks");
+  if (report.find("the file ends there") == std::string::npos) d88fuzz::Fail("bytes after the mended disks");
   return 0;
 }

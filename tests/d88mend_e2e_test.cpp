@@ -22,11 +22,6 @@ using d88test::Disk;
 using d88test::Record;
 using Files = std::map<std::string, Bytes>;
 
-// What the report of a sound image never says: no structure out of the ordinary.
-const std::vector<std::string> StructureWords = {"count says",       "runs on past", "unused",    "hidden",
-                                                 "  table ",         "stored",       "not read:", "inside",
-                                                 "the same records", "cut short",    "left out"};
-
 // Whether a row of a report's track map shows a track out of the ordinary.
 bool MapShowsOdd(const std::string& report) {
   for (std::size_t at = report.find("\n              H"); at != std::string::npos;
@@ -237,7 +232,7 @@ TEST_P(MendedDumps, CutAsASoundDumpWould) {
   const auto report = Run(D88INFO_PATH, {"out.d88"}, dir.path() / "dumps");
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(d88test::BrokenReportRule(report.out, mended.size()), "");
-  for (const std::string& words : StructureWords) EXPECT_EQ(Count(report.out, words), 0u) << words;
+  EXPECT_EQ(d88test::StructureRemark(report.out), "");
   EXPECT_FALSE(MapShowsOdd(report.out)) << report.out;
   EXPECT_NE(report.out.find("\nthe directory ends after disk " + std::to_string(row.sound.size() - 1) +
                             ": the file ends there\n"),

@@ -21,6 +21,20 @@ std::string WithoutImageText(const std::string& report) {
   return text;
 }
 
+std::string StructureRemark(const std::string& report) {
+  static constexpr const char* Remarks[] = {
+      "count says", "runs on past", "unused",    "hidden",    "\n  table ", "stored",           "not read:",
+      "inside",     "mixed counts", "no record", "cut short", "left out",   "the same records",
+  };
+  std::string text = report;
+  std::erase(text, '\r');  // the platform's line ends, read as "\n"
+  text = WithoutImageText(text);
+  for (const char* words : Remarks) {
+    if (text.find(words) != std::string::npos) return words;
+  }
+  return "";
+}
+
 std::string BrokenReportRule(const std::string& whole, std::uint64_t fileLength) {
   if (whole.size() > d88info::MaxReportBytes) {
     return "the report holds " + std::to_string(whole.size()) + " bytes, more than its limit";

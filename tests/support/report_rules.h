@@ -19,6 +19,12 @@ std::size_t Count(const std::string& text, const std::string& part);
 // image's own text, so it may hold any of the report's words or numbers.
 std::string WithoutImageText(const std::string& report);
 
+// The first words of `report` that the report of a clean image never holds
+// (a structure out of the ordinary: a count that lies, a walk past its room,
+// a hidden disk, a table cut short, ...), read past the disks' names; empty
+// when it holds none.
+std::string StructureRemark(const std::string& report);
+
 // The first rule that `report`, of a file of `fileLength` bytes, breaks, with
 // the words that break it; empty when it keeps them all.
 std::string BrokenReportRule(const std::string& report, std::uint64_t fileLength);
