@@ -247,8 +247,7 @@ constexpr MessageText Texts[] = {
      "  range       tracks {tracks} start at 2^31 or beyond in the file, past the range the format's fields are sure "
      "to reach: they are read as any other, but other D88 tools may not read them",
      "  範囲        トラック {tracks} はファイルの 2^31 以降から始まり、D88 形式の 32 ビットの欄で確実に扱える範囲を"
-     "超えています。"
-     "ほかのトラックと同じように読み込みますが、ほかの D88 ツールでは読めないことがあります"},
+     "超えています。ほかのトラックと同じように読み込みますが、ほかの D88 ツールでは読めないことがあります"},
     {M::RHiddenLine, "  hidden      {text}", "  未到達      {text}"},
     {M::ROneDisk, "{count} disk in a file of {size} bytes", "{size} バイトのファイルにディスク {count} 枚"},
     {M::RDisks, "{count} disks in a file of {size} bytes", "{size} バイトのファイルにディスク {count} 枚"},
@@ -421,10 +420,12 @@ constexpr MessageText Texts[] = {
      "{others}"},
     {M::MendConflict,
      "the unmarked copies differ, with no majority: taken from {from}, the first; other data in {others}",
-     "読み取りエラーのない記録どうしが違い、多数がありません: 最初の {from} から取りました。違うデータ: {others}"},
+     "読み取りエラーのない記録どうしが違い、過半数で一致するものがありません: 最初の {from} "
+     "から取りました。違うデータ: "
+     "{others}"},
     {M::MendByteMajority,
      "marked in every read: each byte by the majority of {count} copies, still marked ({damage}, {status})",
-     "どの記録も読み取りエラーです: {count} 個の記録からバイトごとに多数を取りました。読み取りエラーのままです "
+     "どの記録も読み取りエラーです: {count} 個の記録からバイトごとに多数決で決めました。読み取りエラーのままです "
      "({damage}、{status})"},
     {M::MendStillMarked, "marked in every read: taken from {from}, still marked ({damage}, {status})",
      "どの記録も読み取りエラーです: {from} から取りました。読み取りエラーのままです ({damage}、{status})"},
