@@ -7,7 +7,6 @@
 #define D88CUT_INFO_UNREACHED_DISK_H
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 

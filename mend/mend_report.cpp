@@ -111,7 +111,6 @@ std::string NoteLine(const Speaker& say, std::span<const std::string> dumps, con
 std::vector<std::string> DiskLines(const frame::Voice& voice, std::size_t disk, const DiskToMend& plan,
                                    const MendedDisk& mended, std::span<const std::string> dumps) {
   const Speaker say(voice);
-  const std::size_t k = disk;
   const std::string what = plan.kind != nullptr
                                ? say(Message::MendDiskOfSet, {{"kind", plan.kind->name}})
                                : say(Message::MendDiskByPlace, {{"place", std::to_string(plan.place)}});
@@ -129,7 +128,7 @@ std::vector<std::string> DiskLines(const frame::Voice& voice, std::size_t disk, 
   if (mended.stillMarked > 0) {
     sources += say(Message::MendStillMarkedCount, {{"count", std::to_string(mended.stillMarked)}});
   }
-  std::vector<std::string> lines{say(Message::MendDiskLine, {{"disk", std::to_string(k)},
+  std::vector<std::string> lines{say(Message::MendDiskLine, {{"disk", std::to_string(disk)},
                                                              Composed("what", what),
                                                              {"count", std::to_string(mended.sectors)},
                                                              Composed("sources", sources)})};

@@ -11,8 +11,8 @@ namespace d88cut {
 
 // Reads the boot sector of the selected disk (disk `index` of the
 // directory) into the workspace's buffer, prints which disk of the set it
-// is, counts it and runs its cuts. Silent for any other disk. False when an output file could
-// not be written or a read of a cut failed.
+// is, counts it and runs its cuts. Silent for any other disk. False when an
+// output file could not be written or a read of a cut failed.
 [[nodiscard]] bool RecogniseDisk(const Workspace& workspace, CutTally& tally, std::int32_t index);
 
 }  // namespace d88cut
