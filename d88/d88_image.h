@@ -305,7 +305,7 @@ class D88Image {
   // The file source of Open(path), made in place by the file library, which
   // also gives the call that ends it (Close calls it): this library knows no
   // more of it than that it is a ByteSource.
-  alignas(16) std::array<std::byte, 32> ownSourceSpace;
+  alignas(16) std::array<std::byte, 128> ownSourceSpace;
   ByteSource* ownSource = nullptr;  // in ownSourceSpace while Open(path) holds a file
   void (*endOwnSource)(ByteSource&) = nullptr;
   MemorySource memorySource;  // the source of Open(bytes)

@@ -25,9 +25,23 @@ void SayReadError(const RunFrame& run, RunTally& tally, const std::error_code& e
 }
 
 bool SayIfImageChanged(const RunFrame& run) {
-  if (!ImageChanged(run.imageGuard)) return false;
-  Say(run, Message::ImageChanged, {Path("image", run.imageName)});
+  std::error_code error;
+  if (!ImageChanged(run.imageGuard, error)) return false;
+  if (error) {
+    Say(run, Message::CannotReadImage, {Path("image", run.imageName), Reason("reason", error, run.voice.language)});
+  } else {
+    Say(run, Message::ImageChanged, {Path("image", run.imageName)});
+  }
   return true;
+}
+
+bool FinishStandardOutput(const RunFrame& run) {
+  if (d88os::FlushText(run.out)) return true;
+  const std::error_code error = d88os::WriteErrorOf(run.out);
+  std::clearerr(run.out);
+  if (error == std::errc::broken_pipe) return true;
+  Say(run, Message::CannotWriteStandardOutput, {Reason("reason", error, run.voice.language)});
+  return false;
 }
 
 }  // namespace frame

@@ -23,8 +23,16 @@ void SayReadError(const RunFrame& run, RunTally& tally, const std::error_code& e
 // At the end of a run: "PROGRAM: IMAGE: the image changed while it was read"
 // when the image file's size or modification time is not what it was at
 // the start (frame/image_guard.h), and then true: what was read of it may
-// not be one image.
+// not be one image. "PROGRAM: cannot read IMAGE: REASON", and true, when its
+// status cannot be read to tell.
 bool SayIfImageChanged(const RunFrame& run);
+
+// At the end of a run, once its outputs are written: flushes the run's
+// output stream. A write to it that failed, now or before, is said
+// ("PROGRAM: cannot write standard output: REASON") and gives false; a pipe
+// whose reader has gone (`| head`, a pager left early) is no failure of the
+// run: it ends quietly, true.
+bool FinishStandardOutput(const RunFrame& run);
 
 }  // namespace frame
 

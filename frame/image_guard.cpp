@@ -17,16 +17,29 @@ bool SameIgnoringCase(const char* a, const char* b) {
   return *a == *b;
 }
 
+// Whether `folder` is the current folder, or the system cannot tell.
+bool MayBeTheCurrentFolder(const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path here = fs::current_path(error);
+  if (error) return true;
+  if (fs::equivalent(folder, here, error)) return true;
+  if (error && error != std::errc::no_such_file_or_directory) return true;
+  error.clear();
+  const fs::path canonical = fs::weakly_canonical(folder, error);
+  return error || canonical == here;
+}
+
 }  // namespace
 
 ImageGuard GuardOf(d88::FileSource& file, const char* path) {
   ImageGuard guard;
   guard.source = &file;
-  std::error_code error;
-  guard.file = file.Status(error);
-  if (error || !guard.file.reaches) {
+  // The status the file had when it was opened, which is what was read.
+  guard.file = file.OpenedStatus();
+  if (!file.IsOpen() || !guard.file.reaches) {
     guard.kind = ImageGuard::Kind::Unknown;
-    guard.why = error ? error : std::make_error_code(std::errc::io_error);
+    guard.why = std::make_error_code(file.IsOpen() ? std::errc::io_error : std::errc::bad_file_descriptor);
     return guard;
   }
   guard.kind = ImageGuard::Kind::File;
@@ -38,12 +51,11 @@ ImageGuard GuardOf(d88::FileSource& file, const char* path) {
   const std::string name(filename.begin(), filename.end());
   if (name.size() >= guard.nameHere.size()) return guard;
   // In the current folder: no folder named, or one that is the current folder.
+  // Where the system cannot tell, the image may be here: the name is kept,
+  // which only refuses more.
   const fs::path folder = image.parent_path();
-  std::error_code ignored;
-  if (folder.empty() || fs::equivalent(folder, fs::current_path(ignored), ignored) ||
-      fs::weakly_canonical(folder, ignored) == fs::current_path(ignored)) {
+  if (folder.empty() || MayBeTheCurrentFolder(folder))
     std::memcpy(guard.nameHere.data(), name.c_str(), name.size() + 1);
-  }
   return guard;
 }
 
@@ -57,9 +69,8 @@ bool MayBeTheImage(const ImageGuard& guard, const char* name, const d88os::Entry
          status.modified == guard.file.modified;
 }
 
-bool ImageChanged(const ImageGuard& guard) {
+bool ImageChanged(const ImageGuard& guard, std::error_code& error) {
   if (guard.kind != ImageGuard::Kind::File || guard.source == nullptr) return false;
-  std::error_code error;
   const d88os::EntryStatus now = guard.source->Status(error);
   return error || now.size != guard.file.size || now.modified != guard.file.modified;
 }

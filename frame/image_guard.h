@@ -43,9 +43,9 @@ ImageGuard GuardOf(d88::FileSource& file, const char* path);
 bool MayBeTheImage(const ImageGuard& guard, const char* name, const d88os::EntryStatus& status);
 
 // Whether the image file is no longer what it was when the guard was made:
-// another size or modification time now, or a status that cannot be read.
-// False for an image that is not a file.
-bool ImageChanged(const ImageGuard& guard);
+// another size or modification time now, or a status that cannot be read
+// (then with its reason in `error`). False for an image that is not a file.
+bool ImageChanged(const ImageGuard& guard, std::error_code& error);
 
 }  // namespace frame
 

@@ -709,15 +709,7 @@ int Report(D88Image& image, const frame::RunFrame& run, std::uint64_t fileLength
   } else {
     ReportImage(image, fileLength, run.out, run.voice);
   }
-  int status = frame::ExitSuccess;
-  if (!d88os::FlushText(run.out)) {
-    const std::error_code error = d88os::WriteErrorOf(run.out);
-    std::clearerr(run.out);
-    if (error != std::errc::broken_pipe) {
-      frame::Say(run, frame::Message::CannotWriteStandardOutput, {frame::Reason("reason", error, run.voice.language)});
-      status = frame::ExitFailure;
-    }
-  }
+  int status = frame::FinishStandardOutput(run) ? frame::ExitSuccess : frame::ExitFailure;
   if (const std::error_code error = image.IoError()) {
     frame::Say(run, frame::Message::CannotReadImage,
                {frame::Path("image", run.imageName), frame::Reason("reason", error, run.voice.language)});

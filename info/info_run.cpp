@@ -42,7 +42,7 @@ int ReportOne(const char* path, const char* reportFile, frame::RunTally& tally) 
     tally.failures.push_back({frame::FailureKindOf(openError, true), path});
     return ExitFailure;
   }
-  const std::uint64_t length = file.Size().value_or(0);
+  const std::uint64_t length = file.OpenedSize();
   std::string text;
   const frame::RunFrame run{ProgramName, path, frame::GuardOf(file, path), stdout, stderr, &d88os::SystemOutputFiles(),
                             TheVoice()};
@@ -51,7 +51,7 @@ int ReportOne(const char* path, const char* reportFile, frame::RunTally& tally) 
   tally.otherFormat = d88::OtherFormatOf(image, length);
   if (tally.otherFormat != d88::OtherFormat::None) {
     d88os::WriteText(stdout, frame::NotAD88(TheVoice(), tally.otherFormat, frame::Path("image", path)) + "\n");
-    return d88os::FlushText(stdout) ? ExitSuccess : ExitFailure;
+    return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
   }
   int status = Report(image, run, length, reportFile != nullptr ? &text : nullptr);
   if (image.IoError()) tally.failures.push_back({frame::FailureKind::ImageUnreadable, path});

@@ -111,7 +111,8 @@ void SayUsage(std::FILE* stream) { d88os::WriteText(stream, Words(Message::MendU
 // dump in memory at a time.
 class MendedImage final : public frame::OutputContent {
  public:
-  MendedImage(Dumps& from, const Pairing& paired) : dumps(from), pairing(paired) {
+  MendedImage(Dumps& from, const Pairing& paired, const frame::RunFrame& frame, std::span<const frame::ImageGuard> of)
+      : dumps(from), pairing(paired), run(frame), guards(of) {
     for (const auto& dump : dumps) paths.push_back(dump->path);
   }
 
@@ -141,7 +142,17 @@ class MendedImage final : public frame::OutputContent {
       if (!sink.Put(bytes)) return false;
       start += bytes.size();
     }
-    return true;
+    // What was read of a dump that changed meanwhile may not be one dump:
+    // told before the image takes its name, so that an older one stays.
+    bool unchanged = true;
+    for (std::size_t d = 0; d < dumps.size(); ++d) {
+      frame::RunFrame of = run;
+      of.imageName = dumps[d]->path.c_str();
+      of.imageGuard = guards[d];
+      if (frame::SayIfImageChanged(of)) unchanged = false;
+    }
+    readFailed = !unchanged;
+    return unchanged;
   }
 
   bool readFailed = false;
@@ -150,6 +161,8 @@ class MendedImage final : public frame::OutputContent {
   std::uint64_t start = 0;  // of the next disk in the image
   Dumps& dumps;
   const Pairing& pairing;
+  const frame::RunFrame& run;
+  std::span<const frame::ImageGuard> guards;  // one for each dump
   std::vector<std::string> paths;
 };
 
@@ -165,9 +178,16 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
       tally.failures.push_back({frame::FailureKindOf(error, true), path});
       return false;
     }
+    // Its guard is made once the output's folder is the current one: by a
+    // name that does not depend on the current folder.
     dump->absolute = Utf8Of(fs::absolute(PathOf(path), error));
-    if (error) dump->absolute = path;
-    dump->length = dump->file.Size().value_or(0);
+    if (error) {
+      frame::Say(Plain(), Message::CannotOpenImage,
+                 {frame::Path("image", path), frame::Reason("reason", error, TheVoice().language)});
+      tally.failures.push_back({frame::FailureKindOf(error, true), path});
+      return false;
+    }
+    dump->length = dump->file.OpenedSize();
     dump->disks = DisksOf({&dump->image, dump->length}, static_cast<int>(dumps.size()));
     if (dump->image.IoError()) {
       frame::Say(Plain(), Message::CannotReadImage,
@@ -229,28 +249,15 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, frame
                       stderr,      &d88os::SystemOutputFiles(), TheVoice()};
   run.moreInputs = std::span(guards).subspan(1);
 
-  MendedImage image(dumps, pairing);
-  int status = ExitSuccess;
+  MendedImage image(dumps, pairing, run, guards);
   if (!frame::WriteOutput(run, tally, name.c_str(), image) || !frame::FinishOutputs(run, tally)) {
     if (image.readFailed) tally.failures.back().kind = frame::FailureKind::ImageUnreadable;
-    status = ExitFailure;
-  } else {
-    d88os::WriteText(stdout, Words(pairing.disks.size() == 1 ? Message::MendWrittenOne : Message::MendWritten,
-                                   {frame::Path("image", output), {"count", std::to_string(pairing.disks.size())}}) +
-                                 "\n");
+    return ExitFailure;
   }
-  for (std::size_t d = 0; d < dumps.size(); ++d) {
-    frame::RunFrame of = run;
-    of.imageName = dumps[d]->path.c_str();
-    of.imageGuard = guards[d];
-    if (frame::SayIfImageChanged(of)) status = ExitFailure;
-  }
-  if (!d88os::FlushText(stdout)) {
-    frame::Say(Plain(), Message::CannotWriteStandardOutput,
-               {frame::Reason("reason", d88os::WriteErrorOf(stdout), TheVoice().language)});
-    status = ExitFailure;
-  }
-  return status;
+  d88os::WriteText(stdout, Words(pairing.disks.size() == 1 ? Message::MendWrittenOne : Message::MendWritten,
+                                 {frame::Path("image", output), {"count", std::to_string(pairing.disks.size())}}) +
+                               "\n");
+  return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
 }
 
 }  // namespace
@@ -273,7 +280,7 @@ std::vector<std::string> InContentOrder(const std::vector<std::string>& dumps) {
     d88::D88Image image;
     std::error_code error;
     const bool open = d88::OpenImageFile(image, file, path.c_str(), error);
-    ranked.push_back({path, open ? MarkedSectors(image, file.Size().value_or(0)) : 0});
+    ranked.push_back({path, open ? MarkedSectors(image, file.OpenedSize()) : 0});
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
     return a.marked != b.marked ? a.marked < b.marked : frame::FileNameOf(a.path) < frame::FileNameOf(b.path);

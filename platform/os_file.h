@@ -129,8 +129,6 @@ class ReadOnlyFile {
   // The open file as StatusOf sees a name: its identity (in `reaches`), size
   // and modification time. An error when the system cannot say them.
   EntryStatus Status(std::error_code& error) const;
-  // Its length in bytes now.
-  std::optional<std::uint64_t> Size() const;
 
  private:
   FileHandle file;

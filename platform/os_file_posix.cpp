@@ -159,12 +159,6 @@ EntryStatus ReadOnlyFile::Status(std::error_code& error) const {
   return StatusFrom(status);
 }
 
-std::optional<std::uint64_t> ReadOnlyFile::Size() const {
-  struct stat status {};
-  if (!file.IsOpen() || ::fstat(file.Native(), &status) != 0) return std::nullopt;
-  return static_cast<std::uint64_t>(status.st_size);
-}
-
 EntryStatus StatusOf(const char* name, std::error_code& error) {
   struct stat status {};
   if (::lstat(name, &status) != 0) {

@@ -152,12 +152,6 @@ EntryStatus ReadOnlyFile::Status(std::error_code& error) const {
   return result;
 }
 
-std::optional<std::uint64_t> ReadOnlyFile::Size() const {
-  LARGE_INTEGER size{};
-  if (!file.IsOpen() || !::GetFileSizeEx(file.Native(), &size)) return std::nullopt;
-  return static_cast<std::uint64_t>(size.QuadPart);
-}
-
 EntryStatus StatusOf(const char* name, std::error_code& error) {
   EntryStatus result;
   const Wide wide(name);

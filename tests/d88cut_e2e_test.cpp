@@ -708,11 +708,12 @@ TEST_F(D88cutTest, OnAFatStickThroughFuseFilesAreWrittenAndTheImageIsSafe) {
 #endif
 }
 
-TEST_F(D88cutTest, ClosedStandardOutputIsAFailedWriteAndTheCuttingGoesOn) {
+// `d88cut IMAGE | head`: the reader has what it wanted, and every file is cut.
+TEST_F(D88cutTest, ClosedStandardOutputEndsQuietlyAndTheCuttingGoesOn) {
   d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(CompleteDisk('2', 2)));
   const auto result = RunArgs({(inputs / "image.d88").string()}, {.stdoutClosedPipe = true});
-  EXPECT_EQ(result.err, "d88cut: cannot write standard output: Broken pipe\n");
-  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.status, 0);
   EXPECT_EQ(Entries(), Names("MUS1", 0, 13));
 }
 

@@ -71,15 +71,8 @@ RunOutcome Run(int argc, char** argv) {
   outcome.status = CutDisks(workspace, outcome.tally) ? ExitSuccess : ExitFailure;
   // Silence on the command line as ever; the summary of a run from Explorer
   // names a file that is no D88 image.
-  if (outcome.tally.disksFound == 0)
-    outcome.tally.otherFormat = d88::OtherFormatOf(Image, ImageFile.Size().value_or(0));
-  if (!d88os::FlushText(stdout)) {
-    const std::error_code error = d88os::WriteErrorOf(stdout);
-    std::clearerr(stdout);
-    frame::Say(workspace.run, frame::Message::CannotWriteStandardOutput,
-               {frame::Reason("reason", error, voice.language)});
-    outcome.status = ExitFailure;
-  }
+  if (outcome.tally.disksFound == 0) outcome.tally.otherFormat = d88::OtherFormatOf(Image, ImageFile.OpenedSize());
+  if (!frame::FinishStandardOutput(workspace.run)) outcome.status = ExitFailure;
   return outcome;
 }
 
