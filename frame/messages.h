@@ -46,6 +46,7 @@ enum class Message {
   CannotWriteStandardOutput,
   CannotOpenImage,
   ImageRefused,
+  OutOfMemory,
   // d88cut's warnings.
   SectorMarkedDamaged,
   SectorOfDiskMarkedDamaged,
@@ -86,6 +87,7 @@ enum class Message {
   DropOnD88info,
   PressAKey,
   SummaryFailed,
+  SummaryOutOfMemory,
   SummaryWrittenBeforeFailing,
   SummaryWritten,
   SummaryNothingToCut,

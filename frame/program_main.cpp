@@ -1,17 +1,66 @@
 #include "frame/program_main.h"
 
+#include <new>
+#include <string>
+
+#include "frame/explorer_run.h"
+#include "frame/messages.h"
 #include "platform/console.h"
+#include "platform/locale_facts.h"
 #include "platform/os_file.h"
 #include "platform/output_files.h"
+#include "platform/text_output.h"
 
 namespace frame {
 
-int ProgramMain(int argc, char** argv, ProgramRun run, ProgramRun fromExplorer) {
+namespace {
+
+// What is said when memory runs out, made before the run.
+struct OutOfMemoryNotice {
+  std::string line;     // on standard error
+  std::string summary;  // on the console, from Explorer; empty otherwise
+};
+
+// Says `notice`, or, when memory ran out before it was made, the program's
+// name and the English words, which need nothing made.
+int SayOutOfMemory(const Program& program, const OutOfMemoryNotice* notice, bool fromExplorer) {
+  d88os::RemoveTemporaryInProgress();
+  d88os::FlushText(stdout);
+  if (notice != nullptr) {
+    d88os::WriteText(stderr, notice->line);
+  } else {
+    d88os::WriteText(stderr, program.name);
+    d88os::WriteText(stderr, ": out of memory\n");
+  }
+  d88os::FlushText(stderr);
+  if (fromExplorer && notice != nullptr) {
+    d88os::SayOnConsole(notice->summary);
+    d88os::WaitForKey();
+  }
+  return ExitFailure;
+}
+
+}  // namespace
+
+int ProgramMain(int argc, char** argv, const Program& program) {
   d88os::PrepareStandardStreams();
   d88os::RemoveTemporaryOnInterrupt();
-  d88os::Utf8CommandLine commandLine(argc, argv);
-  const ProgramRun chosen = d88os::IsConsoleOfItsOwn(d88os::ReadConsoleFacts()) ? fromExplorer : run;
-  return chosen(commandLine.Count(), commandLine.Arguments());
+  const bool fromExplorer = d88os::IsConsoleOfItsOwn(d88os::ReadConsoleFacts());
+  OutOfMemoryNotice notice;
+  bool ready = false;
+  try {
+    d88os::Utf8CommandLine commandLine(argc, argv);
+    const Voice voice = program.voice(d88os::ReadLocaleFacts());
+    notice.line = Compose(voice, Message::OutOfMemory, {{"program", program.name}}) + "\n";
+    if (fromExplorer) {
+      notice.summary =
+          SummaryText(voice.language, Message::SummaryOutOfMemory) + SummaryText(voice.language, Message::PressAKey);
+    }
+    ready = true;
+    return (fromExplorer ? program.fromExplorer : program.run)(commandLine.Count(), commandLine.Arguments());
+  } catch (const std::bad_alloc&) {
+    return SayOutOfMemory(program, ready ? &notice : nullptr, fromExplorer);
+  }
 }
 
 }  // namespace frame

@@ -3,4 +3,7 @@
 #include "frame/program_main.h"
 #include "mend/mend_run.h"
 
-int main(int argc, char** argv) { return frame::ProgramMain(argc, argv, d88mend::Run, d88mend::RunFromExplorer); }
+int main(int argc, char** argv) {
+  return frame::ProgramMain(argc, argv,
+                            {d88mend::ProgramName, d88mend::Run, d88mend::RunFromExplorer, frame::TerminalVoice});
+}

@@ -249,14 +249,17 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, frame
                       stderr,      &d88os::SystemOutputFiles(), TheVoice()};
   run.moreInputs = std::span(guards).subspan(1);
 
+  // Made first: once the image has its name, nothing but the folder's
+  // flush may fail the run.
+  const std::string written = Words(pairing.disks.size() == 1 ? Message::MendWrittenOne : Message::MendWritten,
+                                    {frame::Path("image", output), {"count", std::to_string(pairing.disks.size())}}) +
+                              "\n";
   MendedImage image(dumps, pairing, run, guards);
   if (!frame::WriteOutput(run, tally, name.c_str(), image) || !frame::FinishOutputs(run, tally)) {
     if (image.readFailed) tally.failures.back().kind = frame::FailureKind::ImageUnreadable;
     return ExitFailure;
   }
-  d88os::WriteText(stdout, Words(pairing.disks.size() == 1 ? Message::MendWrittenOne : Message::MendWritten,
-                                 {frame::Path("image", output), {"count", std::to_string(pairing.disks.size())}}) +
-                               "\n");
+  d88os::WriteText(stdout, written);
   return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
 }
 

@@ -1,8 +1,10 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/console.h"
 
@@ -23,17 +25,29 @@ void SayOnConsole(std::string_view text) {
   std::fflush(stdout);
   std::fflush(stderr);
   const HANDLE console = ::GetStdHandle(STD_OUTPUT_HANDLE);
-  std::string crlf;
-  for (const char c : text) {
-    if (c == '\n') crlf += '\r';
-    crlf += c;
+  // A piece at a time through buffers on the stack, each ending at a line
+  // end or before a character that would not fit whole: saying it allocates
+  // nothing (it also says that memory ran out).
+  constexpr std::size_t Piece = 256;
+  std::array<char, 2 * Piece> crlf{};
+  std::array<wchar_t, 2 * Piece> wide{};
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t end = std::min(text.size(), from + Piece);
+    const std::size_t line = text.find('\n', from);
+    if (line != std::string_view::npos && line < end) end = line + 1;
+    // Not inside a UTF-8 character: back to its first byte.
+    while (end < text.size() && end > from + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    std::size_t size = 0;
+    for (std::size_t k = from; k < end; ++k) {
+      if (text[k] == '\n') crlf[size++] = '\r';
+      crlf[size++] = text[k];
+    }
+    const int count = ::MultiByteToWideChar(CP_UTF8, 0, crlf.data(), static_cast<int>(size), wide.data(),
+                                            static_cast<int>(wide.size()));
+    DWORD written = 0;
+    if (count > 0) ::WriteConsoleW(console, wide.data(), static_cast<DWORD>(count), &written, nullptr);
+    from = end;
   }
-  const int size = ::MultiByteToWideChar(CP_UTF8, 0, crlf.data(), static_cast<int>(crlf.size()), nullptr, 0);
-  if (size <= 0) return;
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, crlf.data(), static_cast<int>(crlf.size()), wide.data(), size);
-  DWORD written = 0;
-  ::WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
 
 void WaitForKey() {

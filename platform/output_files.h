@@ -76,6 +76,11 @@ OutputFiles& SystemOutputFiles();
 // A signal that was ignored when the program started stays ignored.
 void RemoveTemporaryOnInterrupt();
 
+// Removes the temporary file that SystemOutputFiles is writing, if any, as
+// an interrupt does, for a run given up on the way (memory ran out): no
+// older file is touched. Allocates nothing.
+void RemoveTemporaryInProgress();
+
 // For tests: SystemOutputFiles calls `hook` in CreateNew between the file's
 // creation and the recording of its name for the interrupt cleanup, so that
 // a test can interrupt the program exactly there. Null: no hook.

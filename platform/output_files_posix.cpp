@@ -222,6 +222,12 @@ void RemoveTemporaryOnInterrupt() {
   }
 }
 
+void RemoveTemporaryInProgress() {
+  const InterruptsHeld held;
+  if (pending != 0) ::unlink(pendingName.data());
+  Forget();
+}
+
 void SetCreationHookForTesting(void (*hook)()) { creationHook = hook; }
 
 }  // namespace d88os

@@ -144,20 +144,23 @@ class SystemFiles final : public OutputFiles {
   }
 };
 
+// Removes the temporary file in progress, open or closed; nothing else.
+void RemovePending() {
+  const Locked locked;
+  if (pending.handle != INVALID_HANDLE_VALUE) {
+    FILE_DISPOSITION_INFO dispose{TRUE};
+    ::SetFileInformationByHandle(pending.handle, FileDispositionInfo, &dispose, sizeof dispose);
+    ::CloseHandle(pending.handle);
+    pending.handle = INVALID_HANDLE_VALUE;
+  } else if (pending.named) {
+    ::DeleteFileW(pending.name.data());
+  }
+  pending.named = false;
+}
+
 BOOL WINAPI RemoveAndEnd(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
-  {
-    const Locked locked;
-    if (pending.handle != INVALID_HANDLE_VALUE) {
-      FILE_DISPOSITION_INFO dispose{TRUE};
-      ::SetFileInformationByHandle(pending.handle, FileDispositionInfo, &dispose, sizeof dispose);
-      ::CloseHandle(pending.handle);
-      pending.handle = INVALID_HANDLE_VALUE;
-    } else if (pending.named) {
-      ::DeleteFileW(pending.name.data());
-    }
-    pending.named = false;
-  }
+  RemovePending();
   ::ExitProcess(STATUS_CONTROL_C_EXIT);
 }
 
@@ -169,6 +172,8 @@ OutputFiles& SystemOutputFiles() {
 }
 
 void RemoveTemporaryOnInterrupt() { ::SetConsoleCtrlHandler(RemoveAndEnd, TRUE); }
+
+void RemoveTemporaryInProgress() { RemovePending(); }
 
 void SetCreationHookForTesting(void (*hook)()) { creationHook = hook; }
 

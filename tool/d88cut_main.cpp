@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv) {
   return frame::ProgramMain(
-      argc, argv, [](int count, char** arguments) { return d88cut::Run(count, arguments).status; },
-      d88cut::RunFromExplorer);
+      argc, argv,
+      {d88cut::ProgramName, [](int count, char** arguments) { return d88cut::Run(count, arguments).status; },
+       d88cut::RunFromExplorer, frame::ShiftJisVoice});
 }
