@@ -30,15 +30,28 @@ CutName FormatCutName(const char* pattern, std::int32_t index) {
 }
 
 int IndexOfCut(std::string_view name) {
-  int index = 0;
-  int found = -1;
+  // Read off the plans, not by formatting every name: d88cut asks for each
+  // file it writes.
+  int base = 0;
   for (const CutPlan* plan : AllPlans) {
-    ForEachCut(*plan, [&](const char* cut, const CutEntry&) {
-      if (found < 0 && name == cut) found = index;
-      ++index;
-    });
+    if (plan->first != nullptr) {
+      if (name == plan->first->name) return base;
+      ++base;
+    }
+    const int rows = static_cast<int>(RowsBeforeEnd(plan->catalogue).size());
+    const std::string_view pattern(plan->pattern);
+    const std::size_t hole = pattern.find("%02d");
+    const std::string_view before = pattern.substr(0, hole);
+    const std::string_view after = pattern.substr(hole + 4);
+    const auto digit = [&](std::size_t at) { return name[at] >= '0' && name[at] <= '9'; };
+    if (name.size() == before.size() + 2 + after.size() && name.starts_with(before) && name.ends_with(after) &&
+        digit(before.size()) && digit(before.size() + 1)) {
+      const int index = (name[before.size()] - '0') * 10 + (name[before.size() + 1] - '0');
+      if (index < rows) return base + index;
+    }
+    base += rows;
   }
-  return found;
+  return -1;
 }
 
 d88::D88Image::RunReport ReadStretch(d88::D88Image& image, std::int32_t track, std::int32_t c, std::int32_t h,

@@ -2,7 +2,8 @@
 // in the run: what a cut's file holds bytes of, for what the tools say about
 // them (the dump's marks on a sector, a sector stored twice). Kept without
 // allocating: a run into the data buffer delivers at most as many sectors as
-// the smallest sector size fits into it. The words for a damaged sector
+// the smallest sector size fits into it, and nothing of that room is
+// cleared. The words for a damaged sector
 // are the catalogue's (frame::DamageMessage).
 #ifndef D88CUT_DISKSET_DELIVERED_SECTORS_H
 #define D88CUT_DISKSET_DELIVERED_SECTORS_H
@@ -26,7 +27,7 @@ class DeliveredSectors final : public d88::D88Image::RecordVisitor {
       : sectorSize(n >= 0 && n <= d88::MaxSizeCode ? d88::NominalSectorSize(n) : 1) {}
 
   bool Visit(const d88::D88Image::SectorRecord& record) override {
-    if (count < sectors.size()) sectors[count++] = record;
+    if (count < sectors.size()) sectors[count++].record = record;
     return true;
   }
 
@@ -46,7 +47,8 @@ class DeliveredSectors final : public d88::D88Image::RecordVisitor {
     for (std::size_t k = 0; k < count; ++k) {
       const std::int64_t start = static_cast<std::int64_t>(k) * sectorSize;
       if (start < offset + size && start + sectorSize > offset) {
-        visit(sectors[k], std::max(start, offset) - offset, std::min(start + sectorSize, offset + size) - offset);
+        visit(sectors[k].record, std::max(start, offset) - offset,
+              std::min(start + sectorSize, offset + size) - offset);
       }
     }
   }
@@ -58,8 +60,14 @@ class DeliveredSectors final : public d88::D88Image::RecordVisitor {
   }
 
  private:
+  // A slot that is made empty: only the first `count` are ever read, so a
+  // cut costs what it delivers, not the room for the largest run.
+  union Slot {
+    Slot() {}
+    d88::D88Image::SectorRecord record;
+  };
   std::int64_t sectorSize;
-  std::array<d88::D88Image::SectorRecord, DataBufferSize / d88::NominalSectorSize(0)> sectors{};
+  std::array<Slot, DataBufferSize / d88::NominalSectorSize(0)> sectors;
   std::size_t count = 0;
 };
 

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "frame/diagnostic.h"
+#include "frame/temporary_names.h"
 #include "platform/mode_rules.h"
 #include "platform/text_output.h"
 
@@ -108,23 +109,23 @@ constexpr std::size_t MaxTemporaryBase = 200;
 using TemporaryName = std::array<char, sizeof TemporaryPrefix + MaxTemporaryBase + 1 + 16 + 1>;
 
 // The temporary name for `name`: the prefix, the name (cut short at a
-// character's start where it is long), and a random part no one can guess,
-// which is never cut.
-void NameTemporary(const char* name, TemporaryName& temporary) {
+// character's start where it is long), and a random part no one can guess
+// (temporary_names.h), which is never cut; `fresh` after a name was taken.
+void NameTemporary(const char* name, TemporaryName& temporary, bool fresh) {
   std::size_t base = std::strlen(name);
   if (base > MaxTemporaryBase) {
     base = MaxTemporaryBase;
     while (base > 0 && (static_cast<unsigned char>(name[base]) & 0xC0) == 0x80) --base;  // inside a UTF-8 character
   }
   std::snprintf(temporary.data(), temporary.size(), "%s%.*s-%016" PRIx64, TemporaryPrefix, static_cast<int>(base), name,
-                d88os::RandomBits());
+                NextTemporaryPart(fresh));
 }
 
 // Creates a new temporary file beside the output, with a new random name
 // while the name is taken; false when none can be made.
 bool CreateTemporary(d88os::OutputFiles& files, const char* name, TemporaryName& temporary, std::error_code& error) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    NameTemporary(name, temporary);
+    NameTemporary(name, temporary, attempt > 0);
     error.clear();
     if (files.CreateNew(temporary.data(), error)) return true;
     if (error != std::errc::file_exists) return false;

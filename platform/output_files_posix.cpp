@@ -119,15 +119,18 @@ class SystemFiles final : public OutputFiles {
                     .olderMode = older.mode,
                     .olderOwner = older.owner,
                     .olderGroup = older.group,
-                    .user = static_cast<std::uint32_t>(::geteuid()),
+                    .user = user,
                     .umask = static_cast<std::uint32_t>(umask)};
-    struct stat made {};
-    if (::fstat(file.Native(), &made) != 0) {
-      error = LastError();
-      return false;
-    }
-    facts.newGroup = static_cast<std::uint32_t>(made.st_gid);
+    // The new file's group matters only where the older file's mode is kept.
     const bool keeps = facts.olderIsFile && facts.olderOwner == facts.user;
+    if (keeps) {
+      struct stat made {};
+      if (::fstat(file.Native(), &made) != 0) {
+        error = LastError();
+        return false;
+      }
+      facts.newGroup = static_cast<std::uint32_t>(made.st_gid);
+    }
     if (keeps && facts.olderGroup != facts.newGroup) {
       // Only where the user may: a group the user is not in stays as it is,
       // and the group's bits are then dropped.
@@ -192,7 +195,9 @@ class SystemFiles final : public OutputFiles {
   }
 
   FileHandle file;
+  // Read once for the run: neither changes while it lasts.
   mode_t umask = ReadUmask();
+  std::uint32_t user = static_cast<std::uint32_t>(::geteuid());
 };
 
 extern "C" void RemoveAndEnd(int signal) {

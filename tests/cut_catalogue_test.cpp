@@ -26,6 +26,23 @@ TEST(RowsBeforeEnd, OnlySectorZeroEndsACatalogue) {
   EXPECT_EQ(diskset::RowsBeforeEnd(diskset::ProgramDiskCuts).size(), 3u);
 }
 
+// Each name the plans give has its place in cutting order; a name that only
+// looks like one has none.
+TEST(IndexOfCut, EveryNameOfThePlansInOrderAndNoOther) {
+  int index = 0;
+  for (const diskset::CutPlan* plan : diskset::AllPlans) {
+    diskset::ForEachCut(*plan, [&](const char* name, const CutEntry&) {
+      EXPECT_EQ(diskset::IndexOfCut(name), index) << name;
+      ++index;
+    });
+  }
+  EXPECT_EQ(index, static_cast<int>(diskset::CutNameCount));
+  for (const char* other : {"", "prog", "PROG ", "MUS003", "MUS114", "MUS308", "MUS200", "MUS10", "MUS1000", "MUS1a0",
+                            "MUS 00", "MUSx00", "mus100"}) {
+    EXPECT_EQ(diskset::IndexOfCut(other), -1) << '"' << other << '"';
+  }
+}
+
 TEST(FormatCutName, IndexIsZeroFilledToTwoDigits) {
   EXPECT_EQ(std::string(diskset::FormatCutName("MUS1%02d", 0).data()), "MUS100");
   EXPECT_EQ(std::string(diskset::FormatCutName("MUS1%02d", 11).data()), "MUS111");
