@@ -89,6 +89,7 @@ bool D88Image::Close() {
   diskOffset = 0;
   trackOffsets.fill(0);
   tableEntries = TrackCount;
+  startsInOrder = -1;
   mediaType = -1;
   writeProtect = -1;
   diskName.fill('\0');
@@ -104,6 +105,7 @@ bool D88Image::SelectDisk(std::int32_t index) {
   diskSize = 0;
   diskName[0] = '\0';
   tableEntries = TrackCount;
+  startsInOrder = -1;
   if (index < 0 || index >= diskCount) return false;
 
   DiskHeader header;

@@ -283,7 +283,8 @@ class D88Image {
   // Where the track after `track` of the selected disk starts, as a file
   // position: the nearest start above this track's among the entries that are
   // read (TableEntries of them), else the disk's end. -1 for a track that is
-  // not read. The file may end before it.
+  // not read. The file may end before it. The entries are put in order once
+  // a disk, at the first call: each call then searches, and scans nothing.
   std::int64_t NextTrackStart(std::int32_t track) const;
 
   // The file position of the track's first record; -1 when the track is not
@@ -318,6 +319,10 @@ class D88Image {
   std::int32_t diskOffset = 0;
   std::array<std::int32_t, TrackCount> trackOffsets{};
   std::int32_t tableEntries = TrackCount;
+  // The starts of the entries that are read, in order, no start twice
+  // (NextTrackStart); `startsInOrder` of them, -1 until the first call.
+  mutable std::array<std::int32_t, TrackCount> orderedStarts{};
+  mutable std::int32_t startsInOrder = -1;
   std::int32_t mediaType = -1;
   std::int32_t writeProtect = -1;
   std::array<char, DiskNameSize + 1> diskName{};  // the last byte is always 0

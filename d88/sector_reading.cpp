@@ -2,6 +2,7 @@
 // sector read, the run read across sectors and tracks, and the ID listing.
 #include <algorithm>
 #include <cstdint>
+#include <span>
 
 #include "d88/d88_image.h"
 #include "d88/read_window.h"
@@ -320,13 +321,18 @@ std::int32_t D88Image::CountTableEntries() const {
 
 std::int64_t D88Image::NextTrackStart(std::int32_t track) const {
   if (TrackStateOf(track) != TrackState::Read) return -1;
-  const std::int32_t entries = TableEntries();
-  std::int64_t next = diskSize;
-  for (std::int32_t t = 0; t < entries; ++t) {
-    if (TrackStateOf(t) == TrackState::Read && trackOffsets[t] > trackOffsets[track]) {
-      next = std::min<std::int64_t>(next, trackOffsets[t]);
+  if (startsInOrder < 0) {
+    std::int32_t count = 0;
+    for (std::int32_t t = 0; t < tableEntries; ++t) {
+      if (TrackStateOf(t) == TrackState::Read) orderedStarts[static_cast<std::size_t>(count++)] = trackOffsets[t];
     }
+    const auto starts = std::span(orderedStarts).first(static_cast<std::size_t>(count));
+    std::sort(starts.begin(), starts.end());
+    startsInOrder = static_cast<std::int32_t>(std::unique(starts.begin(), starts.end()) - starts.begin());
   }
+  const auto starts = std::span(orderedStarts).first(static_cast<std::size_t>(startsInOrder));
+  const auto above = std::upper_bound(starts.begin(), starts.end(), trackOffsets[track]);
+  const std::int64_t next = above != starts.end() ? std::min<std::int64_t>(*above, diskSize) : diskSize;
   return static_cast<std::int64_t>(diskOffset) + next;
 }
 

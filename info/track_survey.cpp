@@ -107,15 +107,21 @@ bool DataDiffer(D88Image& image, const Record& a, const Record& b) {
 
 // The IDs of `records` that occur more than once, by their first copy.
 std::map<std::int64_t, Repeat> RepeatsOf(D88Image& image, std::span<const Record> records) {
-  std::map<std::uint32_t, std::size_t> firstOf;  // ID, index of its first copy
+  // The records by ID, each ID's copies in stored order: one sort a track,
+  // where most tracks have no ID twice.
+  std::vector<std::pair<std::uint32_t, std::size_t>> byId(records.size());  // ID, index
+  for (std::size_t k = 0; k < records.size(); ++k) byId[k] = {IdKey(records[k]), k};
+  std::sort(byId.begin(), byId.end());
   std::map<std::int64_t, Repeat> repeats;
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    const auto [at, isFirst] = firstOf.try_emplace(IdKey(records[k]), k);
-    if (isFirst) continue;
-    const Record& original = records[at->second];
+  for (std::size_t first = 0, k = 1; k < byId.size(); ++k) {
+    if (byId[k].first != byId[first].first) {
+      first = k;
+      continue;
+    }
+    const Record& original = records[byId[first].second];
     Repeat& repeat = repeats[original.position];  // counts the first copy from the start
     ++repeat.times;
-    repeat.differ = repeat.differ || DataDiffer(image, original, records[k]);
+    repeat.differ = repeat.differ || DataDiffer(image, original, records[byId[k].second]);
   }
   return repeats;
 }
@@ -124,10 +130,9 @@ std::string SizeMark(const Voice& voice, const Record& record) {
   const std::int32_t n = record.id[d88::SectorIdOffsetN];
   if (n > d88::MaxSizeCode) return "";
   const std::int32_t nominal = d88::NominalSectorSize(n);
-  const std::initializer_list<frame::Argument> sizes{{"got", Number(record.dataSize)}, {"size", Number(nominal)}};
-  if (record.dataSize < nominal) return Words(voice, Message::RShort, sizes);
-  if (record.dataSize > nominal) return Words(voice, Message::RLong, sizes);
-  return "";
+  if (record.dataSize == nominal) return "";  // a plain record: no words made
+  return Words(voice, record.dataSize < nominal ? Message::RShort : Message::RLong,
+               {{"got", Number(record.dataSize)}, {"size", Number(nominal)}});
 }
 
 std::string RepeatMark(const Voice& voice, const Repeat& repeat) {
