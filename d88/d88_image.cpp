@@ -39,17 +39,23 @@ bool D88Image::BuildDirectory(ByteSource& from) {
   using Why = DirectoryEnd::Why;
   std::int64_t start = 0;
   directoryEnd = {Why::DiskLimit, 0};
+  std::int32_t previousSize = -1;
   while (diskCount < MaxDisks) {
     diskOffsets[diskCount] = static_cast<std::int32_t>(start);
     DiskHeader header;
     window.MoveTo(start);
-    // Each header alone: a bad block after it costs nothing of it.
-    if (window.ReadAlone(header) != header.size()) {
+    // A header after a disk smaller than a window (disks without tracks,
+    // packed) through the window, which then holds the headers after it
+    // too; any other alone, so that no track data is fetched with it. A bad
+    // block beside a header costs nothing of it either way (read_window.h).
+    const bool near = previousSize >= 0 && previousSize < static_cast<std::int32_t>(ReadWindow::Size);
+    if ((near ? window.Read(header) : window.ReadAlone(header)) != header.size()) {
       directoryEnd = {window.Failed() ? Why::ReadFailed : Why::ShortHeader, static_cast<std::uint64_t>(start)};
       break;
     }
     ++diskCount;
     const std::int32_t size = DiskSizeOf(header);
+    previousSize = size;
     const std::uint64_t next = static_cast<std::uint64_t>(start) + static_cast<std::uint32_t>(size);
     // The disk itself is listed; a chain that cannot go on ends here.
     if (size < 0) {

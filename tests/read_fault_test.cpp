@@ -83,6 +83,29 @@ TEST(ReadFault, DirectoryKeepsTheDisksBeforeAHeaderThatCannotBeRead) {
   }
 }
 
+// Disks of no tracks packed one after another: a few reads give the whole
+// directory, and a bad block still costs only the disks from the header it
+// lies in.
+TEST(ReadFault, PackedHeadersComeInFewReadsAndABadBlockCostsOnlyItsHeader) {
+  std::vector<Disk> disks(d88::MaxDisks, Disk{.name = "EMPTY"});
+  const Bytes image = d88test::BuildImage(disks);
+  ASSERT_EQ(image.size(), d88::MaxDisks * d88::DiskHeaderSize);
+  FaultySource clean(image, -1, Fault::Fail);
+  d88::D88Image whole;
+  ASSERT_TRUE(whole.Open(clean));
+  EXPECT_EQ(whole.DiskCount(), d88::MaxDisks);
+  EXPECT_LE(clean.Reads(), 8) << "a read for each header";
+
+  for (const std::int32_t bad : {1, 5, 12, 40, 63}) {
+    const auto from = static_cast<std::uint64_t>(bad) * d88::DiskHeaderSize + 100;
+    FaultySource source(image, std::vector{d88test::BadBytes{from, from + 16}});
+    d88::D88Image broken;
+    EXPECT_TRUE(broken.Open(source)) << "bad block in header " << bad;
+    EXPECT_EQ(broken.DiskCount(), bad) << "bad block in header " << bad;
+    EXPECT_EQ(broken.EndOfDirectory().why, d88::D88Image::DirectoryEnd::Why::ReadFailed) << bad;
+  }
+}
+
 // The 40 sectors from track 2 R 1 of disk 1, as the literal reader reads them.
 const std::vector<std::uint8_t>& ProgRunOfDiskOne() {
   static const std::vector<std::uint8_t> run = [] {
