@@ -99,7 +99,8 @@ std::vector<DiskListing> ListingsOf(D88Image& image, std::uint64_t fileLength) {
     if (listing.listing != Listing::Full) continue;
     if (!image.SelectDisk(k)) continue;
     image.SetSectorRange(diskset::FirstSector, diskset::LastSector);
-    if (RecogniseSelected(image).verdict != diskset::Verdict::Recognised) {
+    listing.recognition = RecogniseSelected(image);
+    if (listing.recognition->verdict != diskset::Verdict::Recognised) {
       if (const std::optional<DiskListing> inside = InsideTracksOf(image, k, lastFull)) {
         listing = *inside;
         continue;

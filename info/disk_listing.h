@@ -12,6 +12,7 @@
 #define D88CUT_INFO_DISK_LISTING_H
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ struct DiskListing {
   std::int32_t reference = -1;  // SameStart: the first disk at that offset; InsideTracks: the disk
   std::int32_t track = -1;      // InsideTracks: the track of `reference` it starts in
   std::uint32_t size = 0;       // InsideTracks: the size field of `reference`
+  // d88cut's verdict on the disk, where the listing read its boot sector to
+  // choose: the report need not read it again.
+  std::optional<diskset::Recognition> recognition;
 };
 
 // Every disk's listing, in directory order. Selects disks on the way.

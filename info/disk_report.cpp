@@ -412,8 +412,41 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
 // --- The tracks ---------------------------------------------------------------
 
 // The tracks already walked in this report, by the file position of their
-// first record: a walk from the same position finds the same records.
-using Walked = std::map<std::int64_t, std::pair<std::int32_t, std::int32_t>>;  // disk, track
+// first record: a walk from the same position finds the same records. Kept
+// as a sorted array, with the walks of the disk being surveyed merged into
+// it once the disk is done: 16 bytes a track, and no tree of nodes.
+class Walked {
+ public:
+  struct Walk {
+    std::int64_t start;
+    std::int32_t disk;
+    std::int32_t track;
+  };
+  // The walk made from `start` before, if any; else this one is recorded.
+  const Walk* Earlier(std::int64_t start, std::int32_t disk, std::int32_t track) {
+    const auto before = std::lower_bound(done.begin(), done.end(), start, ByStart);
+    if (before != done.end() && before->start == start) return &*before;
+    for (const Walk& walk : pending) {
+      if (walk.start == start) return &walk;
+    }
+    pending.push_back({start, disk, track});
+    return nullptr;
+  }
+  // The disk's walks join the others.
+  void EndDisk() {
+    std::sort(pending.begin(), pending.end(), [](const Walk& a, const Walk& b) { return a.start < b.start; });
+    const auto middle = static_cast<std::ptrdiff_t>(done.size());
+    done.insert(done.end(), pending.begin(), pending.end());
+    std::inplace_merge(done.begin(), done.begin() + middle, done.end(),
+                       [](const Walk& a, const Walk& b) { return a.start < b.start; });
+    pending.clear();
+  }
+
+ private:
+  static bool ByStart(const Walk& walk, std::int64_t start) { return walk.start < start; }
+  std::vector<Walk> done;     // by start
+  std::vector<Walk> pending;  // of the disk being surveyed, as walked
+};
 
 // What the listing says of a stretch of tracks: one track, or several in a
 // row about which it says the same.
@@ -461,10 +494,10 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
       continue;
     }
     const std::int64_t start = image.TrackStart(track);
-    const auto [earlier, first] = walked.try_emplace(start, disk, track);
-    if (!first) {
+    if (const Walked::Walk* earlier = walked.Earlier(start, disk, track)) {
       mark = TrackMark::Odd;
-      const auto [otherDisk, otherTrack] = earlier->second;
+      const std::int32_t otherDisk = earlier->disk;
+      const std::int32_t otherTrack = earlier->track;
       add(track, otherDisk == disk ? Words(voice, Message::RSameRecords, {{"track", Number(otherTrack)}})
                                    : Words(voice, Message::RSameRecordsOfDisk,
                                            {{"track", Number(otherTrack)}, {"disk", Number(otherDisk)}}));
@@ -482,13 +515,14 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
     tracks.repeats.merge(survey.repeats);
     add(track, std::move(survey.line), std::move(survey.marks));
   }
+  walked.EndDisk();
   return tracks;
 }
 
 void PrintTracks(const DiskTracks& tracks, std::int32_t disk, ReportBlock& block) {
   const Voice& voice = block.Voice();
   for (const TrackLines& line : tracks.lines) {
-    block.Place(Words(voice, Message::RPlaceTrack, {{"disk", Number(disk)}, {"track", Number(line.first)}}));
+    block.Place({Message::RPlaceTrack, disk, line.first});
     if (line.first == line.last) {
       block.Detail(
           Words(voice, Message::RTrackLine, {{"track", Format("%-5d", line.first)}, Composed("text", line.text)}));
@@ -580,7 +614,8 @@ std::vector<std::string> HiddenDisks(const ReportBlock& block, D88Image& image, 
   return lines;
 }
 
-void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walked& walked, ReportBlock& block) {
+void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std::uint64_t fileLength, Walked& walked,
+                ReportBlock& block) {
   const Voice& voice = block.Voice();
   const std::uint32_t offset = Unsigned(image.DiskOffsets()[k]);
   if (!image.SelectDisk(k)) {
@@ -609,7 +644,8 @@ void ReportDisk(D88Image& image, std::int32_t k, std::uint64_t fileLength, Walke
   if (const std::string beyond = BeyondSignedRange(voice, image); !beyond.empty()) block.Line(beyond);
 
   DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, block);
-  const diskset::Recognition recognition = RecogniseSelected(image);
+  // Read once: the listing may have read it already.
+  const diskset::Recognition recognition = listing.recognition ? *listing.recognition : RecogniseSelected(image);
   std::string verdict = DescribeBootSector(voice, image, recognition, fileLength);
   if (recognition.verdict != diskset::Verdict::Recognised) verdict += BootSectorMarks(voice, image);
   block.Line(Words(voice, Message::RVerdictLine, {Composed("verdict", verdict)}));
@@ -658,12 +694,13 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
   std::size_t detail = 0;  // of the disks so far
   for (std::int32_t k = 0; k < diskCount;) {
     ReportBlock& block = blocks.emplace_back(printer);
-    block.Place(Words(voice, Message::RPlaceDisk, {{"disk", Number(k)}}));
+    block.Place({Message::RPlaceDisk, k});
     const DiskListing& listing = listings[static_cast<std::size_t>(k)];
     if (listing.listing == Listing::Full) {
       // Past the room, no later disk's track lines can be printed.
       if (detail > printer.Room()) block.KeepNoDetail();
-      ReportDisk(image, k, fileLength, walked, block);
+      ReportDisk(image, k, listing, fileLength, walked, block);
+      block.Finish();
       detail += block.DetailBytes();
       ++k;
       continue;
@@ -673,7 +710,7 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
     k = last + 1;
   }
   ReportBlock& end = blocks.emplace_back(printer);
-  end.Place(Words(voice, Message::RPlaceDirectoryEnd));
+  end.Place({Message::RPlaceDirectoryEnd});
   end.Line(AfterBlankLine(DirectoryEnd(voice, image, fileLength)));
   for (const std::string& line : PastTheLimit(voice, image)) end.Line(line);
 

@@ -2,22 +2,24 @@
 
 #include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 
 #include "platform/text_encoding.h"
 #include "platform/text_output.h"
 
 namespace d88info {
 
-bool ReportPrinter::Line(const std::string& text) {
+bool ReportPrinter::Line(std::string_view text) {
   if (full) return false;
-  const std::string line = text + "\n";
-  const std::size_t size = SizeOf(line);
+  const std::size_t size = SizeOf(text) + SizeOf("\n");
   if (written + size + LastLineRoom > cap) {
     full = true;
     // Cut to fit its room, line ends included, whatever the place says; a
     // character of more than one byte stays whole.
+    const std::string where =
+        Words(voice, place.message, {{"disk", Number(place.disk)}, {"track", Number(place.track)}});
     std::string last = Words(voice, frame::Message::RCutShort,
-                             {frame::Composed("place", place), {"bytes", Number(written)}, {"max", Number(cap)}});
+                             {frame::Composed("place", where), {"bytes", Number(written)}, {"max", Number(cap)}});
     if (last.size() > LastLineRoom - 3) {
       std::size_t cut = LastLineRoom - 3;
       while (cut > 0 && (static_cast<unsigned char>(last[cut]) & 0xC0) == 0x80) --cut;
@@ -27,13 +29,14 @@ bool ReportPrinter::Line(const std::string& text) {
     written += Emit(last);
     return false;
   }
-  written += Emit(line);
+  written += Emit(text);
+  written += Emit("\n");
   return true;
 }
 
 void ReportPrinter::SpeakIn(const frame::Voice& words) {
   voice = words;
-  place = Words(voice, frame::Message::RPlaceFirstLine);
+  place = {};
 }
 
 const char* ReportPrinter::NamesCharset() const {
@@ -41,12 +44,12 @@ const char* ReportPrinter::NamesCharset() const {
   return charset != nullptr && std::string_view(charset) != d88os::Cp932 ? charset : nullptr;
 }
 
-std::size_t ReportPrinter::SizeOf(const std::string& line) const {
+std::size_t ReportPrinter::SizeOf(std::string_view line) const {
   if (stream != nullptr) return d88os::TextSize(stream, line);
   return line.size() + (crlfLineEnds ? static_cast<std::size_t>(std::count(line.begin(), line.end(), '\n')) : 0);
 }
 
-std::size_t ReportPrinter::Emit(const std::string& line) {
+std::size_t ReportPrinter::Emit(std::string_view line) {
   if (stream != nullptr) {
     d88os::WriteText(stream, line);
   } else {
@@ -62,14 +65,20 @@ void ReportBlock::Add(std::string text, bool detail) {
   (detail ? detailBytes : summaryBytes) += sizes->LineSize(text);
   hasDetail = hasDetail || detail;
   if (detail && !keepDetail) return;
-  entries.push_back({std::move(text), place, detail});
+  entries.push_back({static_cast<std::uint32_t>(lines.size()), static_cast<std::uint32_t>(text.size()), place, detail});
+  lines += text;
+}
+
+void ReportBlock::Finish() {
+  lines.shrink_to_fit();
+  entries.shrink_to_fit();
 }
 
 void ReportBlock::PrintTo(ReportPrinter& printer, bool withDetail) const {
   for (const Entry& entry : entries) {
     if (entry.detail && !withDetail) continue;
     printer.Place(entry.place);
-    printer.Line(entry.text);
+    printer.Line(std::string_view(lines).substr(entry.start, entry.length));
   }
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,15 @@ namespace d88info {
 
 // The most bytes a report holds, its last line included.
 inline constexpr std::size_t MaxReportBytes = std::size_t{1} << 20;
+
+// Where the report stands ("disk 3, track 40"), for its last line when it
+// is cut short: kept as numbers and put into words only then.
+struct ReportPlace {
+  frame::Message message = frame::Message::RPlaceFirstLine;  // one of the RPlace... messages
+  std::int32_t disk = 0;
+  std::int32_t track = 0;
+  friend bool operator==(const ReportPlace&, const ReportPlace&) = default;
+};
 
 class ReportPrinter {
  public:
@@ -41,10 +51,10 @@ class ReportPrinter {
 
   // Prints `text` and a newline; false, printing nothing, once the report is
   // full.
-  bool Line(const std::string& text);
+  bool Line(std::string_view text);
 
-  // Where the report stands ("disk 3, track 40"), for the last line.
-  void Place(std::string where) { place = std::move(where); }
+  // Where the report stands, for the last line.
+  void Place(const ReportPlace& where) { place = where; }
 
   bool Full() const { return full; }
   std::size_t Written() const { return written; }
@@ -52,15 +62,15 @@ class ReportPrinter {
   std::size_t Room() const { return cap > LastLineRoom ? cap - LastLineRoom : 0; }
   std::size_t Limit() const { return cap; }
   // The bytes `text` takes as a line of this report, its line end included.
-  std::size_t LineSize(const std::string& text) const { return SizeOf(text + "\n"); }
+  std::size_t LineSize(std::string_view text) const { return SizeOf(text) + SizeOf("\n"); }
 
  private:
   // Room kept for the last line: more than it ever takes.
   static constexpr std::size_t LastLineRoom = 200;
 
   // Writes `line` where the report goes; the bytes it took.
-  std::size_t Emit(const std::string& line);
-  std::size_t SizeOf(const std::string& line) const;
+  std::size_t Emit(std::string_view line);
+  std::size_t SizeOf(std::string_view line) const;
 
   std::FILE* stream;
   std::string* into = nullptr;
@@ -68,7 +78,7 @@ class ReportPrinter {
   std::size_t cap;
   std::size_t written = 0;
   bool full = false;
-  std::string place = "its first line";
+  ReportPlace place;
   frame::Voice voice;
 };
 
@@ -82,7 +92,7 @@ class ReportBlock {
   const frame::Voice& Voice() const { return sizes->Voice(); }
   const char* NamesCharset() const { return sizes->NamesCharset(); }
 
-  void Place(std::string where) { place = std::move(where); }
+  void Place(const ReportPlace& where) { place = where; }
   void Line(std::string text) { Add(std::move(text), false); }
   void Detail(std::string text) { Add(std::move(text), true); }
   // From now on detail is counted but not kept: a block that will not be
@@ -93,21 +103,29 @@ class ReportBlock {
   std::size_t DetailBytes() const { return detailBytes; }
   bool HasDetail() const { return hasDetail; }
 
+  // The block is whole: it gives back the room it holds beyond its lines.
+  void Finish();
+
   // Prints the block's lines, its detail only `withDetail` (and as far as it
   // was kept).
   void PrintTo(ReportPrinter& printer, bool withDetail) const;
 
  private:
+  // A kept line: its bytes in `lines`, one string for all the lines of a
+  // block, not one a line: a report of 64 whole disks is kept whole until
+  // its end.
   struct Entry {
-    std::string text;
-    std::string place;
+    std::uint32_t start;
+    std::uint32_t length;
+    ReportPlace place;
     bool detail;
   };
   void Add(std::string text, bool detail);
 
   const ReportPrinter* sizes;
+  std::string lines;
   std::vector<Entry> entries;
-  std::string place;
+  ReportPlace place;
   std::size_t summaryBytes = 0;
   std::size_t detailBytes = 0;
   bool hasDetail = false;
