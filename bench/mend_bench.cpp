@@ -1,6 +1,6 @@
 // d88mend's mend, timed on two dumps of 1 to 64 whole disks each, every
-// disk marked in one sector of each dump, as the program mends them: disk by
-// disk, each built and handed on. The disks are not of the set, so each
+// disk marked in one sector of each dump, as the program mends them: from
+// files, disk by disk, each built and handed on. The disks are not of the set, so each
 // pairs with the one at its place in the other dump (disks of one kind would
 // all be reads of one disk). The time per byte of the dumps shows that
 // the mend is linear in their size; `peak_held` is the most heap the mend
@@ -14,10 +14,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/bench_dumps.h"
 #include "d88/d88_writer.h"
 #include "mend/mend_disk.h"
 #include "mend/pairing.h"
 #include "tests/support/d88_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -44,24 +46,20 @@ void operator delete(void* block, std::size_t) noexcept { operator delete(block)
 
 namespace {
 
-d88test::Bytes Dump(int disks, int markedTrack) {
-  std::vector<d88test::Disk> set;
-  for (int k = 0; k < disks; ++k) {
-    d88test::Disk disk = d88test::CompleteDisk('9', static_cast<std::uint8_t>(k));
-    disk.tracks[markedTrack][4].status = 0xB0;
-    set.push_back(disk);
-  }
-  return d88test::BuildImage(set);
-}
-
 void BM_MendTwoDumps(benchmark::State& state) {
   const int disks = static_cast<int>(state.range(0));
-  const d88test::Bytes first = Dump(disks, 7);
-  const d88test::Bytes second = Dump(disks, 9);
+  // From files, as the program reads them.
+  const d88test::TempDir dir;
+  const d88test::Bytes first = d88bench::Dump(disks, 7);
+  const d88test::Bytes second = d88bench::Dump(disks, 9);
+  d88test::WriteFile(dir / "a.d88", first);
+  d88test::WriteFile(dir / "b.d88", second);
   d88::D88Image a;
   d88::D88Image b;
-  a.Open(first);
-  b.Open(second);
+  if (!a.Open(d88test::Utf8(dir / "a.d88").c_str()) || !b.Open(d88test::Utf8(dir / "b.d88").c_str())) {
+    state.SkipWithError("the dumps cannot be opened");
+    return;
+  }
   const std::vector<d88mend::DumpImage> dumps = {{&a, first.size()}, {&b, second.size()}};
   std::size_t written = 0;
   std::size_t mostHeld = 0;
