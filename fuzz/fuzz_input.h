@@ -50,6 +50,16 @@ inline TwoDumps DumpsOf(std::span<const std::uint8_t> input) {
   return {rest.first(at), rest.subspan(at)};
 }
 
+// Whether an input is one of the one in `every` that a target also puts
+// through its costlier checks: the same inputs every time, from their bytes,
+// so that a finding replays.
+inline bool Sampled(std::span<const std::uint8_t> input, std::uint32_t every) {
+  std::uint32_t hash = 2166136261u;  // FNV-1a of the size and the first bytes
+  for (std::size_t k = 0; k < input.size() && k < 64; ++k) hash = (hash ^ input[k]) * 16777619u;
+  hash = (hash ^ static_cast<std::uint32_t>(input.size())) * 16777619u;
+  return hash % every == 0;
+}
+
 // A contract broken: stop with a report the fuzzer keeps.
 [[noreturn]] inline void Fail(const char* what) {
   std::fprintf(stderr, "contract broken: %s\n", what);

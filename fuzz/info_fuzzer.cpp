@@ -1,10 +1,11 @@
 // d88info's report on any image held in memory: whatever the image, the
 // report keeps its rules (tests/support/report_rules.h): it stays within its
-// limit and names no place outside the file. The same report in Japanese,
-// for a UTF-8 terminal, stays within the limit too and is UTF-8 throughout,
-// whatever bytes the image's names hold. At a small limit, every disk's
+// limit and names no place outside the file. At a small limit, every disk's
 // summary comes before any track line: a report that is not cut short names
-// every disk of the directory, and one that is holds no track line.
+// every disk of the directory, and one that is holds no track line. On one
+// input in 16, also: the report written to a file is the same bytes, and the
+// same report in Japanese, for a UTF-8 terminal, stays within the limit and
+// is UTF-8 throughout, whatever bytes the image's names hold.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -45,28 +46,45 @@ constexpr std::size_t SmallLimit = 16 << 10;
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::span<const std::uint8_t> input(data, size);
   d88::D88Image image;
-  image.Open(std::span<const std::uint8_t>(data, size));
-  std::FILE* out = std::fopen(ReportPath().string().c_str(), "w+b");
-  if (out == nullptr) d88fuzz::Fail("cannot open the report file");
-  d88info::ReportImage(image, size, out);
-  std::string report;
-  std::rewind(out);
-  for (int c = std::fgetc(out); c != EOF; c = std::fgetc(out)) report += static_cast<char>(c);
-  std::fclose(out);
+  image.Open(input);
+  std::string report;  // with "\n" line ends, as a file gets it
+  {
+    d88info::ReportPrinter printer(report, false);
+    d88info::ReportImage(image, size, printer);
+  }
   const std::string broken = d88test::BrokenReportRule(report, size);
   if (!broken.empty()) {
     std::fprintf(stderr, "%s\n", broken.c_str());
     d88fuzz::Fail("a report rule");
   }
-  const std::string japanese =
-      d88info::ReportText(image, size, frame::Voice{frame::Language::Japanese, d88os::Utf8, true});
-  if (japanese.size() > d88info::MaxReportBytes) d88fuzz::Fail("a Japanese report past its limit");
-  if (!d88os::IsUtf8(japanese)) d88fuzz::Fail("a Japanese report that is not UTF-8");
 
-  std::string small;
+  if (d88fuzz::Sampled(input, 16)) {
+    std::FILE* out = std::fopen(ReportPath().string().c_str(), "w+b");
+    if (out == nullptr) d88fuzz::Fail("cannot open the report file");
+    d88info::ReportImage(image, size, out);
+    std::string written(static_cast<std::size_t>(std::ftell(out)), '\0');
+    std::rewind(out);
+    if (std::fread(written.data(), 1, written.size(), out) != written.size())
+      d88fuzz::Fail("cannot read the report file");
+    std::fclose(out);
+    if (written != report) d88fuzz::Fail("a report written to a file that differs");
+    const std::string japanese =
+        d88info::ReportText(image, size, frame::Voice{frame::Language::Japanese, d88os::Utf8, true});
+    if (japanese.size() > d88info::MaxReportBytes) d88fuzz::Fail("a Japanese report past its limit");
+    if (!d88os::IsUtf8(japanese)) d88fuzz::Fail("a Japanese report that is not UTF-8");
+  }
+
+  // A report that fits the small limit whole, with room to spare for the
+  // line a cut-short report ends with and the one that says what was left
+  // out, is the same at it.
+  std::string small = report;
   d88info::ReportPrinter printer(small, false, SmallLimit);
-  d88info::ReportImage(image, size, printer);
+  if (report.size() + 1024 > SmallLimit) {
+    small.clear();
+    d88info::ReportImage(image, size, printer);
+  }
   if (small.size() > SmallLimit) d88fuzz::Fail("a report past its limit");
   if (printer.Full()) {
     if (small.find("\n  track ") != std::string::npos) d88fuzz::Fail("a track line before a summary it cut off");

@@ -59,6 +59,11 @@ std::vector<std::pair<std::string, Bytes>> Images() {
   Disk sizeZero = d88test::BootOnlyDisk('2');
   sizeZero.size = 0;
   add("size-zero", {d88test::BootOnlyDisk('1'), sizeZero});
+  // Images that span the inputs' length limit (128 KiB), so that mutations
+  // of long chains and many tracks start from somewhere: the three disks
+  // that are cut (about 66 KiB), and five disks (about 110 KiB).
+  add("three-cut-disks", {ProgramDisk(), DiskA(), DiskC()});
+  add("five-disks", {ProgramDisk(), DiskA(), DiskC(), ProgramDisk(), DiskA()});
 
   // The quirks and damage marks of real dumps.
   Disk marked = ProgramDisk();

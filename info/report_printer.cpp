@@ -52,9 +52,11 @@ std::size_t ReportPrinter::SizeOf(std::string_view line) const {
 std::size_t ReportPrinter::Emit(std::string_view line) {
   if (stream != nullptr) {
     d88os::WriteText(stream, line);
+  } else if (!crlfLineEnds) {
+    into->append(line);
   } else {
     for (const char c : line) {
-      if (c == '\n' && crlfLineEnds) *into += '\r';
+      if (c == '\n') *into += '\r';
       *into += c;
     }
   }
