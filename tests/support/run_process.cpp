@@ -117,11 +117,15 @@ int Spawn(const std::vector<std::string>& argv, const ProcessOptions& options, c
   ::CloseHandle(out);
   if (err != out) ::CloseHandle(err);
   if (!started) throw std::runtime_error("CreateProcessW failed: error " + std::to_string(startError));
-  ::WaitForSingleObject(process.hProcess, INFINITE);
+  // A wait or an exit code that cannot be had is the runner's failure, said
+  // as such, never a status the program did not give.
+  const DWORD waited = ::WaitForSingleObject(process.hProcess, INFINITE);
   DWORD code = 0;
-  ::GetExitCodeProcess(process.hProcess, &code);
+  const bool known = waited == WAIT_OBJECT_0 && ::GetExitCodeProcess(process.hProcess, &code) && code != STILL_ACTIVE;
+  const DWORD error = ::GetLastError();
   ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
+  if (!known) throw std::runtime_error("the program's end cannot be waited for: error " + std::to_string(error));
   return static_cast<int>(code);
 }
 
