@@ -134,9 +134,6 @@ class ReadOnlyFile {
   FileHandle file;
 };
 
-// A number that differs between processes running at once, for temporary names.
-std::uint64_t ProcessNumber();
-
 // 64 bits from the system's source of random numbers (getrandom, or
 // BCryptGenRandom on Windows), for names no one can guess.
 std::uint64_t RandomBits();

@@ -174,8 +174,6 @@ EntryStatus StatusOf(const char* name, std::error_code& error) {
   return result;
 }
 
-std::uint64_t ProcessNumber() { return static_cast<std::uint64_t>(::getpid()); }
-
 std::uint64_t RandomBits() {
   std::uint64_t bits = 0;
   auto* bytes = reinterpret_cast<unsigned char*>(&bits);

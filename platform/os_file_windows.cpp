@@ -181,8 +181,6 @@ EntryStatus StatusOf(const char* name, std::error_code& error) {
   return result;
 }
 
-std::uint64_t ProcessNumber() { return ::GetCurrentProcessId(); }
-
 std::uint64_t RandomBits() {
   std::uint64_t bits = 0;
   if (::BCryptGenRandom(nullptr, reinterpret_cast<PUCHAR>(&bits), sizeof bits, BCRYPT_USE_SYSTEM_PREFERRED_RNG) != 0) {

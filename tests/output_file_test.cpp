@@ -307,10 +307,15 @@ TEST_F(OutputFileTest, TemporaryNamesCannotBeGuessedAndKeepTheirRandomPart) {
   const std::vector<std::string> names = files.Created();
   ASSERT_EQ(names.size(), 2u);
   const auto randomPart = [](const std::string& name) { return name.substr(name.rfind('-') + 1); };
+  // The prefix, the name and 16 hex digits, nothing else: no field of the
+  // process number. (The digits may hold the number's by chance: that tells
+  // nothing, and a test that looked for them would fail now and then.)
   for (const std::string& name : names) {
     EXPECT_EQ(name.rfind(".d88cut-PROG-", 0), 0u) << name;
-    EXPECT_EQ(randomPart(name).size(), 16u) << name;
-    EXPECT_EQ(name.find(std::to_string(d88os::ProcessNumber())), std::string::npos) << name;
+    const std::string part = randomPart(name);
+    EXPECT_EQ(part.size(), 16u) << name;
+    EXPECT_EQ(part.find_first_not_of("0123456789abcdef"), std::string::npos) << name;
+    EXPECT_EQ(name.size(), std::string(".d88cut-PROG-").size() + 16) << name;
   }
   EXPECT_NE(randomPart(names[0]), randomPart(names[1]));
 
