@@ -29,18 +29,35 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// The whole file, read once in large reads.
+// The whole file, read once in large reads into memory of its size.
 bool ReadWhole(const char* path, Bytes& bytes) {
   const int file = open(path, O_RDONLY);
+  struct stat status {};
+  if (file < 0 || fstat(file, &status) != 0) return false;
+  bytes.resize(static_cast<std::size_t>(status.st_size));
+  std::size_t done = 0;
+  for (ssize_t got; done < bytes.size() && (got = read(file, bytes.data() + done, bytes.size() - done)) > 0;) {
+    done += static_cast<std::size_t>(got);
+  }
+  bytes.resize(done);
+  close(file);
+  return true;
+}
+
+// The whole file, read once through one buffer, nothing kept.
+bool ReadThrough(const char* path) {
+  const int file = open(path, O_RDONLY);
   if (file < 0) return false;
-  unsigned char block[1 << 16];
-  for (ssize_t got; (got = read(file, block, sizeof block)) > 0;) bytes.insert(bytes.end(), block, block + got);
+  static unsigned char block[1 << 20];
+  while (read(file, block, sizeof block) > 0) {
+  }
   close(file);
   return true;
 }
@@ -90,14 +107,21 @@ bool ReadStretches(const char* readsPath, const char* imagePath, Bytes& bytes) {
   std::FILE* reads = std::fopen(readsPath, "r");
   const int image = open(imagePath, O_RDONLY);
   if (reads == nullptr || image < 0) return false;
+  std::vector<std::pair<long long, std::size_t>> stretches;
   long long offset = 0;
   std::size_t size = 0;
+  std::size_t total = 0;
   while (std::fscanf(reads, "%lld %zu", &offset, &size) == 2) {
-    const std::size_t at = bytes.size();
-    bytes.resize(at + size);
-    const ssize_t got = pread(image, bytes.data() + at, size, static_cast<off_t>(offset));
-    bytes.resize(at + static_cast<std::size_t>(got > 0 ? got : 0));
+    stretches.emplace_back(offset, size);
+    total += size;
   }
+  bytes.resize(total);
+  std::size_t at = 0;
+  for (const auto& [from, count] : stretches) {
+    const ssize_t got = pread(image, bytes.data() + at, count, static_cast<off_t>(from));
+    at += static_cast<std::size_t>(got > 0 ? got : 0);
+  }
+  bytes.resize(at);
   std::fclose(reads);
   close(image);
   return true;
@@ -131,8 +155,7 @@ int main(int argc, char** argv) {
   }
   if (mode == "read") {
     for (int k = 2; k < argc; ++k) {
-      bytes.clear();
-      if (!ReadWhole(argv[k], bytes)) return 1;
+      if (!ReadThrough(argv[k])) return 1;
     }
     return 0;
   }

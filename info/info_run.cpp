@@ -56,7 +56,8 @@ int ReportOne(const char* path, const char* reportFile, frame::RunTally& tally) 
   int status = Report(image, run, length, reportFile != nullptr ? &text : nullptr);
   if (image.IoError()) tally.failures.push_back({frame::FailureKind::ImageUnreadable, path});
   if (frame::SayIfImageChanged(run)) status = ExitFailure;
-  if (reportFile != nullptr) {
+  // A run that failed replaces no older report: what it read may not be the image.
+  if (reportFile != nullptr && status == ExitSuccess) {
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
     if (!frame::WriteOutput(run, tally, reportFile, bytes) || !frame::FinishOutputs(run, tally)) status = ExitFailure;
   }
