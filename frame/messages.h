@@ -10,15 +10,51 @@
 // Templates are UTF-8; frame::Voice says in which character set they reach
 // the user. The Japanese is written as a careful Japanese software writer
 // would: polite form for sentences addressed to the user, and one term for
-// one thing:
+// one thing, one thing for each term (the glossary; a new text takes its
+// words from here, and a word that is not here is added here first):
 //
 //   image       イメージ (the D88 file; an image file: イメージファイル)
-//   disk        ディスク        disk set   ディスクセット ("the set": セット)
+//   disk        ディスク (the floppy in the image, never the computer's own
+//               storage, which is ドライブ: "ドライブの空きがありません")
+//   disk set    ディスクセット ("the set": セット)
 //   track       トラック        sector     セクター
+//   record      レコード: one stored copy of a sector in a track (its
+//               header and data); never 記録, which is only the verb
+//               (記録されている, "the dump records")
 //   file        ファイル        folder     フォルダー
 //   write       書き出す (an output file), 書き込む (a folder, a stream)
-//   read        読み込む        cut        切り出す
-//   report      レポート        drop       ドロップする
+//   read        読み込む (the program reads); 読み取る (the drive read the
+//               floppy, when the dump was made)
+//   cut         切り出す        report     レポート
+//   drop        ドロップする (on a program's icon; never 指定する)
+//   dump        ダンプ (one image made from the floppies)
+//   mend        修復する: make one image of several dumps; choosing a copy
+//               of a sector is 選ぶ, not 修復
+//   marked      読み取りエラー: a sector whose record the dump marks as badly
+//               read ("読み取りエラーのセクター"); never 損傷
+//   status      ステータス (the FDC status byte a record carries); never 状態
+//   density     密度 (FM, MFM)
+//   offset      位置: a byte offset in the image file ("位置 392368"),
+//               and only that
+//   order       順番: a place in a sequence ("ディスクを順番で組み合わせる"),
+//               never 位置
+//   directory   ディスクの並び: the chain of disks a D88 file holds; 並び
+//               alone for nothing else
+//   run         連続セクター: the sectors a cut reads one after another
+//   hidden disk 隠れたディスク: a disk header the directory does not reach
+//               (inside a disk's size, past padding, past the 64th); never
+//               未到達
+//   protection  書き込み禁止 (never 書込禁止)
+//   exit status 終了ステータス (never 終了コード)
+//   counters    ディスク N 枚; ファイル・レコード N 個; tracks and sectors
+//               are their own counters ("80 トラック", "18 セクター"); one
+//               thing: 1 つ. Digits always, a space between a number and
+//               the words around it (never ひとつ or 一つ)
+//   a range     MUS100～MUS113, ディスク A～D: the full-width tilde (U+FF5E),
+//               which CP932 holds on every platform (U+301C does not
+//               survive Windows' conversion); ranges in English: MUS100-MUS113
+//   lists       、 between the items of a list, one separator a list; the
+//               details of an item in one pair of parentheses after it
 #ifndef D88CUT_FRAME_MESSAGES_H
 #define D88CUT_FRAME_MESSAGES_H
 
