@@ -31,6 +31,7 @@ constexpr MessageText Texts[] = {
     {M::ImageRefused, "{program}: {image}: {reason}", "{program}: {image}: {reason}"},
     {M::OutOfMemory, "{program}: out of memory: the run stopped, and no file is left half-written",
      "{program}: メモリーが足りないため、中止しました。書きかけのファイルは残っていません"},
+    {M::UnknownOption, "{program}: unknown option {option}", "{program}: {option} というオプションはありません"},
     {M::SectorMarkedDamaged,
      "{program}: {file}: sector {sector} is marked in the image as read with {damage} ({status})",
      "{program}: {file}: セクター {sector} は、イメージの中で読み取りエラー ({damage}、{status}) と記録されています"},

@@ -83,6 +83,7 @@ enum class Message {
   CannotOpenImage,
   ImageRefused,
   OutOfMemory,
+  UnknownOption,
   // d88cut's warnings.
   SectorMarkedDamaged,
   SectorOfDiskMarkedDamaged,

@@ -79,12 +79,20 @@ int RunInfo(int argc, char** argv) {
     d88os::PrintText(stdout, "%s %s\n", ProgramName, D88CUT_VERSION);
     return ExitSuccess;
   }
-  if (argc != 2) {
+  // "--" ends the options: d88info -- -x reads the file named -x.
+  const bool ended = argc == 3 && std::strcmp(argv[1], "--") == 0;
+  if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0') {
+    const frame::RunFrame plain{ProgramName, "", {}, stdout, stderr, &d88os::SystemOutputFiles(), TheVoice()};
+    frame::Say(plain, frame::Message::UnknownOption, {{"option", argv[1]}});
+    SayUsage(stderr);
+    return ExitFailure;
+  }
+  if (argc != 2 && !ended) {
     SayUsage(stderr);
     return ExitFailure;
   }
   frame::RunTally tally;
-  return ReportOne(argv[1], nullptr, tally);
+  return ReportOne(argv[ended ? 2 : 1], nullptr, tally);
 }
 
 int RunInfoFromExplorer(int argc, char** argv) {

@@ -75,6 +75,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool wrong = false;
+  std::string unknown;  // an option no one knows, said before the usage
 };
 
 CommandLine Parse(int argc, char** argv) {
@@ -97,6 +98,7 @@ CommandLine Parse(int argc, char** argv) {
       line.outputGiven = true;
     } else if (options && argument.size() > 1 && argument[0] == '-') {
       line.wrong = true;
+      line.unknown = argument;
       break;
     } else {
       line.dumps.push_back(argument);
@@ -296,6 +298,7 @@ std::vector<std::string> InContentOrder(const std::vector<std::string>& dumps) {
 int Run(int argc, char** argv) {
   const CommandLine line = Parse(argc, argv);
   if (line.wrong || (!line.help && !line.version && !line.outputGiven)) {
+    if (!line.unknown.empty()) frame::Say(Plain(), Message::UnknownOption, {{"option", line.unknown}});
     SayUsage(stderr);
     return ExitFailure;
   }

@@ -234,6 +234,19 @@ TEST_F(D88infoTest, UsageAndOpenFailures) {
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("d88info ") + D88CUT_VERSION + "\n");
   EXPECT_EQ(version.err, "");
+
+  // An option no one knows is named before the usage; "--" ends the
+  // options, so a file may be named like one.
+  const auto unknown = Run({"-x"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_EQ(unknown.out, "");
+  EXPECT_EQ(unknown.err, "d88info: unknown option -x\n" + help.out);
+  d88test::WriteFile(dir / "-x", d88test::BuildDisk(d88test::BootOnlyDisk('3')));
+  d88test::ProcessOptions there;
+  there.workingDirectory = dir.path();
+  const auto named = d88test::RunProcess({D88INFO_PATH, "--", "-x"}, there);
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out.rfind("1 disk in a file of ", 0), 0u) << named.out;
 }
 
 // Paging a report is its normal use: a reader that stops early (head, a

@@ -317,7 +317,7 @@ TEST_F(D88mendTest, CommandLine) {
   for (const Line& line : std::vector<Line>{
            {{a, a}, 1, "", usage},
            {{"-o", "x.d88", a}, 1, "", "d88mend: give at least two dumps of the same disks\n"},
-           {{"-x", "-o", "x.d88", a, a}, 1, "", usage},
+           {{"-x", "-o", "x.d88", a, a}, 1, "", "d88mend: unknown option -x\n" + usage},
            {{"-o"}, 1, "", usage},
            {{"-o", "x.d88", "-o", "y.d88", a, a}, 1, "", usage},
            {{"-o", "nowhere/x.d88", a, a},

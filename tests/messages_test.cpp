@@ -101,6 +101,10 @@ TEST(Language, ChosenFromTheOverrideTheWindowsUiLanguageOrTheLocale) {
            Case{"LC_MESSAGES over LANG", posix("", "ja_JP.eucJP", "en_US.UTF-8"), Language::Japanese},
            Case{"LANGUAGE's first entry", posix("", "", "en_US.UTF-8", "ja:en"), Language::Japanese},
            Case{"LANGUAGE not under C", posix("C", "", "", "ja"), Language::English},
+           // A common container default: C.UTF-8 is C, whatever LANGUAGE says.
+           Case{"LANGUAGE not under C.UTF-8", posix("", "", "C.UTF-8", "ja"), Language::English},
+           // gettext's order: an LC_ALL of C holds over LANGUAGE and LANG.
+           Case{"LC_ALL=C over LANGUAGE and LANG", posix("C", "", "ja_JP.UTF-8", "ja"), Language::English},
            Case{"C", posix("C", "", ""), Language::English},
            Case{"POSIX", posix("", "", "POSIX"), Language::English},
            Case{"nothing set", posix("", "", ""), Language::English},
