@@ -454,58 +454,83 @@ constexpr bool InOrder() {
 static_assert(InOrder(), "the catalogue lists the messages in the order of Message");
 
 // Text in the voice's character set; as it is where it cannot be converted.
-std::string InCharset(const Voice& voice, std::string_view utf8) {
-  if (voice.charset == nullptr || std::string_view(voice.charset) == d88os::Utf8) return std::string(utf8);
-  return d88os::FromUtf8(utf8, voice.charset).value_or(std::string(utf8));
+// Appends `utf8` in the voice's character set: as it is where that is UTF-8
+// (or none), which is most of every report, without a string of its own.
+void AppendInCharset(std::string& out, const Voice& voice, std::string_view utf8) {
+  if (voice.charset == nullptr || std::string_view(voice.charset) == d88os::Utf8) {
+    out.append(utf8);
+    return;
+  }
+  out += d88os::FromUtf8(utf8, voice.charset).value_or(std::string(utf8));
 }
 
-std::string ValueIn(const Voice& voice, const Argument& argument) {
+void AppendValue(std::string& out, const Voice& voice, const Argument& argument) {
   switch (argument.kind) {
     case Argument::Kind::Path:
-      if (!voice.pathsAreUtf8 || !d88os::IsUtf8(argument.value)) return argument.value;  // its bytes
-      return InCharset(voice, argument.value);
+      if (!voice.pathsAreUtf8 || !d88os::IsUtf8(argument.value)) {
+        out += argument.value;  // its bytes
+        return;
+      }
+      AppendInCharset(out, voice, argument.value);
+      return;
     case Argument::Kind::SystemText:
 #ifdef _WIN32
       // The system's words are in the ANSI code page, Japanese on a Japanese Windows.
       if (voice.charset != nullptr && !d88os::IsUtf8(argument.value)) {
-        if (const auto utf8 = d88os::ToUtf8(argument.value, d88os::WindowsAnsi)) return InCharset(voice, *utf8);
-        return argument.value;
+        if (const auto utf8 = d88os::ToUtf8(argument.value, d88os::WindowsAnsi)) {
+          AppendInCharset(out, voice, *utf8);
+        } else {
+          out += argument.value;
+        }
+        return;
       }
 #endif
-      return InCharset(voice, argument.value);
+      AppendInCharset(out, voice, argument.value);
+      return;
     case Argument::Kind::Text:
-      return InCharset(voice, argument.value);
+      AppendInCharset(out, voice, argument.value);
+      return;
     case Argument::Kind::Composed:
-      return argument.value;
+      out += argument.value;
+      return;
   }
-  return argument.value;
+  out += argument.value;
 }
 
 }  // namespace
 
 std::span<const MessageText> Catalogue() { return Texts; }
 
-std::string PathText(const Voice& voice, const std::string& path) { return ValueIn(voice, Path("path", path)); }
+std::string PathText(const Voice& voice, const std::string& path) {
+  std::string text;
+  AppendValue(text, voice, Path("path", path));
+  return text;
+}
 
 std::string Compose(const Voice& voice, Message message, std::span<const Argument> arguments) {
   const MessageText& texts = Texts[static_cast<std::size_t>(message)];
   const std::string_view pattern = voice.language == Language::Japanese ? texts.japanese : texts.english;
   std::string out;
+  out.reserve(pattern.size() + 32);
   std::size_t at = 0;
   while (at < pattern.size()) {
     const std::size_t open = pattern.find('{', at);
     const std::size_t close = open == std::string_view::npos ? open : pattern.find('}', open);
     if (close == std::string_view::npos) {
-      out += InCharset(voice, pattern.substr(at));
+      AppendInCharset(out, voice, pattern.substr(at));
       break;
     }
-    out += InCharset(voice, pattern.substr(at, open - at));
+    AppendInCharset(out, voice, pattern.substr(at, open - at));
     const std::string_view name = pattern.substr(open + 1, close - open - 1);
     const Argument* argument = nullptr;
     for (const Argument& candidate : arguments) {
       if (candidate.name == name) argument = &candidate;
     }
-    out += argument != nullptr ? ValueIn(voice, *argument) : InCharset(voice, pattern.substr(open, close - open + 1));
+    if (argument != nullptr) {
+      AppendValue(out, voice, *argument);
+    } else {
+      AppendInCharset(out, voice, pattern.substr(open, close - open + 1));
+    }
     at = close + 1;
   }
   return out;
