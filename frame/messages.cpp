@@ -50,14 +50,16 @@ constexpr MessageText Texts[] = {
      "イメージのファイルと区別できません ({reason})"},
     {M::ErrorPermissionDenied, "Permission denied", "アクセスが拒否されました"},
     {M::ErrorNotPermitted, "Operation not permitted", "この操作は許可されていません"},
-    {M::ErrorNoSuchFile, "No such file or directory", "ファイルが見つかりません"},
+    {M::ErrorNoSuchFile, "No such file or directory", "見つかりません"},
     {M::ErrorIsADirectory, "Is a directory", "フォルダーです"},
-    {M::ErrorNoSpace, "No space left on device", "ディスクの空きが足りません"},
+    {M::ErrorNoSpace, "No space left on device", "ドライブの空きが足りません"},
     {M::ErrorReadOnlyFileSystem, "Read-only file system", "読み取り専用のファイルシステムです"},
     {M::ErrorBrokenPipe, "Broken pipe", "パイプの読み取り側が閉じられました"},
     {M::ErrorInputOutput, "Input/output error", "入出力エラーが起きました"},
     {M::ErrorNameTooLong, "File name too long", "ファイル名が長すぎます"},
     {M::ErrorFileExists, "File exists", "同じ名前のファイルがあります"},
+    {M::ErrorNotADirectory, "Not a directory", "途中にフォルダーでないものがあります"},
+    {M::ErrorLinkLoop, "Too many levels of symbolic links", "シンボリックリンクがたどりきれません (循環しています)"},
     {M::ErrorNotARegularFile, "not a regular file", "通常のファイルではありません"},
     {M::ErrorPipe, "a pipe cannot be read by position", "パイプは位置を指定して読み込めません"},
     {M::ErrorOpenElsewhere, "the file is open in another program", "ファイルが別のプログラムで開かれています"},
@@ -573,6 +575,10 @@ Argument Reason(std::string_view name, const std::error_code& error, Language la
         return words(M::ErrorNameTooLong);
       case EEXIST:
         return words(M::ErrorFileExists);
+      case ENOTDIR:
+        return words(M::ErrorNotADirectory);
+      case ELOOP:
+        return words(M::ErrorLinkLoop);
       default:
         break;
     }

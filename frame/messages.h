@@ -104,6 +104,8 @@ enum class Message {
   ErrorInputOutput,
   ErrorNameTooLong,
   ErrorFileExists,
+  ErrorNotADirectory,
+  ErrorLinkLoop,
   ErrorNotARegularFile,
   ErrorPipe,
   ErrorOpenElsewhere,
