@@ -226,6 +226,14 @@ TEST_F(D88infoTest, UsageAndOpenFailures) {
   EXPECT_EQ(missing.out, "");
   EXPECT_EQ(missing.err, "d88info: cannot open " + (dir / "missing.d88").string() + ": No such file or directory\n");
 
+#ifndef _WIN32
+  // A path through a file: the reason in the catalogue's words.
+  d88test::WriteFile(dir / "plain", d88test::Bytes{1});
+  const auto through = Run({(dir / "plain" / "x.d88").string()});
+  EXPECT_EQ(through.status, 1);
+  EXPECT_EQ(through.err, "d88info: cannot open " + (dir / "plain" / "x.d88").string() + ": Not a directory\n");
+#endif
+
   const auto folder = Run({d88test::Utf8(dir.path())});
   EXPECT_EQ(folder.status, 1);
   EXPECT_EQ(folder.err, "d88info: cannot open " + d88test::Utf8(dir.path()) + ": Is a directory\n");
