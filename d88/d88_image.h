@@ -39,6 +39,7 @@
 #include <cstdint>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include "d88/byte_source.h"
 #include "d88/d88_format.h"
@@ -286,6 +287,10 @@ class D88Image {
   // not read. The file may end before it. The entries are put in order once
   // a disk, at the first call: each call then searches, and scans nothing.
   std::int64_t NextTrackStart(std::int32_t track) const;
+  // The first track in table order, among the entries that are read, whose
+  // records start at file position `position`; -1 for none. A search, as
+  // NextTrackStart's.
+  std::int32_t TrackStartingAt(std::int64_t position) const;
 
   // The file position of the track's first record; -1 when the track is not
   // read (TrackStateOf). The file may end before it.
@@ -319,9 +324,11 @@ class D88Image {
   std::int32_t diskOffset = 0;
   std::array<std::int32_t, TrackCount> trackOffsets{};
   std::int32_t tableEntries = TrackCount;
-  // The starts of the entries that are read, in order, no start twice
-  // (NextTrackStart); `startsInOrder` of them, -1 until the first call.
-  mutable std::array<std::int32_t, TrackCount> orderedStarts{};
+  // The starts of the entries that are read, in order, no start twice, each
+  // with the first track that starts there (NextTrackStart,
+  // TrackStartingAt); `startsInOrder` of them, -1 until the first call.
+  void OrderStarts() const;
+  mutable std::array<std::pair<std::int32_t, std::int32_t>, TrackCount> orderedStarts{};  // start, track
   mutable std::int32_t startsInOrder = -1;
   std::int32_t mediaType = -1;
   std::int32_t writeProtect = -1;

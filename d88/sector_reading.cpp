@@ -319,21 +319,37 @@ std::int32_t D88Image::CountTableEntries() const {
   return TrackCount;
 }
 
+void D88Image::OrderStarts() const {
+  if (startsInOrder >= 0) return;
+  std::int32_t count = 0;
+  for (std::int32_t t = 0; t < tableEntries; ++t) {
+    if (TrackStateOf(t) == TrackState::Read) orderedStarts[static_cast<std::size_t>(count++)] = {trackOffsets[t], t};
+  }
+  const auto starts = std::span(orderedStarts).first(static_cast<std::size_t>(count));
+  std::sort(starts.begin(), starts.end());  // by start, then by track: the first track of a start first
+  const auto end =
+      std::unique(starts.begin(), starts.end(), [](const auto& a, const auto& b) { return a.first == b.first; });
+  startsInOrder = static_cast<std::int32_t>(end - starts.begin());
+}
+
 std::int64_t D88Image::NextTrackStart(std::int32_t track) const {
   if (TrackStateOf(track) != TrackState::Read) return -1;
-  if (startsInOrder < 0) {
-    std::int32_t count = 0;
-    for (std::int32_t t = 0; t < tableEntries; ++t) {
-      if (TrackStateOf(t) == TrackState::Read) orderedStarts[static_cast<std::size_t>(count++)] = trackOffsets[t];
-    }
-    const auto starts = std::span(orderedStarts).first(static_cast<std::size_t>(count));
-    std::sort(starts.begin(), starts.end());
-    startsInOrder = static_cast<std::int32_t>(std::unique(starts.begin(), starts.end()) - starts.begin());
-  }
+  OrderStarts();
   const auto starts = std::span(orderedStarts).first(static_cast<std::size_t>(startsInOrder));
-  const auto above = std::upper_bound(starts.begin(), starts.end(), trackOffsets[track]);
-  const std::int64_t next = above != starts.end() ? std::min<std::int64_t>(*above, diskSize) : diskSize;
+  const auto above = std::upper_bound(starts.begin(), starts.end(), trackOffsets[track],
+                                      [](std::int32_t start, const auto& entry) { return start < entry.first; });
+  const std::int64_t next = above != starts.end() ? std::min<std::int64_t>(above->first, diskSize) : diskSize;
   return static_cast<std::int64_t>(diskOffset) + next;
+}
+
+std::int32_t D88Image::TrackStartingAt(std::int64_t position) const {
+  if (diskOffset < 0) return -1;
+  OrderStarts();
+  const std::int64_t entry = position - diskOffset;
+  const auto starts = std::span(orderedStarts).first(static_cast<std::size_t>(startsInOrder));
+  const auto at = std::lower_bound(starts.begin(), starts.end(), entry,
+                                   [](const auto& start, std::int64_t value) { return start.first < value; });
+  return at != starts.end() && at->first == entry ? at->second : -1;
 }
 
 D88Image::TrackWalk D88Image::WalkTrack(std::int32_t track, RecordVisitor& visitor) {

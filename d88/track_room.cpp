@@ -46,17 +46,13 @@ TrackRoom RoomOf(const D88Image& image, std::int32_t track, std::uint64_t fileLe
   }
   room.end = next;
   room.diskEnd = next == disk + image.DiskSize();
-  for (std::int32_t t = 0; t < image.TableEntries() && !room.diskEnd; ++t) {
-    if (image.TrackStart(t) == next) {
-      room.nextTrack = t;
-      break;
-    }
-  }
+  if (!room.diskEnd) room.nextTrack = image.TrackStartingAt(next);
   return room;
 }
 
 RoomRecords WalkRoom(D88Image& image, std::int32_t track, const TrackRoom& room) {
   RoomRecords records;
+  records.inRoom.reserve(32);  // a whole track of most formats, in one allocation
   RoomWalk walk(room.end, records);
   records.walk = image.WalkTrack(track, walk);
   return records;
