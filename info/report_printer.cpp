@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdint>
 
+#include "d88/d88_format.h"
 #include "platform/text_encoding.h"
 #include "platform/text_output.h"
 
@@ -63,11 +64,17 @@ std::size_t ReportPrinter::Emit(std::string_view line) {
   return SizeOf(line);
 }
 
+static_assert(d88::MaxDisks <= INT16_MAX && d88::TrackCount <= INT16_MAX &&
+                  static_cast<int>(frame::Message::SummaryMendWritten) <= UINT16_MAX,
+              "a line's place fits its 16-bit fields");
+
 void ReportBlock::Add(std::string text, bool detail) {
   (detail ? detailBytes : summaryBytes) += sizes->LineSize(text);
   hasDetail = hasDetail || detail;
   if (detail && !keepDetail) return;
-  entries.push_back({static_cast<std::uint32_t>(lines.size()), static_cast<std::uint32_t>(text.size()), place, detail});
+  entries.push_back({static_cast<std::uint32_t>(lines.size()), static_cast<std::uint32_t>(text.size()),
+                     static_cast<std::uint16_t>(place.message), static_cast<std::int16_t>(place.disk),
+                     static_cast<std::int16_t>(place.track), detail});
   lines += text;
 }
 
@@ -79,7 +86,7 @@ void ReportBlock::Finish() {
 void ReportBlock::PrintTo(ReportPrinter& printer, bool withDetail) const {
   for (const Entry& entry : entries) {
     if (entry.detail && !withDetail) continue;
-    printer.Place(entry.place);
+    printer.Place({static_cast<frame::Message>(entry.placeMessage), entry.placeDisk, entry.placeTrack});
     printer.Line(std::string_view(lines).substr(entry.start, entry.length));
   }
 }

@@ -117,7 +117,11 @@ class ReportBlock {
   struct Entry {
     std::uint32_t start;
     std::uint32_t length;
-    ReportPlace place;
+    // The place, packed: a disk (below 64) and a track (below 164) fit 16
+    // bits, and the message's number too, so that a line costs 16 bytes.
+    std::uint16_t placeMessage;
+    std::int16_t placeDisk;
+    std::int16_t placeTrack;
     bool detail;
   };
   void Add(std::string text, bool detail);
