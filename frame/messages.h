@@ -15,7 +15,7 @@
 //
 //   image       イメージ (the D88 file; an image file: イメージファイル)
 //   disk        ディスク (the floppy in the image, never the computer's own
-//               storage, which is ドライブ: "ドライブの空きがありません")
+//               storage, which is ドライブ: "ドライブの空きが足りません")
 //   disk set    ディスクセット ("the set": セット)
 //   track       トラック        sector     セクター
 //   record      レコード: one stored copy of a sector in a track (its
