@@ -60,17 +60,17 @@ declare -A medians
 interleave() {
   local folder=$1
   shift
-  local spec name
-  for spec in "$@"; do : >"$folder/times-${spec%%=*}"; done
+  local entry name
+  for entry in "$@"; do : >"$folder/times-${entry%%=*}"; done
   for _ in $(seq "$runs"); do
-    for spec in "$@"; do
-      name=${spec%%=*}
+    for entry in "$@"; do
+      name=${entry%%=*}
       # shellcheck disable=SC2086
-      timed "$folder" ${spec#*=} >>"$folder/times-$name"
+      timed "$folder" ${entry#*=} >>"$folder/times-$name"
     done
   done
-  for spec in "$@"; do
-    name=${spec%%=*}
+  for entry in "$@"; do
+    name=${entry%%=*}
     medians[$name]=$(median <"$folder/times-$name")
   done
 }
