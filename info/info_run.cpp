@@ -81,7 +81,7 @@ int RunInfo(int argc, char** argv) {
   }
   // "--" ends the options: d88info -- -x reads the file named -x.
   const bool ended = argc == 3 && std::strcmp(argv[1], "--") == 0;
-  if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0') {
+  if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0' && std::strcmp(argv[1], "--") != 0) {
     const frame::RunFrame plain{ProgramName, "", {}, stdout, stderr, &d88os::SystemOutputFiles(), TheVoice()};
     frame::Say(plain, frame::Message::UnknownOption, {{"option", argv[1]}});
     SayUsage(stderr);

@@ -32,7 +32,6 @@ struct ReportPlace {
   frame::Message message = frame::Message::RPlaceFirstLine;  // one of the RPlace... messages
   std::int32_t disk = 0;
   std::int32_t track = 0;
-  friend bool operator==(const ReportPlace&, const ReportPlace&) = default;
 };
 
 class ReportPrinter {

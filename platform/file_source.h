@@ -20,44 +20,35 @@ namespace d88 {
 // A file opened by path, read as raw bytes by absolute position.
 class FileSource final : public ByteSource {
  public:
-  // Opens `path`, closing any file opened before, and reads its status once:
-  // its identity, size and modification time. False, with the reason, when
-  // it cannot be opened or its status cannot be read (nothing is open then),
-  // and at once, without blocking, when it is not a file that can be read by
+  // Opens `path`, closing any file opened before, with its status read on
+  // the way: its identity, size and modification time. False, with the
+  // reason, when it cannot be opened or its status cannot be read, and at
+  // once, without blocking, when it is not a file that can be read by
   // position (a directory, a pipe, a terminal). The file is read only within
   // the size it had then: a file that grows while it is read adds nothing,
   // and one whose size says 0 (/proc) gives nothing.
-  [[nodiscard]] bool Open(const char* path, std::error_code& error) {
-    if (!file.Open(path, error)) return false;
-    opened = file.Status(error);
-    if (error) {
-      file.Close();
-      opened = {};
-      return false;
-    }
-    return true;
-  }
+  [[nodiscard]] bool Open(const char* path, std::error_code& error) { return file.Open(path, error); }
   void Close() { file.Close(); }
   bool IsOpen() const { return file.IsOpen(); }
 
   std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) override {
-    if (position >= opened.size) return 0;
-    const auto within = static_cast<std::size_t>(std::min<std::uint64_t>(destination.size(), opened.size - position));
+    const std::uint64_t size = OpenedSize();
+    if (position >= size) return 0;
+    const auto within = static_cast<std::size_t>(std::min<std::uint64_t>(destination.size(), size - position));
     return file.ReadAt(position, destination.first(within), error);
   }
 
   // The status the file had when it was opened: what a writer compares an
   // output's name with, so that it never writes over its input.
-  const d88os::EntryStatus& OpenedStatus() const { return opened; }
+  const d88os::EntryStatus& OpenedStatus() const { return file.OpenedStatus(); }
   // Its length in bytes then: all of it that is read.
-  std::uint64_t OpenedSize() const { return opened.size; }
+  std::uint64_t OpenedSize() const { return file.OpenedStatus().size; }
   // Its status now, to tell whether it changed while it was read. An error
   // when the system cannot say it.
   d88os::EntryStatus Status(std::error_code& error) const { return file.Status(error); }
 
  private:
   d88os::ReadOnlyFile file;
-  d88os::EntryStatus opened;
 };
 
 // Opens the image file at `path` as `file` and builds `image`'s directory

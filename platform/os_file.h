@@ -116,9 +116,16 @@ class ReadOnlyFile {
   // cannot, and at once, without waiting for a writer, when `path` is not
   // a file that can be read by position: a directory (is_a_directory), a pipe
   // (FileError::Pipe), a terminal, a socket or any other character device
-  // (FileError::NotRegularFile). A block device is read like a file.
+  // (FileError::NotRegularFile). A block device is read like a file. The
+  // file's status is read once on the way (OpenedStatus); a status that
+  // cannot be read fails the open, with its reason.
   [[nodiscard]] bool Open(const char* path, std::error_code& error);
-  void Close() { file.Close(); }
+  // The status the file had when it was opened: identity, size, modification time.
+  const EntryStatus& OpenedStatus() const { return opened; }
+  void Close() {
+    file.Close();
+    opened = {};
+  }
   bool IsOpen() const { return file.IsOpen(); }
 
   // Reads up to destination.size() bytes at `position`. Returns how many
@@ -132,6 +139,7 @@ class ReadOnlyFile {
 
  private:
   FileHandle file;
+  EntryStatus opened;
 };
 
 // 64 bits from the system's source of random numbers (getrandom, or

@@ -105,6 +105,7 @@ bool OpenInto(FileHandle& file, const char* name, int flags, std::error_code& er
 }  // namespace
 
 bool ReadOnlyFile::Open(const char* path, std::error_code& error) {
+  opened = {};
   // Without O_NONBLOCK, a FIFO would wait in open() for a writer that may never come.
   if (!OpenInto(file, path, O_RDONLY | O_NONBLOCK, error)) {
     // A socket cannot be opened at all (ENXIO), which says nothing of what it is.
@@ -119,7 +120,10 @@ bool ReadOnlyFile::Open(const char* path, std::error_code& error) {
     error = LastError();
   } else if (S_ISREG(status.st_mode) || S_ISBLK(status.st_mode)) {
     const int flags = ::fcntl(file.Native(), F_GETFL);
-    if (flags != -1 && ::fcntl(file.Native(), F_SETFL, flags & ~O_NONBLOCK) == 0) return true;
+    if (flags != -1 && ::fcntl(file.Native(), F_SETFL, flags & ~O_NONBLOCK) == 0) {
+      opened = StatusFrom(status);
+      return true;
+    }
     error = LastError();
   } else if (S_ISDIR(status.st_mode)) {
     error = std::make_error_code(std::errc::is_a_directory);

@@ -100,6 +100,7 @@ bool OpenInto(FileHandle& file, const char* name, DWORD access, DWORD share, DWO
 }  // namespace
 
 bool ReadOnlyFile::Open(const char* path, std::error_code& error) {
+  opened = {};
   if (!OpenInto(file, path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
                 error)) {
     // A folder does not open as a file; say what it is.
@@ -111,7 +112,9 @@ bool ReadOnlyFile::Open(const char* path, std::error_code& error) {
   }
   switch (::GetFileType(file.Native())) {
     case FILE_TYPE_DISK:
-      return true;
+      if (StatusFrom(file.Native(), opened)) return true;
+      error = LastError();
+      break;
     case FILE_TYPE_PIPE:
       error = FileError::Pipe;
       break;

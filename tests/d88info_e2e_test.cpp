@@ -249,6 +249,9 @@ TEST_F(D88infoTest, UsageAndOpenFailures) {
   EXPECT_EQ(unknown.status, 1);
   EXPECT_EQ(unknown.out, "");
   EXPECT_EQ(unknown.err, "d88info: unknown option -x\n" + help.out);
+  const auto endOnly = Run({"--"});
+  EXPECT_EQ(endOnly.status, 1);
+  EXPECT_EQ(endOnly.err, help.out) << "the end of the options, and no image";
   d88test::WriteFile(dir / "-x", d88test::BuildDisk(d88test::BootOnlyDisk('3')));
   d88test::ProcessOptions there;
   there.workingDirectory = dir.path();
