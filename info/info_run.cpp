@@ -80,19 +80,20 @@ int RunInfo(int argc, char** argv) {
     return ExitSuccess;
   }
   // "--" ends the options: d88info -- -x reads the file named -x.
-  const bool ended = argc == 3 && std::strcmp(argv[1], "--") == 0;
-  if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0' && std::strcmp(argv[1], "--") != 0) {
+  const bool ended = argc >= 2 && std::strcmp(argv[1], "--") == 0;
+  const int images = argc - 1 - (ended ? 1 : 0);
+  if (!ended && argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0') {
     const frame::RunFrame plain{ProgramName, "", {}, stdout, stderr, &d88os::SystemOutputFiles(), TheVoice()};
     frame::Say(plain, frame::Message::UnknownOption, {{"option", argv[1]}});
     SayUsage(stderr);
     return ExitFailure;
   }
-  if (argc != 2 && !ended) {
+  if (images != 1) {
     SayUsage(stderr);
     return ExitFailure;
   }
   frame::RunTally tally;
-  return ReportOne(argv[ended ? 2 : 1], nullptr, tally);
+  return ReportOne(argv[argc - 1], nullptr, tally);
 }
 
 int RunInfoFromExplorer(int argc, char** argv) {
