@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "frame/explorer_run.h"
 #include "frame/messages.h"
@@ -22,15 +23,19 @@ struct OutOfMemoryNotice {
 };
 
 // Says `notice`, or, when memory ran out before it was made, the program's
-// name and the English words, which need nothing made.
+// name and the catalogue's English words as they stand, which need nothing
+// made.
 int SayOutOfMemory(const Program& program, const OutOfMemoryNotice* notice, bool fromExplorer) {
   d88os::RemoveTemporaryInProgress();
   d88os::FlushText(stdout);
   if (notice != nullptr) {
     d88os::WriteText(stderr, notice->line);
   } else {
+    constexpr std::string_view Program = "{program}";
+    const std::string_view words = Catalogue()[static_cast<std::size_t>(Message::OutOfMemory)].english;
     d88os::WriteText(stderr, program.name);
-    d88os::WriteText(stderr, ": out of memory\n");
+    d88os::WriteText(stderr, words.substr(words.starts_with(Program) ? Program.size() : 0));
+    d88os::WriteText(stderr, "\n");
   }
   d88os::FlushText(stderr);
   if (fromExplorer && notice != nullptr) {
