@@ -12,6 +12,12 @@ void SetLe32At(Bytes& out, std::size_t offset, std::uint32_t value) {
   for (std::size_t k = 0; k < 4; ++k) out[offset + k] = static_cast<std::uint8_t>(value >> (8 * k));
 }
 
+// A count or size as its 16-bit field holds it.
+std::uint16_t Field16(std::size_t value, const char* what) {
+  if (value > 0xFFFF) throw Unwritable(std::string("more ") + what + " than 16 bits hold");
+  return static_cast<std::uint16_t>(value);
+}
+
 void AppendRecord(Bytes& out, const Record& record, std::size_t recordsInTrack) {
   const std::size_t start = out.size();
   out.resize(start + SectorHeaderSize, 0);
@@ -19,13 +25,14 @@ void AppendRecord(Bytes& out, const Record& record, std::size_t recordsInTrack) 
   out[start + SectorIdOffsetH] = record.h;
   out[start + SectorIdOffsetR] = record.r;
   out[start + SectorIdOffsetN] = record.n;
-  const std::uint16_t count = record.sectorCount.value_or(static_cast<std::uint16_t>(recordsInTrack));
+  const std::uint16_t count = record.sectorCount ? *record.sectorCount : Field16(recordsInTrack, "records in a track");
   out[start + SectorCountOffset] = static_cast<std::uint8_t>(count);
   out[start + SectorCountOffset + 1] = static_cast<std::uint8_t>(count >> 8);
   out[start + SectorDensityOffset] = record.density;
   out[start + SectorDeletedOffset] = record.deleted;
   out[start + SectorStatusOffset] = record.status;
-  const std::uint16_t size = record.dataSize.value_or(static_cast<std::uint16_t>(record.data.size()));
+  const std::uint16_t size =
+      record.dataSize ? *record.dataSize : Field16(record.data.size(), "bytes of a record's data");
   out[start + DataSizeOffset] = static_cast<std::uint8_t>(size);
   out[start + DataSizeOffset + 1] = static_cast<std::uint8_t>(size >> 8);
   out.insert(out.end(), record.data.begin(), record.data.end());
@@ -39,9 +46,15 @@ Bytes BuildDisk(const Disk& disk) {
   std::copy_n(disk.name.begin(), std::min(disk.name.size(), DiskNameSize), out.begin());
   out[WriteProtectOffset] = disk.writeProtect;
   out[MediaTypeOffset] = disk.mediaType;
+  constexpr std::size_t Limit = std::size_t{1} << 31;
   for (const auto& [index, track] : disk.tracks) {
-    if (index >= 0 && index < slots) SetLe32At(out, TrackEntryOffset(index), static_cast<std::uint32_t>(out.size()));
-    for (const Record& record : track) AppendRecord(out, record, track.size());
+    if (track.empty()) continue;  // entry 0: no track
+    if (index < 0 || index >= slots) throw Unwritable("a track whose index has no slot in the table");
+    SetLe32At(out, TrackEntryOffset(index), static_cast<std::uint32_t>(out.size()));
+    for (const Record& record : track) {
+      AppendRecord(out, record, track.size());
+      if (!disk.size && out.size() >= Limit) throw Unwritable("a disk of 2^31 bytes or more");
+    }
   }
   for (const auto& [index, entry] : disk.trackOffsetEntries) {
     if (index >= 0 && TrackEntryOffset(index) + TrackEntrySize <= out.size()) {

@@ -11,7 +11,11 @@
 // interprets can also be set to a lie (a record's sectorCount or dataSize, a
 // disk's size, any table entry, a shorter table), which is how the tests make
 // damaged images in code instead of checking them in; d88mend writes only
-// true ones. The writer prints nothing and touches no file.
+// true ones. What the writer cannot write truly it refuses (Unwritable): a
+// count or a size that its 16 bits do not hold, a track with records whose
+// index has no slot in the table, a disk of 2^31 bytes or more; those are
+// never cut to fit. A track with no records has entry 0. The writer prints
+// nothing and touches no file.
 #ifndef D88_D88_WRITER_H
 #define D88_D88_WRITER_H
 
@@ -19,6 +23,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -57,6 +62,14 @@ struct Disk {
   int tableEntries = TrackCount;
 };
 
+// What a disk asks that the format cannot hold, where a field is left to
+// the writer (a lie set on purpose is written as it is).
+class Unwritable : public std::length_error {
+ public:
+  using std::length_error::length_error;
+};
+
+// The disk's bytes; throws Unwritable.
 Bytes BuildDisk(const Disk& disk);
 Bytes BuildImage(std::span<const Disk> disks);
 

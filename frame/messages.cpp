@@ -421,8 +421,13 @@ constexpr MessageText Texts[] = {
     {M::MendSectorLine, "  track {track}, {id}: {what}", "  トラック {track}、{id}: {what}"},
     {M::MendMended, "mended from {from}; marked in {marked}",
      "{from} から修復しました。読み取りエラーの記録: {marked}"},
-    {M::MendMarkedIn, "{read} ({damage}, {status})", "{read} ({damage}、{status})"},
-    {M::MendMarkedShort, "{read} (short: {got} of {size} bytes)", "{read} (短すぎます: {size} バイト中 {got} バイト)"},
+    {M::MendMarkedIn, "{read} ({mark})", "{read} ({mark})"},
+    {M::MendMarkDamage, "{damage}, {status}", "{damage}、{status}"},
+    {M::MendMarkShort, "short: {got} of {size} bytes", "データが短すぎます: {size} バイトのうち {got} バイト"},
+    {M::MendMarkLong, "too long: {got} bytes for a sector of {size}",
+     "データが長すぎます: {size} バイトのセクターに {got} バイト"},
+    {M::MendMarkNoSize, "size code {code}, which names no size, and {got} bytes",
+     "サイズコード {code} はどのサイズも表しません。データは {got} バイト"},
     {M::MendMajority, "the unmarked copies differ: {agree} of {count} agree, taken from {from}; other data in {others}",
      "読み取りエラーのない記録どうしが違います: {count} 個中 {agree} 個が一致し、{from} から取りました。違うデータ: "
      "{others}"},
@@ -432,11 +437,11 @@ constexpr MessageText Texts[] = {
      "から取りました。違うデータ: "
      "{others}"},
     {M::MendByteMajority,
-     "marked in every read: each byte by the majority of {count} copies, still marked ({damage}, {status})",
-     "どの記録も読み取りエラーです: {count} 個の記録からバイトごとに多数決で決めました。読み取りエラーのままです "
-     "({damage}、{status})"},
-    {M::MendStillMarked, "marked in every read: taken from {from}, still marked ({damage}, {status})",
-     "どの記録も読み取りエラーです: {from} から取りました。読み取りエラーのままです ({damage}、{status})"},
+     "marked in every read: each byte by the majority of {count} whole copies, still marked ({mark})",
+     "どのレコードも読み取りエラーです。データが揃った {count} 個のレコードから、バイトごとに多数決で決めました。"
+     "読み取りエラーのままです ({mark})"},
+    {M::MendStillMarked, "marked in every read: taken from {from} as it is, still marked ({mark})",
+     "どのレコードも読み取りエラーです。{from} のレコードをそのまま使いました。読み取りエラーのままです ({mark})"},
     {M::MendStatusDiffers, "the unmarked copies differ in their status: {status} kept, as most have it",
      "読み取りエラーのない記録どうしで状態が違います: 多いほうの {status} にしました"},
     {M::MendMissing, "missing in {missing}", "{missing} にはありません"},

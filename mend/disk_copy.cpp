@@ -63,6 +63,13 @@ bool ReadDiskCopy(D88Image& image, std::int32_t index, std::uint64_t fileLength,
     if (!Taken(image, track)) continue;
     const d88::RoomRecords records = InRoom(image, track, fileLength);
     if (records.inRoom.empty()) continue;
+    if (const D88Image::SectorRecord& only = records.inRoom.front();
+        records.inRoom.size() == 1 && only.sectorCount == 0 && only.dataSize == 0) {
+      d88::Record blank = RecordOf(image, only);
+      blank.sectorCount = 0;
+      copy.unformatted.emplace(track, std::move(blank));
+      continue;
+    }
     d88::Track& into = copy.tracks[track];
     for (const D88Image::SectorRecord& found : records.inRoom) into.push_back(RecordOf(image, found));
   }
@@ -73,6 +80,8 @@ bool IsADisk(D88Image& image, std::int32_t index) {
   const auto offsets = image.DiskOffsets();
   if (std::find(offsets.begin(), offsets.begin() + index, offsets[index]) != offsets.begin() + index) return false;
   if (!Select(image, index)) return false;
+  // A blank disk (no track, a header of its own size) is a disk of the dump.
+  if (image.DiskSize() >= static_cast<std::int32_t>(d88::DiskHeaderSize)) return true;
   for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
     if (Taken(image, track)) return true;
   }

@@ -21,6 +21,10 @@ struct DiskCopy {
   std::uint8_t mediaType = 0;
   std::uint8_t writeProtect = 0;
   std::map<int, d88::Track> tracks;  // by track index; records in walk order
+  // Tracks a tool stored as unformatted: one record that counts no sectors
+  // and holds no data (its count of 0 kept), by track index. They hold no
+  // sector, and are not in `tracks`.
+  std::map<int, d88::Record> unformatted;
 };
 
 // Reads disk `index` of `image`, whose file holds `fileLength` bytes. False
@@ -35,7 +39,8 @@ bool IsMarked(const d88::Record& record);
 
 // Whether disk `index` is a disk of a dump at all: not a disk the directory
 // lists again where an earlier one starts (a size of 0), and with a track
-// that is read (not the zeros of padding after the last disk).
+// that is read or a size that holds its header (a blank disk), not the zeros
+// of padding after the last disk.
 bool IsADisk(d88::D88Image& image, std::int32_t index);
 
 // The disk of the set that disk `index` is, by any copy of its boot sector

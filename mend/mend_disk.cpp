@@ -1,6 +1,9 @@
 #include "mend/mend_disk.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
+#include <list>
 #include <map>
 
 #include "d88/track_room.h"
@@ -12,6 +15,74 @@ namespace {
 using Id = std::array<std::uint8_t, 4>;
 
 Id IdOf(const d88::Record& record) { return {record.c, record.h, record.r, record.n}; }
+
+// A sector of a track: its ID, and which of the sectors that share that ID.
+struct Key {
+  Id id;
+  int occurrence = 0;
+  auto operator<=>(const Key&) const = default;
+};
+
+// The copies of one track in every read, as sectors.
+struct TrackCopies {
+  std::list<Key> order;  // the sectors in the order the reads agree on
+  std::map<Key, std::vector<SectorCopy>> copies;
+};
+
+// An ID that every read of the track holds the same number of times, more
+// than once, is that many sectors (a protected track with one ID twice); an
+// ID held a different number of times is one sector read several times (a
+// weak sector a tool stored again).
+std::map<Id, bool> SeveralSectors(std::span<const d88::Track* const> held) {
+  std::map<Id, std::vector<int>> times;
+  int holding = 0;
+  for (const d88::Track* track : held) {
+    if (track == nullptr) continue;
+    for (const d88::Record& record : *track) {
+      std::vector<int>& of = times[IdOf(record)];
+      of.resize(static_cast<std::size_t>(holding) + 1, 0);
+      ++of.back();
+    }
+    ++holding;
+  }
+  std::map<Id, bool> several;
+  for (auto& [id, counts] : times) {
+    counts.resize(static_cast<std::size_t>(holding), 0);
+    several[id] = counts.front() > 1 &&
+                  std::all_of(counts.begin(), counts.end(), [&](int count) { return count == counts.front(); });
+  }
+  return several;
+}
+
+// Every read's sectors of one track, ordered as a merge of the reads' own
+// orders: a sector missing in a read goes where the reads that have it put
+// it, after the sector that comes before it there; where the orders
+// conflict, the earlier read's stands.
+TrackCopies CopiesOf(std::span<const d88::Track* const> held) {
+  const std::map<Id, bool> several = SeveralSectors(held);
+  TrackCopies track;
+  std::map<Key, std::list<Key>::iterator> placed;
+  for (std::size_t read = 0; read < held.size(); ++read) {
+    if (held[read] == nullptr) continue;
+    std::map<Id, int> seen;
+    auto after = track.order.end();  // the last sector of this read placed; end() for none yet
+    for (const d88::Record& record : *held[read]) {
+      const Id id = IdOf(record);
+      const int occurrence = seen[id]++;
+      const Key key{id, several.at(id) ? occurrence : 0};
+      track.copies[key].push_back({static_cast<int>(read), &record});
+      const auto known = placed.find(key);
+      if (known != placed.end()) {
+        after = known->second;
+        continue;
+      }
+      const auto at = track.order.insert(after == track.order.end() ? track.order.begin() : std::next(after), key);
+      placed.emplace(key, at);
+      after = at;
+    }
+  }
+  return track;
+}
 
 }  // namespace
 
@@ -25,28 +96,30 @@ MendedDisk MendDisk(std::span<const DiskCopy> reads) {
   const int count = static_cast<int>(reads.size());
 
   for (int track = 0; track < d88::TrackCount; ++track) {
-    // The IDs in the order they first come, and every copy of each.
-    std::vector<Id> order;
-    std::map<Id, std::vector<SectorCopy>> copies;
-    for (int read = 0; read < count; ++read) {
-      const auto found = reads[static_cast<std::size_t>(read)].tracks.find(track);
-      if (found == reads[static_cast<std::size_t>(read)].tracks.end()) continue;
-      for (const d88::Record& record : found->second) {
-        std::vector<SectorCopy>& of = copies[IdOf(record)];
-        if (of.empty()) order.push_back(IdOf(record));
-        // A read's own copies of an ID count as reads of it too (a weak sector stored again).
-        of.push_back({read, &record});
+    std::vector<const d88::Track*> held(reads.size(), nullptr);
+    const d88::Record* unformatted = nullptr;
+    for (std::size_t read = 0; read < reads.size(); ++read) {
+      if (const auto found = reads[read].tracks.find(track); found != reads[read].tracks.end()) {
+        held[read] = &found->second;
+      } else if (const auto blank = reads[read].unformatted.find(track);
+                 blank != reads[read].unformatted.end() && unformatted == nullptr) {
+        unformatted = &blank->second;
       }
     }
-    if (order.empty()) continue;
-    // No more than a walk takes: the mended image reads in linear time.
-    if (order.size() > static_cast<std::size_t>(d88::MaxWalked)) order.resize(static_cast<std::size_t>(d88::MaxWalked));
+    const TrackCopies copies = CopiesOf(held);
+    if (copies.order.empty()) {
+      // Unformatted in every read that holds the track: so it stays.
+      if (unformatted != nullptr) mended.disk.tracks[track] = {*unformatted};
+      continue;
+    }
     d88::Track& out = mended.disk.tracks[track];
-    for (const Id& id : order) {
-      ChosenSector chosen = ChooseSector(copies[id], count);
+    for (const Key& key : copies.order) {
+      // No more than a walk takes: the mended image reads in linear time.
+      if (out.size() == static_cast<std::size_t>(d88::MaxWalked)) break;
+      ChosenSector chosen = ChooseSector(copies.copies.at(key), count);
       ++mended.sectors;
       if (chosen.from >= 0) ++mended.takenFrom[static_cast<std::size_t>(chosen.from)];
-      if (chosen.choice == Choice::ByteMajority || chosen.choice == Choice::StillMarked) ++mended.stillMarked;
+      if (IsMarked(chosen.record)) ++mended.stillMarked;
       out.push_back(chosen.record);  // no count or size of its own: the writer sets them true
       if (chosen.choice != Choice::Unanimous || !chosen.missing.empty()) {
         mended.notes.push_back({track, std::move(chosen)});

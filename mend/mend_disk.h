@@ -1,7 +1,13 @@
 // One disk mended from its reads: every track of any read, each sector once,
-// in the order the first read that has it holds its records (then those only
-// in later reads), chosen as sector_choice.h says, with what was chosen and
-// why for each sector whose choice was not unanimous.
+// chosen as sector_choice.h says, with what was chosen and why for each
+// sector whose choice was not unanimous or which is still marked.
+//
+// A track's sectors stand in the order the reads agree on (a merge of their
+// orders, the earlier read's where they conflict). An ID every read of the
+// track holds the same number of times, more than once, is that many sectors,
+// mended copy by copy; an ID held a different number of times is one sector
+// read several times. A track a read stores as unformatted adds no sector
+// where another read holds sectors of it.
 #ifndef D88CUT_MEND_MEND_DISK_H
 #define D88CUT_MEND_MEND_DISK_H
 
@@ -25,7 +31,7 @@ struct MendedDisk {
   d88::Disk disk;              // header fields from the first read
   std::vector<int> takenFrom;  // per read: the sectors taken from its copies
   int sectors = 0;
-  int stillMarked = 0;
+  int stillMarked = 0;            // the records written marked (IsMarked), each in `notes`
   std::vector<SectorNote> notes;  // in track order, then record order
 };
 

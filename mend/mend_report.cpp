@@ -43,16 +43,23 @@ std::string Join(const Speaker& say, const std::vector<std::string>& items) {
   return text;
 }
 
+// How a record is marked: "a data CRC error, 0xB0", "short: 100 of 256 bytes".
+std::string MarkOf(const Speaker& say, const d88::Record& record) {
+  if (d88::IsDamaged(record.status)) {
+    return say(Message::MendMarkDamage, {Composed("damage", say(frame::DamageMessage(record.status))),
+                                         {"status", frame::HexByte(record.status)}});
+  }
+  const std::string got = std::to_string(record.data.size());
+  if (record.n > d88::MaxSizeCode)
+    return say(Message::MendMarkNoSize, {{"code", std::to_string(record.n)}, {"got", got}});
+  const std::int64_t nominal = d88::NominalSectorSize(record.n);
+  return say(static_cast<std::int64_t>(record.data.size()) < nominal ? Message::MendMarkShort : Message::MendMarkLong,
+             {{"got", got}, {"size", std::to_string(nominal)}});
+}
+
 // What the dump says of a marked copy: "a.d88 (disk 0) (a data CRC error, 0xB0)".
 std::string MarkedCopy(const Speaker& say, const std::string& read, const d88::Record& record) {
-  if (d88::IsDamaged(record.status)) {
-    return say(Message::MendMarkedIn, {{"read", read},
-                                       Composed("damage", say(frame::DamageMessage(record.status))),
-                                       {"status", frame::HexByte(record.status)}});
-  }
-  const std::int64_t nominal = record.n <= d88::MaxSizeCode ? d88::NominalSectorSize(record.n) : 0;
-  return say(Message::MendMarkedShort,
-             {{"read", read}, {"got", std::to_string(record.data.size())}, {"size", std::to_string(nominal)}});
+  return say(Message::MendMarkedIn, {{"read", read}, Composed("mark", MarkOf(say, record))});
 }
 
 // The line of a sector whose choice was not unanimous.
@@ -65,7 +72,7 @@ std::string NoteLine(const Speaker& say, std::span<const std::string> dumps, con
     for (const int index : indices) names.push_back(read(index));
     return Join(say, names);
   };
-  const frame::Argument damage = Composed("damage", say(frame::DamageMessage(chosen.record.status)));
+  const frame::Argument mark = Composed("mark", MarkOf(say, chosen.record));
   const frame::Argument status{"status", frame::HexByte(chosen.record.status)};
   std::string what;
   switch (chosen.choice) {
@@ -92,10 +99,10 @@ std::string NoteLine(const Speaker& say, std::span<const std::string> dumps, con
       what = say(Message::MendConflict, {Composed("from", read(chosen.from)), Composed("others", reads(chosen.other))});
       break;
     case Choice::ByteMajority:
-      what = say(Message::MendByteMajority, {{"count", std::to_string(chosen.copies)}, damage, status});
+      what = say(Message::MendByteMajority, {{"count", std::to_string(chosen.copies)}, mark});
       break;
     case Choice::StillMarked:
-      what = say(Message::MendStillMarked, {Composed("from", read(chosen.from)), damage, status});
+      what = say(Message::MendStillMarked, {Composed("from", read(chosen.from)), mark});
       break;
   }
   if (!chosen.missing.empty()) {

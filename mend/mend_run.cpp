@@ -136,8 +136,14 @@ class MendedImage final : public frame::OutputContent {
       for (const std::string& line : DiskLines(TheVoice(), k, plan, disk.mended, paths)) {
         d88os::WriteText(stdout, line + "\n");
       }
-      const d88::Bytes bytes = d88::BuildDisk(disk.mended.disk);
-      if (!WithinTheRange(start, bytes.size())) {
+      d88::Bytes bytes;
+      try {
+        bytes = d88::BuildDisk(disk.mended.disk);
+      } catch (const d88::Unwritable&) {
+        // Its counts and sizes come from 16-bit fields and a bounded walk:
+        // only its size can be past what the format holds.
+      }
+      if (bytes.empty() || !WithinTheRange(start, bytes.size())) {
         frame::Say(Plain(), Message::MendPastTheRange, {{"disk", std::to_string(k)}});
         return false;
       }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 
 #include "d88/d88_format.h"
 #include "mend/disk_copy.h"
@@ -19,42 +18,37 @@ void AddOnce(std::vector<int>& reads, int read) {
   if (std::find(reads.begin(), reads.end(), read) == reads.end()) reads.push_back(read);
 }
 
-// The status most of `unmarked` have; ties go to `chosen`'s.
-std::uint8_t UsualStatus(std::span<const SectorCopy> unmarked, std::uint8_t chosen) {
-  std::map<std::uint8_t, int> counts;
-  for (const SectorCopy& copy : unmarked) ++counts[copy.record->status];
+// The status most of `copies` have; on a tie `chosen`'s when it is among
+// the most, else that of the earliest copy that is.
+std::uint8_t UsualStatus(std::span<const SectorCopy> copies, std::uint8_t chosen) {
+  const auto holding = [&](std::uint8_t status) {
+    return std::count_if(copies.begin(), copies.end(),
+                         [&](const SectorCopy& copy) { return copy.record->status == status; });
+  };
   std::uint8_t best = chosen;
-  for (const auto& [status, count] : counts) {
-    if (count > counts[best]) best = status;
+  for (const SectorCopy& copy : copies) {
+    if (holding(copy.record->status) > holding(best)) best = copy.record->status;
   }
   return best;
 }
 
-// Each byte by the majority of the copies that hold it, the first copy's
-// where there is none; the data size most copies have, the first's on a tie.
+// Each byte by the majority of `copies` (all of one size), the first copy's
+// where there is none.
 d88::Bytes ByteMajority(std::span<const SectorCopy> copies) {
-  std::map<std::size_t, int> sizes;
-  for (const SectorCopy& copy : copies) ++sizes[copy.record->data.size()];
-  std::size_t size = copies.front().record->data.size();
-  for (const auto& [candidate, count] : sizes) {
-    if (count > sizes[size]) size = candidate;
-  }
+  const std::size_t size = copies.front().record->data.size();
   d88::Bytes data(size);
   for (std::size_t at = 0; at < size; ++at) {
     std::array<int, 256> votes{};
-    int holders = 0;
-    for (const SectorCopy& copy : copies) {
-      if (at < copy.record->data.size()) {
-        ++votes[copy.record->data[at]];
-        ++holders;
-      }
-    }
+    for (const SectorCopy& copy : copies) ++votes[copy.record->data[at]];
     const auto best = std::max_element(votes.begin(), votes.end());
-    const bool majority = *best * 2 > holders;
-    const d88::Bytes& first = copies.front().record->data;
-    data[at] = majority ? static_cast<std::uint8_t>(best - votes.begin()) : at < first.size() ? first[at] : 0;
+    const bool majority = *best * 2 > static_cast<int>(copies.size());
+    data[at] = majority ? static_cast<std::uint8_t>(best - votes.begin()) : copies.front().record->data[at];
   }
   return data;
+}
+
+bool HasFullSize(const d88::Record& record) {
+  return d88::HasNominalSize(record.n, static_cast<std::int64_t>(record.data.size()));
 }
 
 }  // namespace
@@ -73,25 +67,34 @@ ChosenSector ChooseSector(std::span<const SectorCopy> copies, int reads) {
                   [&](const SectorCopy& copy) { return SameContent(*copy.record, *first.record); })) {
     chosen.record = *first.record;
     chosen.from = first.read;
+    // Alike and marked (a protected sector every read stores off-size, or the
+    // one read of it): still marked, and said.
+    if (IsMarked(*first.record)) chosen.choice = Choice::StillMarked;
     return chosen;
   }
 
   std::vector<SectorCopy> unmarked;
+  std::vector<SectorCopy> full;  // marked by their status only
   for (const SectorCopy& copy : copies) {
     if (IsMarked(*copy.record)) {
       chosen.marked.push_back(copy.record);
       chosen.markedIn.push_back(copy.read);
+      if (HasFullSize(*copy.record)) full.push_back(copy);
     } else {
       unmarked.push_back(copy);
     }
   }
   if (unmarked.empty()) {
+    // No read was sound: the output holds what a read stored, never a size or
+    // a status that no read gave it.
     chosen.marked.clear();
     chosen.markedIn.clear();
-    if (copies.size() >= 3) {
-      chosen.record = *first.record;
-      chosen.record.data = ByteMajority(copies);
+    if (full.size() >= 3) {
+      chosen.record = *full.front().record;
+      chosen.record.data = ByteMajority(full);
+      chosen.record.status = UsualStatus(full, full.front().record->status);
       chosen.choice = Choice::ByteMajority;
+      chosen.copies = static_cast<int>(full.size());
       return chosen;
     }
     chosen.record = *first.record;

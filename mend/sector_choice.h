@@ -1,15 +1,19 @@
 // Which copy of a sector the mended image holds.
 //
-// Every copy of one ID on one track is a read of that sector: from every
-// read of the disk, a weak sector stored several times in one read included.
-// A copy the dump does not mark (IsMarked) wins over a marked one. Deleted
-// data is the sector's nature, not damage: the mended sector keeps the status
-// most unmarked copies have. Where unmarked copies differ, the majority of
-// them wins where there is one, else the first read's; where every copy is
-// marked, three or more give each byte by majority (still marked), fewer
-// the first read's copy. A sector missing in some read is taken from those
-// that have it. Each choice that is not unanimous says so (Choice), for the
-// report.
+// Every copy of one sector on one track is a read of it: from every read of
+// the disk, a weak sector stored several times in one read included. A
+// record is written unmarked only when a read was sound: a copy the dump does
+// not mark (IsMarked: a status of an error, or data not of its size) wins
+// over every marked one. Deleted data is the sector's nature, not damage: the
+// mended sector keeps the status most unmarked copies have. Where unmarked
+// copies differ, the majority of them wins where there is one, else the
+// first read's. Where every copy is marked, the output holds a copy as a read
+// stored it, never padded, cut or given a status that no read gave it: three
+// or more copies of the full size give each byte by their majority, with the
+// status most of them have; otherwise the first read's copy is kept as it is
+// (so a sector every read stores off-size stays so). A sector missing in some
+// read is taken from those that have it. Each choice that is not unanimous,
+// and each sector still marked, says so (Choice), for the report.
 #ifndef D88CUT_MEND_SECTOR_CHOICE_H
 #define D88CUT_MEND_SECTOR_CHOICE_H
 
@@ -33,16 +37,16 @@ enum class Choice {
   StatusDiffers,  // the unmarked copies alike but for deleted data
   Majority,       // the unmarked copies differ; most agree
   Conflict,       // the unmarked copies differ, with no majority: the first
-  ByteMajority,   // every copy marked, three or more: each byte by majority
-  StillMarked,    // every copy marked, fewer than three: the first
+  ByteMajority,   // every copy marked, three or more of the full size: each byte by their majority
+  StillMarked,    // every copy marked, otherwise: the first read's, as it is
 };
 
 struct ChosenSector {
   d88::Record record;
   Choice choice = Choice::Unanimous;
-  int from = -1;                           // the read taken; -1 for bytes by majority
-  int agree = 0;                           // Majority: the copies that agree with it
-  int copies = 0;                          // of all copies; Majority and Conflict: of the unmarked ones
+  int from = -1;   // the read taken; -1 for bytes by majority
+  int agree = 0;   // Majority: the copies that agree with it
+  int copies = 0;  // of all copies; Majority, Conflict: of the unmarked ones; ByteMajority: of the full ones
   std::vector<const d88::Record*> marked;  // Mended: the marked copies, with `markedIn` their reads
   std::vector<int> markedIn;
   std::vector<int> other;    // Majority, Conflict: the reads whose copy holds other data

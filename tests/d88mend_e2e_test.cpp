@@ -71,6 +71,7 @@ struct MendRow {
   std::vector<Disk> sound;               // what the mended image must cut as
   std::vector<std::string> lines;        // of standard output, each there once
   std::size_t padding = 0;               // zeros after the first dump's disks
+  bool odd = false;                      // the disks hold a track out of the ordinary, as the dumps do
 };
 
 void PrintTo(const MendRow& row, std::ostream* out) { *out << row.name; }
@@ -165,8 +166,134 @@ std::vector<MendRow> MendRows() {
                     .sound = {first},
                     .lines = {"disk 0, Program Disk: 1440 sectors: 1440 from dumps/a.d88 (disk 0), 0 from dumps/b.d88 "
                               "(disk 0); 1 still marked",
-                              "  track 7, 3/1/5/1: marked in every read: taken from dumps/a.d88 (disk 0), still marked "
-                              "(a data CRC error, 0xB0)"}});
+                              "  track 7, 3/1/5/1: marked in every read: taken from dumps/a.d88 (disk 0) as it is, "
+                              "still marked (a data CRC error, 0xB0)"}});
+  }
+  {
+    // Marked alike in every read: no choice to make, and still counted.
+    const Disk both = Marked(Program(), 7, 5, 0xB0, 0xEE);
+    rows.push_back({.name = "MarkedAlikeInEveryRead",
+                    .dumps = {{both}, {both}},
+                    .sound = {both},
+                    .lines = {"disk 0, Program Disk: 1440 sectors: 1440 from dumps/a.d88 (disk 0), 0 from dumps/b.d88 "
+                              "(disk 0); 1 still marked",
+                              "  track 7, 3/1/5/1: marked in every read: taken from dumps/a.d88 (disk 0) as it is, "
+                              "still marked (a data CRC error, 0xB0)"}});
+  }
+  {
+    // No read sound: a short copy that carries no error and whole copies that
+    // do. Neither is made sound; two whole copies are too few for a vote, so
+    // the first read's copy stays as it was stored, short.
+    Disk shortCopy = Program();
+    shortCopy.tracks[7][4].data.resize(100);
+    rows.push_back({.name = "AShortCopyAndMarkedWholeOnes",
+                    .dumps = {{shortCopy}, {Marked(Program(), 7, 5, 0xB0, 0xCC)}, {Marked(Program(), 7, 5, 0xA0)}},
+                    .sound = {shortCopy},
+                    .lines = {"  track 7, 3/1/5/1: marked in every read: taken from dumps/a.d88 (disk 0) as it is, "
+                              "still marked (short: 100 of 256 bytes)"},
+                    .odd = true});
+    // Three whole marked copies vote byte by byte, with the status most of
+    // them have; the short copy takes no part.
+    Disk voted = Marked(Program(), 7, 5, 0xA0, 0xCC);
+    voted.tracks[7][4].status = 0xB0;
+    Disk odd = Marked(Program(), 7, 5, 0xB0, 0xCC);
+    odd.tracks[7][4].data[7] = 0x00;
+    rows.push_back(
+        {.name = "ThreeWholeMarkedCopiesVote",
+         .dumps = {{shortCopy}, {Marked(Program(), 7, 5, 0xB0, 0xCC)}, {odd}, {Marked(Program(), 7, 5, 0xA0, 0xCC)}},
+         .sound = {voted},
+         .lines = {"  track 7, 3/1/5/1: marked in every read: each byte by the majority of 3 whole copies, "
+                   "still marked (a data CRC error, 0xB0)"}});
+  }
+  {
+    // A protected sector that every read stores off-size stays so.
+    Disk odd = Program();
+    odd.tracks[30][2].data.resize(128);
+    rows.push_back({.name = "OffSizeInEveryRead",
+                    .dumps = {{odd}, {odd}},
+                    .sound = {odd},
+                    .lines = {"  track 30, 15/0/3/1: marked in every read: taken from dumps/a.d88 (disk 0) as it is, "
+                              "still marked (short: 128 of 256 bytes)"},
+                    .odd = true});
+    Disk longer = Program();
+    longer.tracks[30][2].data.resize(512, 0x11);
+    rows.push_back({.name = "TooLongInEveryRead",
+                    .dumps = {{longer}, {longer}},
+                    .sound = {longer},
+                    .lines = {"  track 30, 15/0/3/1: marked in every read: taken from dumps/a.d88 (disk 0) as it is, "
+                              "still marked (too long: 512 bytes for a sector of 256)"},
+                    .odd = true});
+  }
+  {
+    // A disk only one dump holds: its marked sectors are counted and named too.
+    const Disk diskA = Marked(CompleteDisk('2', 2), 12, 4, 0xE0);
+    rows.push_back({.name = "MarkedOnADiskOfOneDump",
+                    .dumps = {{Program(), diskA}, {Program()}},
+                    .sound = {Program(), diskA},
+                    .lines = {"disk 1, Disk A: 1440 sectors, taken as they are from dumps/a.d88 (disk 1), the one "
+                              "read of it; 1 still marked",
+                              "  track 12, 6/0/4/1: marked in every read: taken from dumps/a.d88 (disk 1) as it is, "
+                              "still marked (no address mark, 0xE0)"}});
+  }
+  {
+    // Sectors missing from the first read go where the other read has them.
+    Disk missing = Program();
+    missing.tracks[7].erase(missing.tracks[7].begin() + 4, missing.tracks[7].begin() + 9);
+    missing.tracks[8].erase(missing.tracks[8].begin());
+    rows.push_back({.name = "SectorsMissingFromTheFirstRead",
+                    .dumps = {{missing}, {Program()}},
+                    .sound = {Program()},
+                    .lines = {"  track 7, 3/1/9/1: missing in dumps/a.d88 (disk 0)",
+                              "  track 8, 4/0/1/1: missing in dumps/a.d88 (disk 0)"}});
+  }
+  {
+    // A tool's mark of an unformatted track adds no sector where another read
+    // has the track; where every read has it so, it stays.
+    Disk blank = Program();
+    blank.tracks[40] = {Record{.c = 0, .h = 0, .r = 0, .n = 0, .sectorCount = 0}};
+    rows.push_back({.name = "UnformattedInOneRead",
+                    .dumps = {{blank}, {Program()}},
+                    .sound = {Program()},
+                    .lines = {"disk 0, Program Disk: 1440 sectors: 1422 from dumps/a.d88 (disk 0), 18 from "
+                              "dumps/b.d88 (disk 0)"}});
+    rows.push_back({.name = "UnformattedInEveryRead",
+                    .dumps = {{blank}, {Marked(blank, 9, 3, 0xE0)}},
+                    .sound = {blank},
+                    .lines = {"disk 0, Program Disk: 1422 sectors: 1422 from dumps/a.d88 (disk 0), 0 from dumps/b.d88 "
+                              "(disk 0)"},
+                    .odd = true});
+  }
+  {
+    // A protected track with two distinct sectors of one ID in every read:
+    // two sectors, each mended from its own copies.
+    Disk twice = Program();
+    Record again = twice.tracks[20][4];
+    again.data.assign(256, 0x5A);
+    twice.tracks[20].push_back(again);
+    Disk firstBad = twice;
+    firstBad.tracks[20][4].status = 0xB0;
+    firstBad.tracks[20][4].data.assign(256, 0xEE);
+    Disk secondBad = twice;
+    secondBad.tracks[20][18].status = 0xB0;
+    secondBad.tracks[20][18].data.assign(256, 0xEE);
+    rows.push_back({.name = "OneIdTwiceInEveryRead",
+                    .dumps = {{firstBad}, {secondBad}},
+                    .sound = {twice},
+                    .lines = {"disk 0, Program Disk: 1441 sectors: 1440 from dumps/a.d88 (disk 0), 1 from dumps/b.d88 "
+                              "(disk 0)",
+                              "  track 20, 10/0/5/1: mended from dumps/b.d88 (disk 0); marked in dumps/a.d88 (disk 0) "
+                              "(a data CRC error, 0xB0)",
+                              "  track 20, 10/0/5/1: mended from dumps/a.d88 (disk 0); marked in dumps/b.d88 (disk 0) "
+                              "(a data CRC error, 0xB0)"},
+                    .odd = true});
+  }
+  {
+    // Blank disks stay in their place.
+    const Disk blank{.name = "BLANK"};
+    rows.push_back({.name = "BlankDisksKept",
+                    .dumps = {{blank, Program(), blank}, {blank, Marked(Program(), 9, 3, 0xE0), blank}},
+                    .sound = {blank, Program(), blank},
+                    .lines = {"dumps/out.d88 written: 3 disks"}});
   }
   {
     // One file of the whole set against six files of one disk each, in
@@ -203,6 +330,33 @@ std::vector<MendRow> MendRows() {
   return rows;
 }
 
+// The records of `disks` a dump marks: a status of an error, or data not of
+// the size its code names; a tool's mark of an unformatted track is no sector.
+std::size_t MarkedRecords(const std::vector<Disk>& disks) {
+  std::size_t marked = 0;
+  for (const Disk& disk : disks) {
+    for (const auto& [index, track] : disk.tracks) {
+      for (const Record& record : track) {
+        if (record.sectorCount == 0 && record.data.empty()) continue;
+        const bool wrongSize = record.data.size() != (std::size_t{128} << record.n);
+        if ((record.status != 0x00 && record.status != 0x10) || wrongSize) ++marked;
+      }
+    }
+  }
+  return marked;
+}
+
+// The sum of the disk lines' "N still marked".
+std::size_t StillMarkedCounted(const std::string& out) {
+  std::size_t sum = 0;
+  for (std::size_t at = out.find(" still marked\n"); at != std::string::npos;
+       at = out.find(" still marked\n", at + 1)) {
+    const std::size_t digits = out.rfind(' ', at - 1) + 1;
+    sum += std::stoul(out.substr(digits, at - digits));
+  }
+  return sum;
+}
+
 class MendedDumps : public D88mendTest, public ::testing::WithParamInterface<MendRow> {};
 
 TEST_P(MendedDumps, CutAsASoundDumpWould) {
@@ -227,13 +381,21 @@ TEST_P(MendedDumps, CutAsASoundDumpWould) {
   }
   for (const auto& [path, bytes] : before) EXPECT_EQ(d88test::ReadFile(dir.path() / path), bytes) << "only read";
 
+  // Sector by sector the disks built in: data, status, every ID once, in order.
   const Bytes mended = d88test::ReadFile(dir.path() / "dumps" / "out.d88");
+  EXPECT_TRUE(mended == d88test::BuildImage(row.sound)) << "the image differs from the disks built in";
   EXPECT_EQ(CutFiles(mended, "mended"), CutFiles(d88test::BuildImage(row.sound), "sound"));
+  // Every marked record written is counted and named, and no other.
+  const std::size_t marked = MarkedRecords(row.sound);
+  EXPECT_EQ(StillMarkedCounted(result.out), marked) << result.out;
+  EXPECT_EQ(Count(result.out, ", still marked ("), marked) << result.out;
   const auto report = Run(D88INFO_PATH, {"out.d88"}, dir.path() / "dumps");
   EXPECT_EQ(report.status, 0);
   EXPECT_EQ(d88test::BrokenReportRule(report.out, mended.size()), "");
-  EXPECT_EQ(d88test::StructureRemark(report.out), "");
-  EXPECT_FALSE(MapShowsOdd(report.out)) << report.out;
+  if (!row.odd) {
+    EXPECT_EQ(d88test::StructureRemark(report.out), "");
+    EXPECT_FALSE(MapShowsOdd(report.out)) << report.out;
+  }
   EXPECT_NE(report.out.find("\nthe directory ends after disk " + std::to_string(row.sound.size() - 1) +
                             ": the file ends there\n"),
             std::string::npos);
