@@ -395,11 +395,18 @@ constexpr MessageText Texts[] = {
     {M::MendNeedsTwoDumps, "{program}: give at least two dumps of the same disks",
      "{program}: 同じディスクのダンプを 2 つ以上指定してください"},
     {M::MendNoDisk, "{program}: {image}: no disk to mend in it", "{program}: {image}: 修復するディスクがありません"},
-    {M::MendCannotPair,
-     "{program}: the disks not of the set cannot be paired by their place: {first} holds {firstCount}, {other} holds "
-     "{otherCount}; nothing is written",
-     "{program}: セット以外のディスクを位置で組み合わせられません: {first} には {firstCount} 枚、{other} には "
-     "{otherCount} 枚あります。何も書き出していません"},
+    {M::MendNotAD88, "{program}: {why}; nothing is written", "{program}: {why}。何も書き出していません"},
+    {M::MendOneDump, "{program}: {first} and {other} are one dump, given twice; nothing is written",
+     "{program}: {first} と {other} は同じダンプです。2 回指定されています。何も書き出していません"},
+    {M::MendOutputNoFile, "{program}: the output {image} names no file to write; nothing is written",
+     "{program}: 出力の {image} は、書き出すファイルの名前になっていません。何も書き出していません"},
+    {M::MendNoDiskInCommon,
+     "{program}: these dumps hold no disk in common: no disk of one has the content of a disk of another; nothing is "
+     "written",
+     "{program}: ダンプどうしに共通するディスクがありません (内容が一致するディスクがありません)。何も書き出して"
+     "いません"},
+    {M::MendSameBytes, "{first} and {other} hold the same bytes: two reads that agree in every sector",
+     "{first} と {other} は中身がバイト単位で同じです。すべてのセクターが一致する 2 つの読み取りとして扱います"},
     {M::MendTooManyDisks,
      "{program}: the mended image would hold {count} disks, more than the {max} a D88 image lists; nothing is "
      "written",
@@ -411,7 +418,7 @@ constexpr MessageText Texts[] = {
      "いません"},
     {M::MendRead, "{dump} (disk {disk})", "{dump} (ディスク {disk})"},
     {M::MendDiskOfSet, "{kind}", "{kind}"},
-    {M::MendDiskByPlace, "disk {place} not of the set", "セット以外のディスク {place}"},
+    {M::MendDiskNotOfSet, "not of the set", "セット以外のディスク"},
     {M::MendDiskLine, "disk {disk}, {what}: {count} sectors{sources}",
      "ディスク {disk}、{what}: {count} セクター{sources}"},
     {M::MendFromRead, "{count} from {read}", "{read} から {count}"},

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::vector<d88mend::DumpDisk>> disks;
   for (std::size_t k = 0; k < dumps.size(); ++k) disks.push_back(d88mend::DisksOf(dumps[k], static_cast<int>(k)));
   const d88mend::Pairing pairing = d88mend::PairDisks(disks);
-  if (pairing.mismatch || pairing.disks.empty()) return 0;
+  if (pairing.disks.empty()) return 0;
 
   d88::Bytes image;
   for (const d88mend::DiskToMend& disk : pairing.disks) {

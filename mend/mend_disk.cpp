@@ -5,6 +5,7 @@
 #include <iterator>
 #include <list>
 #include <map>
+#include <tuple>
 
 #include "d88/track_room.h"
 
@@ -129,10 +130,35 @@ MendedDisk MendDisk(std::span<const DiskCopy> reads) {
   return mended;
 }
 
+std::vector<SectorPrint> PrintsOf(const DiskCopy& copy) {
+  std::vector<SectorPrint> prints;
+  for (const auto& [track, records] : copy.tracks) {
+    for (const d88::Record& record : records) {
+      if (IsMarked(record)) continue;
+      std::uint64_t hash = 0xcbf29ce484222325;  // FNV-1a
+      for (const std::uint8_t byte : record.data) hash = (hash ^ byte) * 0x100000001b3;
+      prints.push_back({static_cast<std::uint16_t>(track), IdOf(record), hash});
+    }
+  }
+  // One a sector: its first unmarked copy (the sort keeps their order).
+  std::stable_sort(prints.begin(), prints.end(), [](const SectorPrint& a, const SectorPrint& b) {
+    return std::tie(a.track, a.id) < std::tie(b.track, b.id);
+  });
+  prints.erase(
+      std::unique(prints.begin(), prints.end(),
+                  [](const SectorPrint& a, const SectorPrint& b) { return a.track == b.track && a.id == b.id; }),
+      prints.end());
+  return prints;
+}
+
 std::vector<DumpDisk> DisksOf(const DumpImage& dump, int place) {
   std::vector<DumpDisk> disks;
+  DiskCopy copy;
   for (std::int32_t index = 0; index < dump.image->DiskCount(); ++index) {
-    if (IsADisk(*dump.image, index)) disks.push_back({place, index, KindOf(*dump.image, index, dump.length)});
+    if (!IsADisk(*dump.image, index)) continue;
+    const diskset::DiskKind* kind = KindOf(*dump.image, index, dump.length);
+    if (!ReadDiskCopy(*dump.image, index, dump.length, copy)) break;  // the image says why
+    disks.push_back({place, index, kind, PrintsOf(copy)});
   }
   return disks;
 }

@@ -54,8 +54,12 @@ struct DumpImage {
   std::uint64_t length = 0;
 };
 
-// The disks of a dump that are disks (IsADisk), with their kinds, as dump
-// number `place`.
+// The prints of a read's sectors, for pairing.
+std::vector<SectorPrint> PrintsOf(const DiskCopy& copy);
+
+// The disks of a dump that are disks (IsADisk), with their kinds and
+// prints, as dump number `place`: every disk read once. A failed read ends
+// the list; the image's IoError says why.
 std::vector<DumpDisk> DisksOf(const DumpImage& dump, int place);
 
 // One disk of the mended image: its reads, held while its notes are, and

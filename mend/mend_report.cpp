@@ -118,9 +118,8 @@ std::string NoteLine(const Speaker& say, std::span<const std::string> dumps, con
 std::vector<std::string> DiskLines(const frame::Voice& voice, std::size_t disk, const DiskToMend& plan,
                                    const MendedDisk& mended, std::span<const std::string> dumps) {
   const Speaker say(voice);
-  const std::string what = plan.kind != nullptr
-                               ? say(Message::MendDiskOfSet, {{"kind", plan.kind->name}})
-                               : say(Message::MendDiskByPlace, {{"place", std::to_string(plan.place)}});
+  const std::string what =
+      plan.kind != nullptr ? say(Message::MendDiskOfSet, {{"kind", plan.kind->name}}) : say(Message::MendDiskNotOfSet);
   std::string sources;
   if (plan.reads.size() == 1) {
     sources = say(Message::MendOneRead, {Composed("read", ReadName(say, dumps, plan.reads.front()))});

@@ -63,6 +63,25 @@ struct Dump {
 
 using Dumps = std::vector<std::unique_ptr<Dump>>;
 
+// Whether the first `length` bytes of `a` and `b` are the same; a failed
+// read sets `error`.
+bool SameBytes(d88::FileSource& a, d88::FileSource& b, std::uint64_t length, std::error_code& error) {
+  constexpr std::size_t Chunk = 1 << 16;
+  std::vector<std::uint8_t> x(Chunk);
+  std::vector<std::uint8_t> y(Chunk);
+  for (std::uint64_t at = 0; at < length; at += Chunk) {
+    const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(Chunk, length - at));
+    const std::size_t gotA = a.ReadAt(at, std::span(x).first(want), error);
+    const std::size_t gotB = b.ReadAt(at, std::span(y).first(want), error);
+    if (error) return false;
+    if (gotA != want || gotB != want ||
+        !std::equal(x.begin(), x.begin() + static_cast<std::ptrdiff_t>(want), y.begin())) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The run's frame for a diagnostic that concerns no output.
 frame::RunFrame Plain(const char* image = "") {
   return {ProgramName, image, {}, stdout, stderr, &d88os::SystemOutputFiles(), TheVoice()};
@@ -195,7 +214,22 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
       tally.failures.push_back({frame::FailureKindOf(error, true), path});
       return false;
     }
+    for (const auto& earlier : dumps) {
+      if (earlier->file.OpenedStatus().reaches &&
+          earlier->file.OpenedStatus().reaches == dump->file.OpenedStatus().reaches) {
+        frame::Say(Plain(), Message::MendOneDump, {frame::Path("first", earlier->path), frame::Path("other", path)});
+        tally.failures.push_back({frame::FailureKind::Other, path});
+        return false;
+      }
+    }
     dump->length = dump->file.OpenedSize();
+    if (const d88::OtherFormat format = d88::OtherFormatOf(dump->image, dump->length);
+        format != d88::OtherFormat::None) {
+      frame::Say(Plain(), Message::MendNotAD88,
+                 {Composed("why", frame::NotAD88(TheVoice(), format, frame::Path("image", path)))});
+      tally.failures.push_back({frame::FailureKind::Other, path});
+      return false;
+    }
     dump->disks = DisksOf({&dump->image, dump->length}, static_cast<int>(dumps.size()));
     if (dump->image.IoError()) {
       frame::Say(Plain(), Message::CannotReadImage,
@@ -213,23 +247,72 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
   return true;
 }
 
+// Says which dumps hold the same bytes: two reads that agree everywhere,
+// mended as any others. False after a diagnostic when a read failed.
+bool SaySameBytes(Dumps& dumps, frame::RunTally& tally) {
+  for (std::size_t a = 0; a < dumps.size(); ++a) {
+    for (std::size_t b = a + 1; b < dumps.size(); ++b) {
+      if (dumps[a]->length != dumps[b]->length) continue;
+      std::error_code error;
+      const bool same = SameBytes(dumps[a]->file, dumps[b]->file, dumps[a]->length, error);
+      if (error) {
+        frame::Say(Plain(), Message::CannotReadImage,
+                   {frame::Path("image", dumps[a]->path + ", " + dumps[b]->path),
+                    frame::Reason("reason", error, TheVoice().language)});
+        tally.failures.push_back({frame::FailureKind::ImageUnreadable, dumps[a]->path});
+        return false;
+      }
+      if (same) {
+        d88os::WriteText(stdout, Words(Message::MendSameBytes,
+                                       {frame::Path("first", dumps[a]->path), frame::Path("other", dumps[b]->path)}) +
+                                     "\n");
+      }
+    }
+  }
+  return true;
+}
+
+// Whether the output names a file in a folder that is there; false after a
+// diagnostic. Told before any dump is read.
+bool OutputCanBeNamed(const std::string& output, frame::RunTally& tally) {
+  const fs::path target = PathOf(output);
+  std::error_code error;
+  const bool folderName = output.empty() || target.filename().empty() || target.filename() == "." ||
+                          target.filename() == ".." ||
+                          d88os::StatusOf(output.c_str(), error).kind == d88os::EntryKind::Directory;
+  if (folderName) {
+    frame::Say(Plain(), Message::MendOutputNoFile, {frame::Path("image", output)});
+    tally.failures.push_back({frame::FailureKind::Other, output});
+    return false;
+  }
+  if (const fs::path folder = target.parent_path(); !folder.empty()) {
+    const d88os::EntryStatus status = d88os::StatusOf(Utf8Of(folder).c_str(), error);
+    if (!error && status.kind == d88os::EntryKind::Missing)
+      error = std::make_error_code(std::errc::no_such_file_or_directory);
+    if (error) {
+      frame::Say(Plain(), Message::CannotGoToFolder,
+                 {frame::Path("image", output), frame::Reason("reason", error, TheVoice().language)});
+      tally.failures.push_back({frame::FailureKindOf(error, false), output});
+      return false;
+    }
+  }
+  return true;
+}
+
 // The mend of `paths` into `output`; the exit status.
 int Mend(const std::string& output, const std::vector<std::string>& paths, frame::RunTally& tally) {
+  if (!OutputCanBeNamed(output, tally)) return ExitFailure;
   Dumps dumps;
   if (!OpenDumps(paths, dumps, tally)) return ExitFailure;
   std::vector<std::vector<DumpDisk>> disks;
-  for (const auto& dump : dumps) disks.push_back(dump->disks);
+  for (const auto& dump : dumps) disks.push_back(std::move(dump->disks));
   const Pairing pairing = PairDisks(disks);
-  if (pairing.mismatch) {
-    const Mismatch& mismatch = *pairing.mismatch;
-    frame::Say(Plain(), Message::MendCannotPair,
-               {frame::Path("first", dumps[static_cast<std::size_t>(mismatch.first)]->path),
-                {"firstCount", std::to_string(mismatch.firstCount)},
-                frame::Path("other", dumps[static_cast<std::size_t>(mismatch.other)]->path),
-                {"otherCount", std::to_string(mismatch.otherCount)}});
+  if (!pairing.inCommon) {
+    frame::Say(Plain(), Message::MendNoDiskInCommon);
     tally.failures.push_back({frame::FailureKind::Other, output});
     return ExitFailure;
   }
+  if (!SaySameBytes(dumps, tally)) return ExitFailure;
 
   // A directory lists no more disks than this: one more would be lost.
   if (pairing.disks.size() > static_cast<std::size_t>(d88::MaxDisks)) {

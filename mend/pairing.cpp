@@ -1,36 +1,164 @@
 #include "mend/pairing.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <numeric>
+#include <tuple>
+
 namespace d88mend {
 
-Pairing PairDisks(const std::vector<std::vector<DumpDisk>>& disks) {
-  Pairing pairing;
-  // The disks not of the set, counted per dump that has any, against the
-  // first such dump.
-  int firstDump = -1;
-  int firstCount = 0;
-  for (std::size_t dump = 0; dump < disks.size(); ++dump) {
-    int others = 0;
-    for (const DumpDisk& disk : disks[dump]) others += disk.kind == nullptr ? 1 : 0;
-    if (others == 0) continue;
-    if (firstDump < 0) {
-      firstDump = static_cast<int>(dump);
-      firstCount = others;
-    } else if (others != firstCount) {
-      pairing.mismatch = Mismatch{firstDump, firstCount, static_cast<int>(dump), others};
-      return pairing;
+namespace {
+
+bool SameSector(const SectorPrint& a, const SectorPrint& b) { return a.track == b.track && a.id == b.id; }
+bool SectorBefore(const SectorPrint& a, const SectorPrint& b) {
+  return std::tie(a.track, a.id) < std::tie(b.track, b.id);
+}
+
+// A disk among all the dumps' disks.
+struct Node {
+  const DumpDisk* disk = nullptr;
+  int place = 0;  // among the disks of its dump of its kind (or of no known kind)
+};
+
+// Disks joined as reads of one disk, and what a join must keep true.
+class Groups {
+ public:
+  explicit Groups(const std::vector<Node>& all)
+      : nodes(all), parent(all.size()), members(all.size()), contradicts(all.size() * all.size(), false) {
+    std::iota(parent.begin(), parent.end(), std::size_t{0});
+    for (std::size_t k = 0; k < all.size(); ++k) members[k] = {k};
+  }
+
+  void Contradict(std::size_t a, std::size_t b) {
+    contradicts[a * nodes.size() + b] = true;
+    contradicts[b * nodes.size() + a] = true;
+  }
+
+  // Joins the groups of `a` and `b` unless that would put two disks of one
+  // dump, two kinds or two disks whose content differs into one.
+  bool Join(std::size_t a, std::size_t b) {
+    const std::size_t ga = Find(a);
+    const std::size_t gb = Find(b);
+    if (ga == gb) return false;
+    const diskset::DiskKind* kindA = KindOf(ga);
+    const diskset::DiskKind* kindB = KindOf(gb);
+    if (kindA != nullptr && kindB != nullptr && kindA != kindB) return false;
+    for (const std::size_t x : members[ga]) {
+      for (const std::size_t y : members[gb]) {
+        if (nodes[x].disk->dump == nodes[y].disk->dump || contradicts[x * nodes.size() + y]) return false;
+      }
+    }
+    parent[gb] = ga;
+    members[ga].insert(members[ga].end(), members[gb].begin(), members[gb].end());
+    members[gb].clear();
+    return true;
+  }
+
+  std::size_t Find(std::size_t k) {
+    while (parent[k] != k) k = parent[k] = parent[parent[k]];
+    return k;
+  }
+  const std::vector<std::size_t>& Members(std::size_t root) const { return members[root]; }
+  const diskset::DiskKind* KindOf(std::size_t root) const {
+    for (const std::size_t k : members[root]) {
+      if (nodes[k].disk->kind != nullptr) return nodes[k].disk->kind;
+    }
+    return nullptr;
+  }
+
+ private:
+  const std::vector<Node>& nodes;
+  std::vector<std::size_t> parent;
+  std::vector<std::vector<std::size_t>> members;
+  std::vector<bool> contradicts;  // by pairs of nodes: their content differs
+};
+
+// A pair that may be joined, and what orders it among the others.
+struct Candidate {
+  std::size_t a = 0;
+  std::size_t b = 0;
+  int same = 0;
+  int placeApart = 0;
+};
+
+bool Earlier(const Candidate& x, const Candidate& y) {
+  return std::tie(y.same, x.placeApart, x.a, x.b) < std::tie(x.same, y.placeApart, y.a, y.b);
+}
+
+}  // namespace
+
+Agreement AgreementOf(const DumpDisk& a, const DumpDisk& b) {
+  Agreement agreement;
+  auto x = a.prints.begin();
+  auto y = b.prints.begin();
+  while (x != a.prints.end() && y != b.prints.end()) {
+    if (SameSector(*x, *y)) {
+      ++agreement.comparable;
+      if (x->hash == y->hash) ++agreement.same;
+      ++x;
+      ++y;
+    } else if (SectorBefore(*x, *y)) {
+      ++x;
+    } else {
+      ++y;
     }
   }
+  return agreement;
+}
+
+Pairing PairDisks(const std::vector<std::vector<DumpDisk>>& disks) {
+  std::vector<Node> nodes;
   for (const std::vector<DumpDisk>& dump : disks) {
-    int place = 0;
     for (const DumpDisk& disk : dump) {
-      const int here = disk.kind == nullptr ? place++ : -1;
-      DiskToMend* same = nullptr;
-      for (DiskToMend& known : pairing.disks) {
-        if (known.kind == disk.kind && known.place == here) same = &known;
-      }
-      if (same == nullptr) same = &pairing.disks.emplace_back(DiskToMend{disk.kind, here, {}});
-      same->reads.push_back(disk);
+      const int place = static_cast<int>(
+          std::count_if(dump.data(), &disk, [&](const DumpDisk& earlier) { return earlier.kind == disk.kind; }));
+      nodes.push_back({&disk, place});
     }
+  }
+  Groups groups(nodes);
+
+  // Every two disks of different dumps whose kinds allow it: by content, or,
+  // with too little to compare, by kind and place.
+  std::vector<Candidate> byContent;
+  std::vector<Candidate> byPlace;
+  for (std::size_t a = 0; a < nodes.size(); ++a) {
+    for (std::size_t b = a + 1; b < nodes.size(); ++b) {
+      const DumpDisk& x = *nodes[a].disk;
+      const DumpDisk& y = *nodes[b].disk;
+      if (x.dump == y.dump) continue;
+      if (x.kind != nullptr && y.kind != nullptr && x.kind != y.kind) continue;
+      const Agreement agreement = AgreementOf(x, y);
+      const int apart = std::abs(nodes[a].place - nodes[b].place);
+      if (agreement.comparable >= MinComparable) {
+        if (agreement.same * 2 > agreement.comparable) {
+          byContent.push_back({a, b, agreement.same, apart});
+        } else {
+          groups.Contradict(a, b);
+        }
+      } else if (x.kind == y.kind && apart == 0) {
+        byPlace.push_back({a, b, 0, 0});
+      }
+    }
+  }
+  std::sort(byContent.begin(), byContent.end(), Earlier);
+  for (const Candidate& pair : byContent) groups.Join(pair.a, pair.b);
+  for (const Candidate& pair : byPlace) groups.Join(pair.a, pair.b);
+
+  // The groups in the order of their first disk: the first dump's order,
+  // then the later dumps'.
+  Pairing pairing;
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    const std::size_t root = groups.Find(k);
+    std::vector<std::size_t> members = groups.Members(root);
+    if (members.empty() || *std::min_element(members.begin(), members.end()) != k) continue;
+    std::sort(members.begin(), members.end());
+    DiskToMend disk{groups.KindOf(root), {}};
+    for (const std::size_t member : members) {
+      const DumpDisk& read = *nodes[member].disk;
+      disk.reads.push_back({read.dump, read.index, read.kind, {}});
+    }
+    pairing.inCommon = pairing.inCommon || disk.reads.size() > 1;
+    pairing.disks.push_back(std::move(disk));
   }
   return pairing;
 }

@@ -72,6 +72,7 @@ struct MendRow {
   std::vector<std::string> lines;        // of standard output, each there once
   std::size_t padding = 0;               // zeros after the first dump's disks
   bool odd = false;                      // the disks hold a track out of the ordinary, as the dumps do
+  std::size_t cut = 0;                   // the first dump's file cut to this many bytes
 };
 
 void PrintTo(const MendRow& row, std::ostream* out) { *out << row.name; }
@@ -317,15 +318,70 @@ std::vector<MendRow> MendRows() {
                               "dumps/out.d88 written: 6 disks"}});
   }
   {
-    // Disks not of the set pair by their place.
+    // Disks not of the set pair by their content, wherever they lie.
     Disk foreign{.name = "OTHER"};
     foreign.tracks[0] = d88test::StandardTrack(9, 0);
     foreign.tracks[1] = d88test::StandardTrack(9, 1);
-    rows.push_back({.name = "DisksNotOfTheSetByTheirPlace",
+    rows.push_back({.name = "DisksNotOfTheSetByTheirContent",
                     .dumps = {{foreign, Program()}, {Program(), Marked(foreign, 1, 2, 0xB0)}},
                     .sound = {foreign, Program()},
-                    .lines = {"disk 0, disk 0 not of the set: 36 sectors: 36 from dumps/a.d88 (disk 0), 0 from "
-                              "dumps/b.d88 (disk 1)"}});
+                    .lines = {"disk 0, not of the set: 36 sectors: 36 from dumps/a.d88 (disk 0), 0 from dumps/b.d88 "
+                              "(disk 1)"}});
+    // A boot sector no read of one dump holds whole: that read's kind is
+    // unknown, and its content pairs it, beside a disk not of the set too.
+    const Disk badBoot = Marked(Program(), 0, 1, 0xB0);
+    rows.push_back({.name = "BootSectorDamagedInOne",
+                    .dumps = {{badBoot}, {Marked(Program(), 9, 3, 0xE0)}},
+                    .sound = {Program()},
+                    .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from dumps/a.d88 (disk 0), 1 from dumps/b.d88 "
+                              "(disk 0)",
+                              "  track 0, 0/0/1/1: mended from dumps/b.d88 (disk 0); marked in dumps/a.d88 (disk 0) (a "
+                              "data CRC error, 0xB0)",
+                              "dumps/out.d88 written: 1 disk"}});
+    rows.push_back({.name = "BootSectorDamagedBesideAForeignDisk",
+                    .dumps = {{badBoot, foreign}, {foreign, Marked(Program(), 9, 3, 0xE0)}},
+                    .sound = {Program(), foreign},
+                    .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from dumps/a.d88 (disk 0), 1 from dumps/b.d88 "
+                              "(disk 1)",
+                              "dumps/out.d88 written: 2 disks"}});
+  }
+  {
+    // Two Data Disks with different saves are two disks.
+    const Disk save1 = CompleteDisk('U', 41);
+    const Disk save2 = CompleteDisk('U', 42);
+    rows.push_back({.name = "TwoDataDisksWithDifferentSaves",
+                    .dumps = {{Program(), save1}, {Marked(Program(), 9, 3, 0xE0), save2}},
+                    .sound = {Program(), save1, save2},
+                    .lines = {"disk 1, Data Disk: 1440 sectors, taken as they are from dumps/a.d88 (disk 1), the one "
+                              "read of it",
+                              "disk 2, Data Disk: 1440 sectors, taken as they are from dumps/b.d88 (disk 1), the one "
+                              "read of it"}});
+  }
+  {
+    // Two files of the same bytes: two reads that agree, and said.
+    const Disk same = Marked(Program(), 9, 3, 0xE0);
+    rows.push_back({.name = "TwoByteIdenticalDumps",
+                    .dumps = {{same}, {same}},
+                    .sound = {same},
+                    .lines = {"dumps/a.d88 and dumps/b.d88 hold the same bytes: two reads that agree in every sector",
+                              "disk 0, Program Disk: 1440 sectors: 1440 from dumps/a.d88 (disk 0), 0 from dumps/b.d88 "
+                              "(disk 0); 1 still marked"}});
+  }
+  {
+    // A dump cut inside a sector's data, and inside a record's header: the
+    // copies it lacks come from the other.
+    const std::size_t whole = d88test::BuildDisk(Program()).size();
+    rows.push_back({.name = "DumpCutInsideASectorsData",
+                    .dumps = {{Program()}, {Marked(Program(), 9, 3, 0xE0)}},
+                    .sound = {Program()},
+                    .lines = {"  track 79, 39/1/18/1: mended from dumps/b.d88 (disk 0); marked in dumps/a.d88 (disk 0) "
+                              "(short: 156 of 256 bytes)"},
+                    .cut = whole - 100});
+    rows.push_back({.name = "DumpCutInsideARecordHeader",
+                    .dumps = {{Program()}, {Marked(Program(), 9, 3, 0xE0)}},
+                    .sound = {Program()},
+                    .lines = {"  track 79, 39/1/18/1: missing in dumps/a.d88 (disk 0)"},
+                    .cut = whole - 256 - 8});
   }
   return rows;
 }
@@ -364,6 +420,11 @@ TEST_P(MendedDumps, CutAsASoundDumpWould) {
   std::vector<std::string> args{"-o", "dumps/out.d88"};
   for (std::size_t k = 0; k < row.dumps.size(); ++k) {
     args.push_back(Dump(std::string(1, static_cast<char>('a' + k)) + ".d88", row.dumps[k]));
+  }
+  if (row.cut > 0) {
+    Bytes cut = d88test::ReadFile(dir.path() / args[2]);
+    cut.resize(row.cut);
+    d88test::WriteFile(dir.path() / args[2], cut);
   }
   if (row.padding > 0) {
     Bytes padded = d88test::ReadFile(dir.path() / args[2]);
@@ -404,27 +465,68 @@ TEST_P(MendedDumps, CutAsASoundDumpWould) {
 INSTANTIATE_TEST_SUITE_P(Dumps, MendedDumps, ::testing::ValuesIn(MendRows()),
                          [](const auto& param) { return param.param.name; });
 
-// What cannot be paired is refused with the reason, and nothing is written.
-TEST_F(D88mendTest, DumpsThatCannotBePairedAreRefused) {
+// Dumps that are not dumps of the same disks are refused with the reason,
+// and nothing is written: no disk in common, one file given twice, a file
+// that is no D88 image, no disk at all, an output that names no file. The
+// output is looked at before any dump is read.
+TEST_F(D88mendTest, WhatIsNotOneSetOfDumpsIsRefused) {
   Disk foreign{.name = "OTHER"};
   foreign.tracks[0] = d88test::StandardTrack(9, 0);
-  const std::string a = Dump("a.d88", {Program(), foreign, foreign});
-  const std::string b = Dump("b.d88", {foreign, Program()});
-  const auto result = Mend({"-o", "out.d88", a, b});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err,
-            "d88mend: the disks not of the set cannot be paired by their place: dumps/a.d88 holds 2, dumps/b.d88 "
-            "holds 1; nothing is written\n");
-  EXPECT_FALSE(fs::exists(dir.path() / "out.d88"));
-
-  const auto missing = Mend({"-o", "out.d88", a, "dumps/none.d88"});
-  EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "d88mend: cannot open dumps/none.d88: No such file or directory\n");
+  foreign.tracks[1] = d88test::StandardTrack(9, 1);
+  Disk another{.name = "ANOTHER GAME"};
+  another.tracks[0] = d88test::StandardTrack(7, 0);
+  another.tracks[1] = d88test::StandardTrack(7, 1);
+  const std::string set = Dump("set.d88", {Program()});
+  const std::string one = Dump("one.d88", {foreign});
+  const std::string other = Dump("other.d88", {another});
+  fs::create_hard_link(dir.path() / set, dir.path() / "dumps" / "link.d88");
+  Bytes zip = {'P', 'K', 3, 4};
+  zip.resize(2000, 0);
+  d88test::WriteFile(dir.path() / "dumps" / "set.zip", zip);
+  Bytes dsk(1000, 0);
+  const std::string mark = "EXTENDED CPC DSK File\r\nDisk-Info\r\n";
+  std::copy(mark.begin(), mark.end(), dsk.begin());
+  d88test::WriteFile(dir.path() / "dumps" / "set.dsk", dsk);
   d88test::WriteFile(dir.path() / "dumps" / "empty.d88", Bytes(100, 0));
-  const auto empty = Mend({"-o", "out.d88", a, "dumps/empty.d88"});
-  EXPECT_EQ(empty.status, 1);
-  EXPECT_EQ(empty.err, "d88mend: dumps/empty.d88: no disk to mend in it\n");
+  const std::string none =
+      "d88mend: these dumps hold no disk in common: no disk of one has the content of a disk of "
+      "another; nothing is written\n";
+  struct Refusal {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  for (const Refusal& row : std::vector<Refusal>{
+           {{"-o", "out.d88", one, other}, none},
+           {{"-o", "out.d88", set, other}, none},
+           {{"-o", "out.d88", set, "./" + set},
+            "d88mend: dumps/set.d88 and ./dumps/set.d88 are one dump, given twice; nothing is written\n"},
+           {{"-o", "out.d88", set, set},
+            "d88mend: dumps/set.d88 and dumps/set.d88 are one dump, given twice; nothing is "
+            "written\n"},
+           {{"-o", "out.d88", set, "dumps/link.d88"},
+            "d88mend: dumps/set.d88 and dumps/link.d88 are one dump, given twice; nothing is written\n"},
+           {{"-o", "out.d88", set, "dumps/set.zip"},
+            "d88mend: dumps/set.zip is not a D88 image but a ZIP archive: unpack it and give the .d88 file inside; "
+            "nothing is written\n"},
+           {{"-o", "out.d88", "dumps/set.dsk", set},
+            "d88mend: dumps/set.dsk is not a D88 image but an Amstrad CPC disk image (DSK): convert it to D88 first; "
+            "nothing is written\n"},
+           {{"-o", "out.d88", set, "dumps/none.d88"},
+            "d88mend: cannot open dumps/none.d88: No such file or directory\n"},
+           {{"-o", "out.d88", set, "dumps/empty.d88"}, "d88mend: dumps/empty.d88: no disk to mend in it\n"},
+           {{"-o", "", set, "dumps/none.d88"}, "d88mend: the output  names no file to write; nothing is written\n"},
+           {{"-o", "dumps/", set, "dumps/none.d88"},
+            "d88mend: the output dumps/ names no file to write; nothing is written\n"},
+           {{"-o", "dumps", set, "dumps/none.d88"},
+            "d88mend: the output dumps names no file to write; nothing is written\n"},
+           {{"-o", "nowhere/x.d88", set, "dumps/none.d88"},
+            "d88mend: cannot go to the folder of nowhere/x.d88: No such file or directory\n"},
+       }) {
+    const auto result = Mend(row.args);
+    EXPECT_EQ(result.status, 1) << row.args[1] << " " << row.args[3];
+    EXPECT_EQ(result.out, "") << row.args[1] << " " << row.args[3];
+    EXPECT_EQ(result.err, row.err) << row.args[1] << " " << row.args[3];
+  }
   EXPECT_FALSE(fs::exists(dir.path() / "out.d88"));
 }
 
@@ -482,10 +584,6 @@ TEST_F(D88mendTest, CommandLine) {
            {{"-x", "-o", "x.d88", a, a}, 1, "", "d88mend: unknown option -x\n" + usage},
            {{"-o"}, 1, "", usage},
            {{"-o", "x.d88", "-o", "y.d88", a, a}, 1, "", usage},
-           {{"-o", "nowhere/x.d88", a, a},
-            1,
-            "",
-            "d88mend: cannot go to the folder of nowhere/x.d88: No such file or directory\n"},
            {{"--help"}, 0, usage, ""},
            {{"--version"}, 0, "d88mend " D88CUT_VERSION "\n", ""},
        }) {

@@ -2,8 +2,10 @@
 // copies, each with the choice and the data it must give.
 #include "mend/sector_choice.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diskset/recognition.h"
@@ -118,37 +120,95 @@ TEST(SectorChoiceBytes, ThreeMarkedCopiesGiveEachByteByMajority) {
   EXPECT_EQ(chosen.from, -1);
 }
 
-// Disks of the set pair by kind across files and orders, others by place;
-// different numbers of disks not of the set cannot be paired.
-TEST(Pairing, ByKindOrByPlace) {
-  const diskset::DiskKind* program = &diskset::DiskKinds[0];
-  const diskset::DiskKind* diskC = &diskset::DiskKinds[3];
-  // Dump 0: one file of Program Disk, a foreign disk, Disk C. Dumps 1 and 2:
-  // Disk C, then the Program Disk twice with the foreign disk between.
-  const std::vector<std::vector<d88mend::DumpDisk>> dumps = {
-      {{0, 0, program}, {0, 1, nullptr}, {0, 2, diskC}},
-      {{1, 0, diskC}},
-      {{2, 0, program}, {2, 1, nullptr}, {2, 2, program}},
-  };
-  const d88mend::Pairing pairing = d88mend::PairDisks(dumps);
-  ASSERT_FALSE(pairing.mismatch);
-  ASSERT_EQ(pairing.disks.size(), 3u);
-  EXPECT_EQ(pairing.disks[0].kind, program);
-  ASSERT_EQ(pairing.disks[0].reads.size(), 3u) << "two copies in one dump are two reads";
-  EXPECT_EQ(pairing.disks[0].reads[2].index, 2);
-  EXPECT_EQ(pairing.disks[1].kind, nullptr);
-  EXPECT_EQ(pairing.disks[1].reads.size(), 2u);
-  EXPECT_EQ(pairing.disks[2].kind, diskC);
-  EXPECT_EQ(pairing.disks[2].reads.size(), 2u);
-
-  const d88mend::Pairing refused =
-      d88mend::PairDisks({{{0, 0, nullptr}, {0, 1, nullptr}}, {{1, 0, program}}, {{2, 0, nullptr}}});
-  ASSERT_TRUE(refused.mismatch);
-  EXPECT_EQ(refused.mismatch->first, 0);
-  EXPECT_EQ(refused.mismatch->firstCount, 2);
-  EXPECT_EQ(refused.mismatch->other, 2);
-  EXPECT_EQ(refused.mismatch->otherCount, 1);
+// `count` sectors' prints of a disk whose content is `content`; the first
+// `changed` of them carry other bytes.
+std::vector<d88mend::SectorPrint> Prints(int count, std::uint64_t content, int changed = 0) {
+  std::vector<d88mend::SectorPrint> prints;
+  for (int k = 0; k < count; ++k) {
+    const std::uint64_t hash = content * 100000 + static_cast<std::uint64_t>(k) + (k < changed ? 50000 : 0);
+    prints.push_back({static_cast<std::uint16_t>(k / 18), {0, 0, static_cast<std::uint8_t>(k % 18 + 1), 1}, hash});
+  }
+  return prints;
 }
+
+struct PairingCase {
+  std::string name;
+  std::vector<std::vector<d88mend::DumpDisk>> dumps;
+  std::vector<std::vector<std::pair<int, int>>> disks;  // per mended disk: its reads as (dump, index)
+};
+
+void PrintTo(const PairingCase& row, std::ostream* out) { *out << row.name; }
+
+class Pairing : public ::testing::TestWithParam<PairingCase> {};
+
+TEST_P(Pairing, PairsTheReadsOfOneDisk) {
+  const PairingCase& row = GetParam();
+  const d88mend::Pairing pairing = d88mend::PairDisks(row.dumps);
+  std::vector<std::vector<std::pair<int, int>>> disks;
+  for (const d88mend::DiskToMend& disk : pairing.disks) {
+    disks.emplace_back();
+    for (const d88mend::DumpDisk& read : disk.reads) disks.back().emplace_back(read.dump, read.index);
+  }
+  EXPECT_EQ(disks, row.disks);
+  const bool inCommon = std::any_of(row.disks.begin(), row.disks.end(), [](const auto& d) { return d.size() > 1; });
+  EXPECT_EQ(pairing.inCommon, inCommon);
+}
+
+const diskset::DiskKind* const ProgramDisk = &diskset::DiskKinds[0];
+const diskset::DiskKind* const DiskC = &diskset::DiskKinds[3];
+const diskset::DiskKind* const DataDisk = &diskset::DiskKinds[5];
+
+INSTANTIATE_TEST_SUITE_P(
+    Disks, Pairing,
+    ::testing::Values(
+        // A boot sector damaged in one dump leaves the kind unknown there: the
+        // content pairs it.
+        PairingCase{"AnUnknownKindByContent",
+                    {{{0, 0, ProgramDisk, Prints(1440, 1, 3)}}, {{1, 0, nullptr, Prints(1440, 1)}}},
+                    {{{0, 0}, {1, 0}}}},
+        // Two Data Disks with different saves are two disks, and nothing in common.
+        PairingCase{"DifferentSavesAreTwoDisks",
+                    {{{0, 0, DataDisk, Prints(1440, 1, 1439)}}, {{1, 0, DataDisk, Prints(1440, 1)}}},
+                    {{{0, 0}}, {{1, 0}}}},
+        // Half the sectors alike is not more than half.
+        PairingCase{"HalfIsNotEnough",
+                    {{{0, 0, nullptr, Prints(40, 1, 20)}}, {{1, 0, nullptr, Prints(40, 1)}}},
+                    {{{0, 0}}, {{1, 0}}}},
+        // The largest agreement first, wherever it lies.
+        PairingCase{
+            "TheLargestAgreementFirst",
+            {{{0, 0, nullptr, Prints(30, 1)}}, {{1, 0, nullptr, Prints(30, 1, 10)}, {1, 1, nullptr, Prints(30, 1)}}},
+            {{{0, 0}, {1, 1}}, {{1, 0}}}},
+        // Equal agreements: the same place first.
+        PairingCase{
+            "PlaceBreaksTies",
+            {{{0, 0, nullptr, Prints(30, 1)}, {0, 1, nullptr, Prints(30, 1)}}, {{1, 0, nullptr, Prints(30, 1)}}},
+            {{{0, 0}, {1, 0}}, {{0, 1}}}},
+        // Too little to compare: by kind and place (blank disks).
+        PairingCase{"BlankDisksByPlace",
+                    {{{0, 0, nullptr, {}}, {0, 1, ProgramDisk, Prints(10, 1)}, {0, 2, nullptr, {}}},
+                     {{1, 0, nullptr, {}}, {1, 1, nullptr, {}}, {1, 2, ProgramDisk, Prints(10, 1)}}},
+                    {{{0, 0}, {1, 0}}, {{0, 1}, {1, 2}}, {{0, 2}, {1, 1}}}},
+        // Two kinds never pair, whatever their content, nor through a disk of
+        // unknown kind that has the content of both.
+        PairingCase{
+            "KindsNeverCross",
+            {{{0, 0, ProgramDisk, Prints(100, 1)}}, {{1, 0, nullptr, Prints(100, 1)}}, {{2, 0, DiskC, Prints(100, 1)}}},
+            {{{0, 0}, {1, 0}}, {{2, 0}}}},
+        // One file of several disks against files of one, in another order.
+        PairingCase{
+            "AcrossFilesAndOrders",
+            {{{0, 0, ProgramDisk, Prints(100, 1)}, {0, 1, nullptr, Prints(100, 2)}, {0, 2, DiskC, Prints(100, 3)}},
+             {{1, 0, DiskC, Prints(100, 3, 5)}},
+             {{2, 0, nullptr, Prints(100, 2)}},
+             {{3, 0, nullptr, Prints(100, 9)}, {3, 1, ProgramDisk, Prints(100, 1)}}},
+            {{{0, 0}, {3, 1}}, {{0, 1}, {2, 0}}, {{0, 2}, {1, 0}}, {{3, 0}}}},
+        // One disk of each dump in a disk: two Program Disks in one dump are two.
+        PairingCase{"OneReadOfEachDump",
+                    {{{0, 0, ProgramDisk, Prints(100, 1)}, {0, 1, ProgramDisk, Prints(100, 1)}},
+                     {{1, 0, ProgramDisk, Prints(100, 1)}}},
+                    {{{0, 0}, {1, 0}}, {{0, 1}}}}),
+    [](const auto& param) { return param.param.name; });
 
 // A disk is of the set by a copy of its boot sector that holds the whole
 // sector: a copy of fewer bytes is none, whatever bytes follow it in the file.
