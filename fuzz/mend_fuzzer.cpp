@@ -2,18 +2,56 @@
 // mend ends, and what it writes is a D88 image whose every mended disk
 // d88info reads without a remark on its structure: a full table, counts and
 // sizes true, no record outside its track, no overlap, the file ending where
-// the last disk does.
+// the last disk does, but for what every read holds (one ID twice on a
+// track, a track stored as unformatted). No record is written unmarked that
+// no read held unmarked, and the records written marked are those counted.
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "d88/d88_image.h"
 #include "d88/d88_writer.h"
 #include "fuzz/fuzz_input.h"
 #include "info/disk_report.h"
+#include "mend/disk_copy.h"
 #include "mend/mend_disk.h"
 #include "mend/pairing.h"
 #include "tests/support/report_rules.h"
+
+namespace {
+
+// A record written unmarked had an unmarked copy of those bytes in a read;
+// the records written marked are those the mend counts, each with its note.
+void CheckMarks(const d88mend::MendedFromDumps& mended) {
+  int marked = 0;
+  for (const auto& [index, track] : mended.mended.disk.tracks) {
+    for (const d88::Record& record : track) {
+      if (track.size() == 1 && record.sectorCount == 0) continue;  // an unformatted track: no sector
+      if (d88mend::IsMarked(record)) {
+        ++marked;
+        continue;
+      }
+      bool read = false;
+      for (const d88mend::DiskCopy& copy : mended.reads) {
+        const auto found = copy.tracks.find(index);
+        if (found == copy.tracks.end()) continue;
+        for (const d88::Record& of : found->second) {
+          read = read || (!d88mend::IsMarked(of) && of.c == record.c && of.h == record.h && of.r == record.r &&
+                          of.n == record.n && of.data == record.data);
+        }
+      }
+      if (!read) d88fuzz::Fail("a record written unmarked that no read held unmarked");
+    }
+  }
+  int noted = 0;
+  for (const d88mend::SectorNote& note : mended.mended.notes) {
+    noted += note.chosen.choice == d88mend::Choice::StillMarked || note.chosen.choice == d88mend::Choice::ByteMajority;
+  }
+  if (marked != mended.mended.stillMarked || noted != marked) d88fuzz::Fail("marked records not as counted");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) { return 0; }
 
@@ -30,10 +68,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (pairing.disks.empty()) return 0;
 
   d88::Bytes image;
+  bool repeatsAnId = false;       // a track that every read holds with one ID twice
+  bool keepsUnformatted = false;  // a track every read stores as unformatted
   for (const d88mend::DiskToMend& disk : pairing.disks) {
     d88mend::MendedFromDumps mended;
     int failed = -1;
     if (!d88mend::MendFromDumps(dumps, disk, mended, failed)) d88fuzz::Fail("a read of a dump in memory failed");
+    CheckMarks(mended);
+    for (const auto& [index, track] : mended.mended.disk.tracks) {
+      keepsUnformatted = keepsUnformatted || (track.size() == 1 && track.front().sectorCount == 0);
+      for (std::size_t a = 0; a < track.size(); ++a) {
+        for (std::size_t b = a + 1; b < track.size() && !repeatsAnId; ++b) {
+          repeatsAnId = track[a].c == track[b].c && track[a].h == track[b].h && track[a].r == track[b].r &&
+                        track[a].n == track[b].n;
+        }
+      }
+    }
     const d88::Bytes bytes = d88::BuildDisk(mended.mended.disk);
     image.insert(image.end(), bytes.begin(), bytes.end());
   }
@@ -43,7 +93,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (mended.DiskCount() != static_cast<std::int32_t>(pairing.disks.size())) d88fuzz::Fail("a mended disk lost");
   const std::string report = d88info::ReportText(mended, image.size());
   if (!d88test::BrokenReportRule(report, image.size()).empty()) d88fuzz::Fail("a report rule");
-  if (const std::string remark = d88test::StructureRemark(report); !remark.empty()) {
+  std::vector<std::string_view> allowed;
+  if (repeatsAnId) allowed.push_back("stored");
+  if (keepsUnformatted) {
+    // Its record counts no sectors: a walk of it runs on, as in the dumps.
+    allowed.push_back("count says");
+    allowed.push_back("runs on past");
+  }
+  if (const std::string remark = d88test::StructureRemark(report, allowed); !remark.empty()) {
     std::fprintf(stderr, "%s\n", remark.c_str());
     d88fuzz::Fail("a mended image with a structure remark");
   }

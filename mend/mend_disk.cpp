@@ -49,8 +49,8 @@ std::map<Id, bool> SeveralSectors(std::span<const d88::Track* const> held) {
   std::map<Id, bool> several;
   for (auto& [id, counts] : times) {
     counts.resize(static_cast<std::size_t>(holding), 0);
-    several[id] = counts.front() > 1 &&
-                  std::all_of(counts.begin(), counts.end(), [&](int count) { return count == counts.front(); });
+    const int first = counts.front();
+    several[id] = first > 1 && std::all_of(counts.begin(), counts.end(), [first](int count) { return count == first; });
   }
   return several;
 }

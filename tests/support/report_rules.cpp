@@ -1,5 +1,7 @@
 #include "tests/support/report_rules.h"
 
+#include <algorithm>
+
 #include "info/report_printer.h"
 
 namespace d88test {
@@ -21,7 +23,7 @@ std::string WithoutImageText(const std::string& report) {
   return text;
 }
 
-std::string StructureRemark(const std::string& report) {
+std::string StructureRemark(const std::string& report, std::span<const std::string_view> allowed) {
   static constexpr const char* Remarks[] = {
       "count says", "runs on past", "unused",    "hidden",    "\n  table ", "stored",           "not read:",
       "inside",     "mixed counts", "no record", "cut short", "left out",   "the same records",
@@ -30,6 +32,7 @@ std::string StructureRemark(const std::string& report) {
   std::erase(text, '\r');  // the platform's line ends, read as "\n"
   text = WithoutImageText(text);
   for (const char* words : Remarks) {
+    if (std::find(allowed.begin(), allowed.end(), words) != allowed.end()) continue;
     if (text.find(words) != std::string::npos) return words;
   }
   return "";

@@ -8,7 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace d88test {
 
@@ -22,8 +24,9 @@ std::string WithoutImageText(const std::string& report);
 // The first words of `report` that the report of a clean image never holds
 // (a structure out of the ordinary: a count that lies, a walk past its room,
 // a hidden disk, a table cut short, ...), read past the disks' names; empty
-// when it holds none.
-std::string StructureRemark(const std::string& report);
+// when it holds none. The words in `allowed` are passed over: what the image
+// is known to hold (a sector stored twice on purpose).
+std::string StructureRemark(const std::string& report, std::span<const std::string_view> allowed = {});
 
 // The first rule that `report`, of a file of `fileLength` bytes, breaks, with
 // the words that break it; empty when it keeps them all.
