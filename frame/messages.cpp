@@ -379,19 +379,21 @@ constexpr MessageText Texts[] = {
     {M::RNotD88AtAll, "{image} is not a D88 image: its first header reads as no disk",
      "{image} は D88 イメージではありません: 最初のヘッダーがディスクとして読めません"},
     {M::MendUsage,
-     "Usage: d88mend -o OUTPUT DUMP DUMP [DUMP...]\n"
+     "Usage: d88mend [--verbose] -o OUTPUT DUMP DUMP [DUMP...]\n"
      "       d88mend --help | --version\n"
-     "Makes one D88 image from several dumps of the same disks: of each sector, the\n"
-     "copy that no dump marks as badly read, and says where each came from.\n",
-     "使い方: d88mend -o 出力 ダンプ ダンプ [ダンプ...]\n"
+     "Makes one D88 image from several dumps of the same disks, paired by their\n"
+     "content: of each sector, a copy that no dump marks as badly read, and says where\n"
+     "each came from and which are still marked (--verbose: every sector).\n",
+     "使い方: d88mend [--verbose] -o 出力 ダンプ ダンプ [ダンプ...]\n"
      "        d88mend --help | --version\n"
-     "同じディスクの複数のダンプから、D88 イメージを 1 つ作ります。セクターごとに、\n"
-     "読み取りエラーと記録されていない記録を選び、どこから取ったかを示します。\n"},
+     "同じディスクの複数のダンプを内容で組み合わせ、D88 イメージを 1 つ作ります。\n"
+     "セクターごとに読み取りエラーのないレコードを選び、どこから取ったか、どれが\n"
+     "読み取りエラーのままかを示します (--verbose: すべてのセクターを示します)。\n"},
     {M::MendDropTwo,
      "\nDrop two or more dumps of the same disks on d88mend.exe at once.\n"
-     "The mended image goes into the folder of the dump with the fewest damaged sectors.\n",
+     "The mended image goes into the folder of the dump with the fewest marked sectors.\n",
      "\n同じディスクのダンプを 2 つ以上まとめて d88mend.exe の上にドロップしてください。\n"
-     "修復したイメージは、損傷したセクターがいちばん少ないダンプと同じフォルダーにできます。\n"},
+     "修復したイメージは、読み取りエラーのセクターがいちばん少ないダンプと同じフォルダーにできます。\n"},
     {M::MendNeedsTwoDumps, "{program}: give at least two dumps of the same disks",
      "{program}: 同じディスクのダンプを 2 つ以上指定してください"},
     {M::MendNoDisk, "{program}: {image}: no disk to mend in it", "{program}: {image}: 修復するディスクがありません"},
@@ -425,9 +427,18 @@ constexpr MessageText Texts[] = {
     {M::MendOneRead, ", taken as they are from {read}, the one read of it",
      "。読み取りは {read} の 1 つだけなので、そのまま使いました"},
     {M::MendStillMarkedCount, "; {count} still marked", "。{count} セクターは読み取りエラーのままです"},
+    {M::MendTally, "; {mended} mended, {marked} still marked",
+     "。{mended} セクターを修復し、{marked} セクターは読み取りエラーのままです"},
+    {M::MendIdRun, "{c}/{h}/{from}-{to}/{n}", "{c}/{h}/{from}～{to}/{n}"},
+    {M::MendMoreRuns, "  and {count} more lines of this disk (--verbose gives them all)",
+     "  このディスクには、ほかに {count} 行あります (--verbose ですべて表示します)"},
+    {M::MendDumpLineOne, "{name}: {path} ({count} disk)", "{name}: {path} (ディスク {count} 枚)"},
+    {M::MendDumpLine, "{name}: {path} ({count} disks)", "{name}: {path} (ディスク {count} 枚)"},
+    {M::MendDumpCutShort, "{name} ends inside track {track} of disk {disk}: its later sectors are missing",
+     "{name} はディスク {disk} のトラック {track} の途中で終わっています。それより後ろのセクターはありません"},
     {M::MendSectorLine, "  track {track}, {id}: {what}", "  トラック {track}、{id}: {what}"},
     {M::MendMended, "mended from {from}; marked in {marked}",
-     "{from} から修復しました。読み取りエラーの記録: {marked}"},
+     "{from} のレコードで修復しました。読み取りエラーだったレコード: {marked}"},
     {M::MendMarkedIn, "{read} ({mark})", "{read} ({mark})"},
     {M::MendMarkDamage, "{damage}, {status}", "{damage}、{status}"},
     {M::MendMarkShort, "short: {got} of {size} bytes", "データが短すぎます: {size} バイトのうち {got} バイト"},
@@ -436,13 +447,12 @@ constexpr MessageText Texts[] = {
     {M::MendMarkNoSize, "size code {code}, which names no size, and {got} bytes",
      "サイズコード {code} はどのサイズも表しません。データは {got} バイト"},
     {M::MendMajority, "the unmarked copies differ: {agree} of {count} agree, taken from {from}; other data in {others}",
-     "読み取りエラーのない記録どうしが違います: {count} 個中 {agree} 個が一致し、{from} から取りました。違うデータ: "
-     "{others}"},
+     "読み取りエラーのないレコードどうしでデータが違います。{count} 個のうち {agree} 個が一致したので、{from} から"
+     "取りました。違うデータのレコード: {others}"},
     {M::MendConflict,
      "the unmarked copies differ, with no majority: taken from {from}, the first; other data in {others}",
-     "読み取りエラーのない記録どうしが違い、過半数で一致するものがありません: 最初の {from} "
-     "から取りました。違うデータ: "
-     "{others}"},
+     "読み取りエラーのないレコードどうしでデータが違い、過半数で一致するものがありません。最初の {from} から"
+     "取りました。違うデータのレコード: {others}"},
     {M::MendByteMajority,
      "marked in every read: each byte by the majority of {count} whole copies, still marked ({mark})",
      "どのレコードも読み取りエラーです。データが揃った {count} 個のレコードから、バイトごとに多数決で決めました。"
@@ -450,7 +460,7 @@ constexpr MessageText Texts[] = {
     {M::MendStillMarked, "marked in every read: taken from {from} as it is, still marked ({mark})",
      "どのレコードも読み取りエラーです。{from} のレコードをそのまま使いました。読み取りエラーのままです ({mark})"},
     {M::MendStatusDiffers, "the unmarked copies differ in their status: {status} kept, as most have it",
-     "読み取りエラーのない記録どうしで状態が違います: 多いほうの {status} にしました"},
+     "読み取りエラーのないレコードどうしでステータスが違います。多いほうの {status} にしました"},
     {M::MendMissing, "missing in {missing}", "{missing} にはありません"},
     {M::MendWrittenOne, "{image} written: {count} disk", "{image} を書き出しました: ディスク {count} 枚"},
     {M::MendWritten, "{image} written: {count} disks", "{image} を書き出しました: ディスク {count} 枚"},

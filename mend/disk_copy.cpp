@@ -102,6 +102,23 @@ const diskset::DiskKind* KindOf(D88Image& image, std::int32_t index, std::uint64
   return marked;
 }
 
+std::optional<CutShort> WhereCutShort(D88Image& image, std::uint64_t fileLength) {
+  for (std::int32_t index = 0; index < image.DiskCount(); ++index) {
+    const auto offset = static_cast<std::uint64_t>(image.DiskOffsets()[index]);
+    if (!Select(image, index) || offset + static_cast<std::uint64_t>(image.DiskSize()) <= fileLength) continue;
+    std::int32_t last = -1;  // the track that starts last before the end
+    for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
+      const auto start = static_cast<std::uint64_t>(image.TrackOffsets()[track]);
+      if (image.HasTrack(track) && offset + start < fileLength &&
+          (last < 0 || start > static_cast<std::uint64_t>(image.TrackOffsets()[last]))) {
+        last = track;
+      }
+    }
+    if (last >= 0) return CutShort{index, last};
+  }
+  return std::nullopt;
+}
+
 std::int64_t MarkedSectors(D88Image& image, std::uint64_t fileLength) {
   std::int64_t marked = 0;
   for (std::int32_t index = 0; index < image.DiskCount(); ++index) {

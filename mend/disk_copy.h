@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "d88/d88_image.h"
@@ -47,6 +48,14 @@ bool IsADisk(d88::D88Image& image, std::int32_t index);
 // that reads whole, an unmarked one first: a disk whose first copy is damaged
 // is still known by another. Null for a disk not of the set.
 const diskset::DiskKind* KindOf(d88::D88Image& image, std::int32_t index, std::uint64_t fileLength);
+
+// Where a dump cut short ends: the first disk whose size reaches past the
+// end of the file, and the track inside whose records the file ends.
+struct CutShort {
+  std::int32_t disk = 0;
+  std::int32_t track = 0;
+};
+std::optional<CutShort> WhereCutShort(d88::D88Image& image, std::uint64_t fileLength);
 
 // How many sectors of the whole image are marked (IsMarked).
 std::int64_t MarkedSectors(d88::D88Image& image, std::uint64_t fileLength);

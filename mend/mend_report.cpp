@@ -1,5 +1,6 @@
 #include "mend/mend_report.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -62,10 +63,10 @@ std::string MarkedCopy(const Speaker& say, const std::string& read, const d88::R
   return say(Message::MendMarkedIn, {{"read", read}, Composed("mark", MarkOf(say, record))});
 }
 
-// The line of a sector whose choice was not unanimous.
-std::string NoteLine(const Speaker& say, std::span<const std::string> dumps, const DiskToMend& plan,
-                     const SectorNote& note) {
-  const ChosenSector& chosen = note.chosen;
+// What is said of a sector whose choice was not unanimous, or which is
+// still marked.
+std::string Outcome(const Speaker& say, std::span<const std::string> dumps, const DiskToMend& plan,
+                    const ChosenSector& chosen) {
   const auto read = [&](int index) { return ReadName(say, dumps, plan.reads[static_cast<std::size_t>(index)]); };
   const auto reads = [&](const std::vector<int>& indices) {
     std::vector<std::string> names;
@@ -109,37 +110,108 @@ std::string NoteLine(const Speaker& say, std::span<const std::string> dumps, con
     if (!what.empty()) what += say(Message::RListSeparator);
     what += say(Message::MendMissing, {Composed("missing", reads(chosen.missing))});
   }
-  return say(Message::MendSectorLine,
-             {{"track", std::to_string(note.track)}, {"id", IdText(chosen.record)}, Composed("what", what)});
+  return what;
+}
+
+// A run of sectors of one track with one outcome: R from `first` to `last`
+// of one C, H and N.
+struct Run {
+  int track = 0;
+  const d88::Record* first = nullptr;
+  int last = 0;
+  std::string what;
+};
+
+bool Continues(const Run& run, int track, const d88::Record& record, const std::string& what) {
+  return run.track == track && run.first->c == record.c && run.first->h == record.h && run.first->n == record.n &&
+         record.r == run.last + 1 && run.what == what;
+}
+
+std::string RunLine(const Speaker& say, const Run& run) {
+  const d88::Record& first = *run.first;
+  const std::string id = run.last == first.r ? IdText(first)
+                                             : say(Message::MendIdRun, {{"c", std::to_string(first.c)},
+                                                                        {"h", std::to_string(first.h)},
+                                                                        {"from", std::to_string(first.r)},
+                                                                        {"to", std::to_string(run.last)},
+                                                                        {"n", std::to_string(first.n)}});
+  return say(Message::MendSectorLine, {{"track", std::to_string(run.track)}, {"id", id}, Composed("what", run.what)});
 }
 
 }  // namespace
 
 std::vector<std::string> DiskLines(const frame::Voice& voice, std::size_t disk, const DiskToMend& plan,
-                                   const MendedDisk& mended, std::span<const std::string> dumps) {
+                                   const MendedDisk& mended, std::span<const std::string> dumps, bool verbose) {
   const Speaker say(voice);
   const std::string what =
       plan.kind != nullptr ? say(Message::MendDiskOfSet, {{"kind", plan.kind->name}}) : say(Message::MendDiskNotOfSet);
   std::string sources;
+  const std::string marked = std::to_string(mended.stillMarked);
   if (plan.reads.size() == 1) {
     sources = say(Message::MendOneRead, {Composed("read", ReadName(say, dumps, plan.reads.front()))});
+    if (mended.stillMarked > 0) sources += say(Message::MendStillMarkedCount, {{"count", marked}});
   } else {
     std::vector<std::string> from;
     for (std::size_t read = 0; read < plan.reads.size(); ++read) {
       from.push_back(say(Message::MendFromRead, {{"count", std::to_string(mended.takenFrom[read])},
                                                  Composed("read", ReadName(say, dumps, plan.reads[read]))}));
     }
-    sources = ": " + Join(say, from);
-  }
-  if (mended.stillMarked > 0) {
-    sources += say(Message::MendStillMarkedCount, {{"count", std::to_string(mended.stillMarked)}});
+    const auto repaired = std::count_if(mended.notes.begin(), mended.notes.end(),
+                                        [](const SectorNote& note) { return note.chosen.choice == Choice::Mended; });
+    sources =
+        ": " + Join(say, from) + say(Message::MendTally, {{"mended", std::to_string(repaired)}, {"marked", marked}});
   }
   std::vector<std::string> lines{say(Message::MendDiskLine, {{"disk", std::to_string(disk)},
                                                              Composed("what", what),
                                                              {"count", std::to_string(mended.sectors)},
                                                              Composed("sources", sources)})};
-  for (const SectorNote& note : mended.notes) lines.push_back(NoteLine(say, dumps, plan, note));
+  std::vector<Run> runs;
+  for (const SectorNote& note : mended.notes) {
+    std::string outcome = Outcome(say, dumps, plan, note.chosen);
+    if (!runs.empty() && Continues(runs.back(), note.track, note.chosen.record, outcome)) {
+      runs.back().last = note.chosen.record.r;
+    } else {
+      runs.push_back({note.track, &note.chosen.record, note.chosen.record.r, std::move(outcome)});
+    }
+  }
+  const std::size_t shown = verbose || runs.size() <= MaxRunLines ? runs.size() : MaxRunLines - 1;
+  for (std::size_t k = 0; k < shown; ++k) lines.push_back(RunLine(say, runs[k]));
+  if (shown < runs.size())
+    lines.push_back(say(Message::MendMoreRuns, {{"count", std::to_string(runs.size() - shown)}}));
   return lines;
+}
+
+std::vector<std::string> ShortNames(std::span<const std::string> paths) {
+  // Where each part of a path starts, by either separator (as a drop gives them).
+  const auto starts = [](const std::string& path) {
+    std::vector<std::size_t> at;
+    for (std::size_t k = 0; k < path.size(); ++k) {
+      const bool separator = path[k] == '/' || path[k] == '\\';
+      if (!separator && (k == 0 || path[k - 1] == '/' || path[k - 1] == '\\')) at.push_back(k);
+    }
+    return at;
+  };
+  // The last `count` parts of a path, or the whole path when it has no more.
+  const auto end = [](const std::string& path, const std::vector<std::size_t>& at, std::size_t count) {
+    return count >= at.size() ? path : path.substr(at[at.size() - count]);
+  };
+  std::vector<std::vector<std::size_t>> parts;
+  for (const std::string& path : paths) parts.push_back(starts(path));
+  std::vector<std::string> names;
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    for (std::size_t count = 1;; ++count) {
+      const std::string mine = end(paths[k], parts[k], count);
+      bool apart = true;
+      for (std::size_t other = 0; other < paths.size(); ++other) {
+        if (other != k && end(paths[other], parts[other], count) == mine) apart = false;
+      }
+      if (apart || count >= parts[k].size()) {
+        names.push_back(mine);
+        break;
+      }
+    }
+  }
+  return names;
 }
 
 }  // namespace d88mend

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ struct Dump {
   d88::D88Image image;
   std::uint64_t length = 0;
   std::vector<DumpDisk> disks;
+  std::size_t diskCount = 0;
+  std::optional<CutShort> cutShort;
+  std::string name;  // as the report calls it (ShortNames)
 };
 
 using Dumps = std::vector<std::unique_ptr<Dump>>;
@@ -93,6 +97,7 @@ struct CommandLine {
   std::vector<std::string> dumps;
   bool help = false;
   bool version = false;
+  bool verbose = false;
   bool wrong = false;
   std::string unknown;  // an option no one knows, said before the usage
 };
@@ -108,6 +113,8 @@ CommandLine Parse(int argc, char** argv) {
       line.help = true;
     } else if (options && argument == "--version") {
       line.version = true;
+    } else if (options && argument == "--verbose") {
+      line.verbose = true;
     } else if (options && argument == "-o") {
       if (k + 1 >= argc || line.outputGiven) {
         line.wrong = true;
@@ -132,9 +139,10 @@ void SayUsage(std::FILE* stream) { d88os::WriteText(stream, Words(Message::MendU
 // dump in memory at a time.
 class MendedImage final : public frame::OutputContent {
  public:
-  MendedImage(Dumps& from, const Pairing& paired, const frame::RunFrame& frame, std::span<const frame::ImageGuard> of)
-      : dumps(from), pairing(paired), run(frame), guards(of) {
-    for (const auto& dump : dumps) paths.push_back(dump->path);
+  MendedImage(Dumps& from, const Pairing& paired, const frame::RunFrame& frame, std::span<const frame::ImageGuard> of,
+              bool everyLine)
+      : dumps(from), pairing(paired), run(frame), guards(of), verbose(everyLine) {
+    for (const auto& dump : dumps) names.push_back(dump->name);
   }
 
   bool WriteTo(frame::OutputSink& sink) override {
@@ -152,7 +160,7 @@ class MendedImage final : public frame::OutputContent {
             {frame::Path("image", dump.path), frame::Reason("reason", dump.image.IoError(), TheVoice().language)});
         return false;
       }
-      for (const std::string& line : DiskLines(TheVoice(), k, plan, disk.mended, paths)) {
+      for (const std::string& line : DiskLines(TheVoice(), k, plan, disk.mended, names, verbose)) {
         d88os::WriteText(stdout, line + "\n");
       }
       d88::Bytes bytes;
@@ -190,7 +198,8 @@ class MendedImage final : public frame::OutputContent {
   const Pairing& pairing;
   const frame::RunFrame& run;
   std::span<const frame::ImageGuard> guards;  // one for each dump
-  std::vector<std::string> paths;
+  bool verbose = false;
+  std::vector<std::string> names;  // of the dumps, as the report calls them
 };
 
 // Opens every dump and lists its disks; false after a diagnostic.
@@ -231,6 +240,8 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
       return false;
     }
     dump->disks = DisksOf({&dump->image, dump->length}, static_cast<int>(dumps.size()));
+    dump->diskCount = dump->disks.size();
+    dump->cutShort = WhereCutShort(dump->image, dump->length);
     if (dump->image.IoError()) {
       frame::Say(Plain(), Message::CannotReadImage,
                  {frame::Path("image", path), frame::Reason("reason", dump->image.IoError(), TheVoice().language)});
@@ -244,7 +255,27 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
     }
     dumps.push_back(std::move(dump));
   }
+  const std::vector<std::string> names = ShortNames(paths);
+  for (std::size_t k = 0; k < dumps.size(); ++k) dumps[k]->name = names[k];
   return true;
+}
+
+// The dumps' lines: each name and path, and where one is cut short.
+void SayDumps(const Dumps& dumps) {
+  for (const auto& dump : dumps) {
+    d88os::WriteText(stdout, Words(dump->diskCount == 1 ? Message::MendDumpLineOne : Message::MendDumpLine,
+                                   {frame::Path("name", dump->name),
+                                    frame::Path("path", dump->path),
+                                    {"count", std::to_string(dump->diskCount)}}) +
+                                 "\n");
+  }
+  for (const auto& dump : dumps) {
+    if (!dump->cutShort) continue;
+    d88os::WriteText(stdout, Words(Message::MendDumpCutShort, {frame::Path("name", dump->name),
+                                                               {"disk", std::to_string(dump->cutShort->disk)},
+                                                               {"track", std::to_string(dump->cutShort->track)}}) +
+                                 "\n");
+  }
 }
 
 // Says which dumps hold the same bytes: two reads that agree everywhere,
@@ -264,7 +295,7 @@ bool SaySameBytes(Dumps& dumps, frame::RunTally& tally) {
       }
       if (same) {
         d88os::WriteText(stdout, Words(Message::MendSameBytes,
-                                       {frame::Path("first", dumps[a]->path), frame::Path("other", dumps[b]->path)}) +
+                                       {frame::Path("first", dumps[a]->name), frame::Path("other", dumps[b]->name)}) +
                                      "\n");
       }
     }
@@ -300,7 +331,7 @@ bool OutputCanBeNamed(const std::string& output, frame::RunTally& tally) {
 }
 
 // The mend of `paths` into `output`; the exit status.
-int Mend(const std::string& output, const std::vector<std::string>& paths, frame::RunTally& tally) {
+int Mend(const std::string& output, const std::vector<std::string>& paths, bool verbose, frame::RunTally& tally) {
   if (!OutputCanBeNamed(output, tally)) return ExitFailure;
   Dumps dumps;
   if (!OpenDumps(paths, dumps, tally)) return ExitFailure;
@@ -312,6 +343,7 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, frame
     tally.failures.push_back({frame::FailureKind::Other, output});
     return ExitFailure;
   }
+  SayDumps(dumps);
   if (!SaySameBytes(dumps, tally)) return ExitFailure;
 
   // A directory lists no more disks than this: one more would be lost.
@@ -345,7 +377,7 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, frame
   const std::string written = Words(pairing.disks.size() == 1 ? Message::MendWrittenOne : Message::MendWritten,
                                     {frame::Path("image", output), {"count", std::to_string(pairing.disks.size())}}) +
                               "\n";
-  MendedImage image(dumps, pairing, run, guards);
+  MendedImage image(dumps, pairing, run, guards, verbose);
   if (!frame::WriteOutput(run, tally, name.c_str(), image) || !frame::FinishOutputs(run, tally)) {
     if (image.readFailed) tally.failures.back().kind = frame::FailureKind::ImageUnreadable;
     return ExitFailure;
@@ -404,7 +436,7 @@ int Run(int argc, char** argv) {
     return ExitFailure;
   }
   frame::RunTally tally;
-  return Mend(line.output, line.dumps, tally);
+  return Mend(line.output, line.dumps, line.verbose, tally);
 }
 
 int RunFromExplorer(int argc, char** argv) {
@@ -418,7 +450,7 @@ int RunFromExplorer(int argc, char** argv) {
   const std::vector<std::string> paths = InContentOrder(dropped);
   const std::string output = frame::PathIn(frame::FolderOf(paths.front()), MendedNameFor(paths.front()));
   frame::RunTally tally;
-  const int status = Mend(output, paths, tally);
+  const int status = Mend(output, paths, false, tally);
   std::string summary;
   if (status == ExitSuccess) {
     summary =

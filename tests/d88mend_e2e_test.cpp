@@ -97,11 +97,11 @@ std::vector<MendRow> MendRows() {
   rows.push_back({.name = "BadInOneGoodInTheOther",
                   .dumps = {{Marked(Program(), 7, 5, 0xB0)}, {Marked(Program(), 9, 3, 0xE0)}},
                   .sound = {Program()},
-                  .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from dumps/a.d88 (disk 0), 1 from dumps/b.d88 "
-                            "(disk 0)",
-                            "  track 7, 3/1/5/1: mended from dumps/b.d88 (disk 0); marked in dumps/a.d88 (disk 0) (a "
+                  .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from a.d88 (disk 0), 1 from b.d88 (disk 0); 2 "
+                            "mended, 0 still marked",
+                            "  track 7, 3/1/5/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) (a "
                             "data CRC error, 0xB0)",
-                            "  track 9, 4/1/3/1: mended from dumps/a.d88 (disk 0); marked in dumps/b.d88 (disk 0) (no "
+                            "  track 9, 4/1/3/1: mended from a.d88 (disk 0); marked in b.d88 (disk 0) (no "
                             "address mark, 0xE0)",
                             "dumps/out.d88 written: 1 disk"}});
   {
@@ -110,8 +110,8 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "ThreeReadsWithAMajority",
                     .dumps = {{odd}, {Program()}, {Program()}},
                     .sound = {Program()},
-                    .lines = {"  track 7, 3/1/5/1: the unmarked copies differ: 2 of 3 agree, taken from dumps/b.d88 "
-                              "(disk 0); other data in dumps/a.d88 (disk 0)"}});
+                    .lines = {"  track 7, 3/1/5/1: the unmarked copies differ: 2 of 3 agree, taken from b.d88 "
+                              "(disk 0); other data in a.d88 (disk 0)"}});
   }
   {
     Disk missing = Program();
@@ -119,7 +119,7 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "RecordMissingInOne",
                     .dumps = {{missing}, {Marked(Program(), 30, 1, 0xB0)}},
                     .sound = {Program()},
-                    .lines = {"  track 7, 3/1/5/1: missing in dumps/a.d88 (disk 0)"}});
+                    .lines = {"  track 7, 3/1/5/1: missing in a.d88 (disk 0)"}});
   }
   {
     // A weak sector an old tool stored three times, the good read last.
@@ -133,8 +133,8 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "WeakSectorStoredThreeTimes",
                     .dumps = {{weak}, {Marked(Program(), 7, 5, 0xB0, 0xCC)}},
                     .sound = {Program()},
-                    .lines = {"  track 7, 3/1/5/1: mended from dumps/a.d88 (disk 0); marked in dumps/a.d88 (disk 0) "
-                              "(a data CRC error, 0xB0), dumps/a.d88 (disk 0) (a data CRC error, 0xB0), dumps/b.d88 "
+                    .lines = {"  track 7, 3/1/5/1: mended from a.d88 (disk 0); marked in a.d88 (disk 0) "
+                              "(a data CRC error, 0xB0), a.d88 (disk 0) (a data CRC error, 0xB0), b.d88 "
                               "(disk 0) (a data CRC error, 0xB0)"}});
   }
   {
@@ -144,7 +144,7 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "BootSectorMarkedInOne",
                     .dumps = {{twice}, {Marked(Program(), 9, 3, 0xE0)}},
                     .sound = {Program()},
-                    .lines = {"  track 0, 0/0/1/1: mended from dumps/a.d88 (disk 0); marked in dumps/a.d88 (disk 0) (a "
+                    .lines = {"  track 0, 0/0/1/1: mended from a.d88 (disk 0); marked in a.d88 (disk 0) (a "
                               "data CRC error, 0xB0)",
                               "dumps/out.d88 written: 1 disk"}});
   }
@@ -156,7 +156,7 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "BootSectorMarkedButWhole",
                     .dumps = {{marked}, {Marked(Program(), 9, 3, 0xE0)}},
                     .sound = {Program()},
-                    .lines = {"  track 0, 0/0/1/1: mended from dumps/b.d88 (disk 0); marked in dumps/a.d88 (disk 0) (a "
+                    .lines = {"  track 0, 0/0/1/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) (a "
                               "data CRC error, 0xB0)"}});
   }
   {
@@ -165,9 +165,9 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "BadInBoth",
                     .dumps = {{first}, {Marked(Program(), 7, 5, 0xB0, 0xCC)}},
                     .sound = {first},
-                    .lines = {"disk 0, Program Disk: 1440 sectors: 1440 from dumps/a.d88 (disk 0), 0 from dumps/b.d88 "
-                              "(disk 0); 1 still marked",
-                              "  track 7, 3/1/5/1: marked in every read: taken from dumps/a.d88 (disk 0) as it is, "
+                    .lines = {"disk 0, Program Disk: 1440 sectors: 1440 from a.d88 (disk 0), 0 from b.d88 (disk 0); 0 "
+                              "mended, 1 still marked",
+                              "  track 7, 3/1/5/1: marked in every read: taken from a.d88 (disk 0) as it is, "
                               "still marked (a data CRC error, 0xB0)"}});
   }
   {
@@ -176,9 +176,9 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "MarkedAlikeInEveryRead",
                     .dumps = {{both}, {both}},
                     .sound = {both},
-                    .lines = {"disk 0, Program Disk: 1440 sectors: 1440 from dumps/a.d88 (disk 0), 0 from dumps/b.d88 "
-                              "(disk 0); 1 still marked",
-                              "  track 7, 3/1/5/1: marked in every read: taken from dumps/a.d88 (disk 0) as it is, "
+                    .lines = {"disk 0, Program Disk: 1440 sectors: 1440 from a.d88 (disk 0), 0 from b.d88 (disk 0); 0 "
+                              "mended, 1 still marked",
+                              "  track 7, 3/1/5/1: marked in every read: taken from a.d88 (disk 0) as it is, "
                               "still marked (a data CRC error, 0xB0)"}});
   }
   {
@@ -190,7 +190,7 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "AShortCopyAndMarkedWholeOnes",
                     .dumps = {{shortCopy}, {Marked(Program(), 7, 5, 0xB0, 0xCC)}, {Marked(Program(), 7, 5, 0xA0)}},
                     .sound = {shortCopy},
-                    .lines = {"  track 7, 3/1/5/1: marked in every read: taken from dumps/a.d88 (disk 0) as it is, "
+                    .lines = {"  track 7, 3/1/5/1: marked in every read: taken from a.d88 (disk 0) as it is, "
                               "still marked (short: 100 of 256 bytes)"},
                     .odd = true});
     // Three whole marked copies vote byte by byte, with the status most of
@@ -213,7 +213,7 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "OffSizeInEveryRead",
                     .dumps = {{odd}, {odd}},
                     .sound = {odd},
-                    .lines = {"  track 30, 15/0/3/1: marked in every read: taken from dumps/a.d88 (disk 0) as it is, "
+                    .lines = {"  track 30, 15/0/3/1: marked in every read: taken from a.d88 (disk 0) as it is, "
                               "still marked (short: 128 of 256 bytes)"},
                     .odd = true});
     Disk longer = Program();
@@ -221,7 +221,7 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "TooLongInEveryRead",
                     .dumps = {{longer}, {longer}},
                     .sound = {longer},
-                    .lines = {"  track 30, 15/0/3/1: marked in every read: taken from dumps/a.d88 (disk 0) as it is, "
+                    .lines = {"  track 30, 15/0/3/1: marked in every read: taken from a.d88 (disk 0) as it is, "
                               "still marked (too long: 512 bytes for a sector of 256)"},
                     .odd = true});
   }
@@ -231,9 +231,9 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "MarkedOnADiskOfOneDump",
                     .dumps = {{Program(), diskA}, {Program()}},
                     .sound = {Program(), diskA},
-                    .lines = {"disk 1, Disk A: 1440 sectors, taken as they are from dumps/a.d88 (disk 1), the one "
+                    .lines = {"disk 1, Disk A: 1440 sectors, taken as they are from a.d88 (disk 1), the one "
                               "read of it; 1 still marked",
-                              "  track 12, 6/0/4/1: marked in every read: taken from dumps/a.d88 (disk 1) as it is, "
+                              "  track 12, 6/0/4/1: marked in every read: taken from a.d88 (disk 1) as it is, "
                               "still marked (no address mark, 0xE0)"}});
   }
   {
@@ -244,8 +244,8 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "SectorsMissingFromTheFirstRead",
                     .dumps = {{missing}, {Program()}},
                     .sound = {Program()},
-                    .lines = {"  track 7, 3/1/9/1: missing in dumps/a.d88 (disk 0)",
-                              "  track 8, 4/0/1/1: missing in dumps/a.d88 (disk 0)"}});
+                    .lines = {"  track 7, 3/1/5-9/1: missing in a.d88 (disk 0)",
+                              "  track 8, 4/0/1/1: missing in a.d88 (disk 0)"}});
   }
   {
     // A tool's mark of an unformatted track adds no sector where another read
@@ -255,13 +255,13 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "UnformattedInOneRead",
                     .dumps = {{blank}, {Program()}},
                     .sound = {Program()},
-                    .lines = {"disk 0, Program Disk: 1440 sectors: 1422 from dumps/a.d88 (disk 0), 18 from "
-                              "dumps/b.d88 (disk 0)"}});
+                    .lines = {"disk 0, Program Disk: 1440 sectors: 1422 from a.d88 (disk 0), 18 from b.d88 (disk 0); 0 "
+                              "mended, 0 still marked"}});
     rows.push_back({.name = "UnformattedInEveryRead",
                     .dumps = {{blank}, {Marked(blank, 9, 3, 0xE0)}},
                     .sound = {blank},
-                    .lines = {"disk 0, Program Disk: 1422 sectors: 1422 from dumps/a.d88 (disk 0), 0 from dumps/b.d88 "
-                              "(disk 0)"},
+                    .lines = {"disk 0, Program Disk: 1422 sectors: 1422 from a.d88 (disk 0), 0 from b.d88 (disk 0); 1 "
+                              "mended, 0 still marked"},
                     .odd = true});
   }
   {
@@ -280,11 +280,11 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "OneIdTwiceInEveryRead",
                     .dumps = {{firstBad}, {secondBad}},
                     .sound = {twice},
-                    .lines = {"disk 0, Program Disk: 1441 sectors: 1440 from dumps/a.d88 (disk 0), 1 from dumps/b.d88 "
-                              "(disk 0)",
-                              "  track 20, 10/0/5/1: mended from dumps/b.d88 (disk 0); marked in dumps/a.d88 (disk 0) "
+                    .lines = {"disk 0, Program Disk: 1441 sectors: 1440 from a.d88 (disk 0), 1 from b.d88 (disk 0); 2 "
+                              "mended, 0 still marked",
+                              "  track 20, 10/0/5/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) "
                               "(a data CRC error, 0xB0)",
-                              "  track 20, 10/0/5/1: mended from dumps/a.d88 (disk 0); marked in dumps/b.d88 (disk 0) "
+                              "  track 20, 10/0/5/1: mended from a.d88 (disk 0); marked in b.d88 (disk 0) "
                               "(a data CRC error, 0xB0)"},
                     .odd = true});
   }
@@ -311,9 +311,9 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "ASetSplitAcrossFilesAgainstOneFile",
                     .dumps = dumps,
                     .sound = set,
-                    .lines = {"  track 25, 12/1/4/1: mended from dumps/d.d88 (disk 0); marked in dumps/a.d88 (disk 3) "
+                    .lines = {"  track 25, 12/1/4/1: mended from d.d88 (disk 0); marked in a.d88 (disk 3) "
                               "(no address mark, 0xE0)",
-                              "  track 7, 3/1/5/1: mended from dumps/a.d88 (disk 0); marked in dumps/c.d88 (disk 0) (a "
+                              "  track 7, 3/1/5/1: mended from a.d88 (disk 0); marked in c.d88 (disk 0) (a "
                               "data CRC error, 0xB0)",
                               "dumps/out.d88 written: 6 disks"}});
   }
@@ -325,24 +325,24 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "DisksNotOfTheSetByTheirContent",
                     .dumps = {{foreign, Program()}, {Program(), Marked(foreign, 1, 2, 0xB0)}},
                     .sound = {foreign, Program()},
-                    .lines = {"disk 0, not of the set: 36 sectors: 36 from dumps/a.d88 (disk 0), 0 from dumps/b.d88 "
-                              "(disk 1)"}});
+                    .lines = {"disk 0, not of the set: 36 sectors: 36 from a.d88 (disk 0), 0 from b.d88 (disk 1); 1 "
+                              "mended, 0 still marked"}});
     // A boot sector no read of one dump holds whole: that read's kind is
     // unknown, and its content pairs it, beside a disk not of the set too.
     const Disk badBoot = Marked(Program(), 0, 1, 0xB0);
     rows.push_back({.name = "BootSectorDamagedInOne",
                     .dumps = {{badBoot}, {Marked(Program(), 9, 3, 0xE0)}},
                     .sound = {Program()},
-                    .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from dumps/a.d88 (disk 0), 1 from dumps/b.d88 "
-                              "(disk 0)",
-                              "  track 0, 0/0/1/1: mended from dumps/b.d88 (disk 0); marked in dumps/a.d88 (disk 0) (a "
+                    .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from a.d88 (disk 0), 1 from b.d88 (disk 0); 2 "
+                              "mended, 0 still marked",
+                              "  track 0, 0/0/1/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) (a "
                               "data CRC error, 0xB0)",
                               "dumps/out.d88 written: 1 disk"}});
     rows.push_back({.name = "BootSectorDamagedBesideAForeignDisk",
                     .dumps = {{badBoot, foreign}, {foreign, Marked(Program(), 9, 3, 0xE0)}},
                     .sound = {Program(), foreign},
-                    .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from dumps/a.d88 (disk 0), 1 from dumps/b.d88 "
-                              "(disk 1)",
+                    .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from a.d88 (disk 0), 1 from b.d88 (disk 1); 2 "
+                              "mended, 0 still marked",
                               "dumps/out.d88 written: 2 disks"}});
   }
   {
@@ -352,9 +352,9 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "TwoDataDisksWithDifferentSaves",
                     .dumps = {{Program(), save1}, {Marked(Program(), 9, 3, 0xE0), save2}},
                     .sound = {Program(), save1, save2},
-                    .lines = {"disk 1, Data Disk: 1440 sectors, taken as they are from dumps/a.d88 (disk 1), the one "
+                    .lines = {"disk 1, Data Disk: 1440 sectors, taken as they are from a.d88 (disk 1), the one "
                               "read of it",
-                              "disk 2, Data Disk: 1440 sectors, taken as they are from dumps/b.d88 (disk 1), the one "
+                              "disk 2, Data Disk: 1440 sectors, taken as they are from b.d88 (disk 1), the one "
                               "read of it"}});
   }
   {
@@ -363,9 +363,9 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "TwoByteIdenticalDumps",
                     .dumps = {{same}, {same}},
                     .sound = {same},
-                    .lines = {"dumps/a.d88 and dumps/b.d88 hold the same bytes: two reads that agree in every sector",
-                              "disk 0, Program Disk: 1440 sectors: 1440 from dumps/a.d88 (disk 0), 0 from dumps/b.d88 "
-                              "(disk 0); 1 still marked"}});
+                    .lines = {"a.d88 and b.d88 hold the same bytes: two reads that agree in every sector",
+                              "disk 0, Program Disk: 1440 sectors: 1440 from a.d88 (disk 0), 0 from b.d88 (disk 0); 0 "
+                              "mended, 1 still marked"}});
   }
   {
     // A dump cut inside a sector's data, and inside a record's header: the
@@ -374,13 +374,14 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "DumpCutInsideASectorsData",
                     .dumps = {{Program()}, {Marked(Program(), 9, 3, 0xE0)}},
                     .sound = {Program()},
-                    .lines = {"  track 79, 39/1/18/1: mended from dumps/b.d88 (disk 0); marked in dumps/a.d88 (disk 0) "
+                    .lines = {"a.d88 ends inside track 79 of disk 0: its later sectors are missing",
+                              "  track 79, 39/1/18/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) "
                               "(short: 156 of 256 bytes)"},
                     .cut = whole - 100});
     rows.push_back({.name = "DumpCutInsideARecordHeader",
                     .dumps = {{Program()}, {Marked(Program(), 9, 3, 0xE0)}},
                     .sound = {Program()},
-                    .lines = {"  track 79, 39/1/18/1: missing in dumps/a.d88 (disk 0)"},
+                    .lines = {"  track 79, 39/1/18/1: missing in a.d88 (disk 0)"},
                     .cut = whole - 256 - 8});
   }
   return rows;
@@ -530,6 +531,43 @@ TEST_F(D88mendTest, WhatIsNotOneSetOfDumpsIsRefused) {
   EXPECT_FALSE(fs::exists(dir.path() / "out.d88"));
 }
 
+// The sectors not chosen unanimously, as runs of one outcome within a
+// track, at most 20 lines a disk unless every one is asked for; the dumps
+// named by the shortest end of their paths that tells them apart.
+TEST_F(D88mendTest, SaysRunsOfSectorsShortly) {
+  Disk damaged = Program();
+  for (int track = 10; track <= 40; ++track) {
+    for (int r = 1; r <= 18; ++r) damaged = Marked(damaged, track, r, 0xB0);
+  }
+  fs::create_directories(dir.path() / "dumps" / "drive1");
+  fs::create_directories(dir.path() / "dumps" / "drive2");
+  const std::string a = Dump("drive1/game.d88", {damaged});
+  const std::string b = Dump("drive2/game.d88", {Marked(Marked(Program(), 50, 3, 0xE0), 50, 4, 0xE0)});
+  const std::string run =
+      "  track 10, 5/0/1-18/1: mended from drive2/game.d88 (disk 0); marked in drive1/game.d88 "
+      "(disk 0) (a data CRC error, 0xB0)\n";
+  const auto shortly = Mend({"-o", "out.d88", a, b});
+  EXPECT_EQ(shortly.status, 0) << shortly.err;
+  EXPECT_EQ(shortly.out.substr(0, shortly.out.find("  track")),
+            "drive1/game.d88: dumps/drive1/game.d88 (1 disk)\n"
+            "drive2/game.d88: dumps/drive2/game.d88 (1 disk)\n"
+            "disk 0, Program Disk: 1440 sectors: 882 from drive1/game.d88 (disk 0), 558 from drive2/game.d88 (disk 0); "
+            "560 mended, 0 still marked\n");
+  EXPECT_EQ(Count(shortly.out, run), 1u) << shortly.out;
+  EXPECT_EQ(Count(shortly.out, "\n  track "), 19u) << shortly.out;
+  EXPECT_EQ(Count(shortly.out, "  and 13 more lines of this disk (--verbose gives them all)\n"), 1u) << shortly.out;
+
+  const auto everything = Mend({"--verbose", "-o", "out.d88", a, b});
+  EXPECT_EQ(everything.status, 0) << everything.err;
+  EXPECT_EQ(Count(everything.out, "\n  track "), 32u) << everything.out;
+  EXPECT_EQ(Count(everything.out,
+                  "  track 50, 25/0/3-4/1: mended from drive1/game.d88 (disk 0); marked in drive2/game.d88 (disk 0) "
+                  "(no address mark, 0xE0)\n"),
+            1u)
+      << everything.out;
+  EXPECT_EQ(Count(everything.out, "more lines"), 0u);
+}
+
 // A mended image of more disks than a directory lists would lose the last:
 // it is not written.
 TEST_F(D88mendTest, MoreDisksThanAnImageListsAreRefused) {
@@ -568,10 +606,11 @@ TEST_F(D88mendTest, CommandLine) {
   const std::string a = Dump("a.d88", {Program()});
   const std::string b = Dump("-b.d88", {Program()});
   const std::string usage =
-      "Usage: d88mend -o OUTPUT DUMP DUMP [DUMP...]\n"
+      "Usage: d88mend [--verbose] -o OUTPUT DUMP DUMP [DUMP...]\n"
       "       d88mend --help | --version\n"
-      "Makes one D88 image from several dumps of the same disks: of each sector, the\n"
-      "copy that no dump marks as badly read, and says where each came from.\n";
+      "Makes one D88 image from several dumps of the same disks, paired by their\n"
+      "content: of each sector, a copy that no dump marks as badly read, and says where\n"
+      "each came from and which are still marked (--verbose: every sector).\n";
   struct Line {
     std::vector<std::string> args;
     int status;
@@ -607,8 +646,10 @@ TEST_F(D88mendTest, SpeaksJapanese) {
   const auto result = Mend({"-o", "out.d88", a, b}, japanese);
   EXPECT_EQ(result.status, 0);
 #ifndef _WIN32  // there the console's code page decides
-  EXPECT_NE(result.out.find("  トラック 7、3/1/5/1: dumps/b.d88 (ディスク 0) から修復しました。読み取りエラーの記録: "
-                            "dumps/a.d88 (ディスク 0) (データの CRC エラー、0xB0)\n"),
+  EXPECT_NE(result.out.find("ディスク 0、Program Disk: 1440 セクター: a.d88 (ディスク 0) から 1439、b.d88 (ディスク 0) "
+                            "から 1。1 セクターを修復し、0 セクターは読み取りエラーのままです\n"
+                            "  トラック 7、3/1/5/1: b.d88 (ディスク 0) のレコードで修復しました。読み取りエラーだった"
+                            "レコード: a.d88 (ディスク 0) (データの CRC エラー、0xB0)\n"),
             std::string::npos)
       << result.out;
 #endif
