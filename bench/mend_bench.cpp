@@ -16,6 +16,7 @@
 
 #include "bench/bench_dumps.h"
 #include "d88/d88_writer.h"
+#include "mend/dump_file.h"
 #include "mend/mend_disk.h"
 #include "mend/pairing.h"
 #include "tests/support/d88_writer.h"
@@ -54,13 +55,14 @@ void BM_MendTwoDumps(benchmark::State& state) {
   const d88test::Bytes second = d88bench::Dump(disks, 9);
   d88test::WriteFile(dir / "a.d88", first);
   d88test::WriteFile(dir / "b.d88", second);
-  d88::D88Image a;
-  d88::D88Image b;
-  if (!a.Open(d88test::Utf8(dir / "a.d88").c_str()) || !b.Open(d88test::Utf8(dir / "b.d88").c_str())) {
+  d88mend::DumpFile a;
+  d88mend::DumpFile b;
+  std::error_code error;
+  if (!a.Open(d88test::Utf8(dir / "a.d88").c_str(), error) || !b.Open(d88test::Utf8(dir / "b.d88").c_str(), error)) {
     state.SkipWithError("the dumps cannot be opened");
     return;
   }
-  const std::vector<d88mend::DumpImage> dumps = {{&a, first.size()}, {&b, second.size()}};
+  const std::vector<d88mend::DumpImage> dumps = {a.View(), b.View()};
   std::size_t written = 0;
   std::size_t mostHeld = 0;
   for (auto _ : state) {

@@ -12,4 +12,41 @@ std::size_t MemorySource::ReadAt(std::uint64_t position, std::span<std::uint8_t>
   return count;
 }
 
+BlockedSource::BlockedSource(ByteSource& of, std::size_t blockSize, std::size_t blocks)
+    : inner(of), size(blockSize), held(blocks) {}
+
+const BlockedSource::Block* BlockedSource::Holding(std::uint64_t position, std::error_code& error) {
+  for (Block& block : held) {
+    if (position >= block.start && position < block.start + block.held) {
+      block.used = ++clock;
+      return &block;
+    }
+  }
+  // Filled again when it ended short before: the source says whether that
+  // is its end or a failed read.
+  Block& block =
+      *std::min_element(held.begin(), held.end(), [](const Block& a, const Block& b) { return a.used < b.used; });
+  block.bytes.resize(size);
+  block.start = position - position % size;
+  block.held = inner.ReadAt(block.start, block.bytes, error);
+  block.used = ++clock;
+  return position < block.start + block.held ? &block : nullptr;
+}
+
+std::size_t BlockedSource::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) {
+  if (passing || destination.size() >= size) return inner.ReadAt(position, destination, error);
+  std::size_t delivered = 0;
+  while (delivered < destination.size()) {
+    const std::uint64_t at = position + delivered;
+    const Block* block = Holding(at, error);
+    if (block == nullptr) break;
+    const auto from = static_cast<std::size_t>(at - block->start);
+    const std::size_t count = std::min(block->held - from, destination.size() - delivered);
+    std::copy_n(block->bytes.begin() + static_cast<std::ptrdiff_t>(from), count,
+                destination.begin() + static_cast<std::ptrdiff_t>(delivered));
+    delivered += count;
+  }
+  return delivered;
+}
+
 }  // namespace d88

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 #include <system_error>
+#include <vector>
 
 namespace d88 {
 
@@ -47,6 +48,43 @@ class MemorySource final : public ByteSource {
 
  private:
   std::span<const std::uint8_t> bytes;
+};
+
+// Another source read in blocks: a read fills a block of `blockSize` bytes
+// that starts at a multiple of it, and later reads within a block held are
+// served from memory; of `blocks` blocks, the one used longest ago is filled
+// again. For a reader that walks a whole file in small steps (a disk's
+// header, a record header, its data, the next header), going back to the
+// header now and then: one read of the source a block. A read larger than a
+// block goes straight through; a block that could not be read whole keeps
+// only what arrived, so a failed read is failed again, never taken from
+// memory.
+class BlockedSource final : public ByteSource {
+ public:
+  BlockedSource(ByteSource& of, std::size_t blockSize, std::size_t blocks = 2);
+
+  std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) override;
+
+  // While passing through, every read goes straight to the other source and
+  // no block is filled: for reads far apart, such as a directory's headers.
+  void PassThrough(bool through) { passing = through; }
+
+ private:
+  struct Block {
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t start = 0;
+    std::size_t held = 0;  // bytes that hold data
+    std::uint64_t used = 0;
+  };
+  // The block that holds `position`, filled when none does; null when the
+  // source holds nothing there (its end, or a failed read).
+  const Block* Holding(std::uint64_t position, std::error_code& error);
+
+  ByteSource& inner;
+  std::size_t size;
+  std::vector<Block> held;
+  std::uint64_t clock = 0;
+  bool passing = false;
 };
 
 }  // namespace d88

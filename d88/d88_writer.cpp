@@ -42,7 +42,13 @@ void AppendRecord(Bytes& out, const Record& record, std::size_t recordsInTrack) 
 
 Bytes BuildDisk(const Disk& disk) {
   const int slots = std::clamp(disk.tableEntries, 0, TrackCount);
-  Bytes out(TrackEntryOffset(slots), 0);
+  std::size_t total = TrackEntryOffset(slots);
+  for (const auto& [index, track] : disk.tracks) {
+    for (const Record& record : track) total += SectorHeaderSize + record.data.size();
+  }
+  Bytes out;
+  out.reserve(std::max(total, DiskHeaderSize));
+  out.resize(TrackEntryOffset(slots), 0);
   std::copy_n(disk.name.begin(), std::min(disk.name.size(), DiskNameSize), out.begin());
   out[WriteProtectOffset] = disk.writeProtect;
   out[MediaTypeOffset] = disk.mediaType;

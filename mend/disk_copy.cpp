@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
+#include <tuple>
 
 #include "d88/track_room.h"
 #include "diskset/cut_catalogue.h"
@@ -23,24 +26,64 @@ bool Taken(const D88Image& image, std::int32_t track) {
   return image.HasTrack(track) && image.TrackOffsets()[track] != image.DiskSize();
 }
 
-d88::Record RecordOf(D88Image& image, const D88Image::SectorRecord& found) {
-  d88::Record record{.c = found.id[d88::SectorIdOffsetC],
-                     .h = found.id[d88::SectorIdOffsetH],
-                     .r = found.id[d88::SectorIdOffsetR],
-                     .n = found.id[d88::SectorIdOffsetN],
-                     .density = found.density,
-                     .deleted = found.deleted,
-                     .status = found.status};
-  record.data.resize(found.dataSize);
-  const std::size_t got =
-      image.ReadBytes(found.position + static_cast<std::int64_t>(d88::SectorHeaderSize), record.data);
-  record.data.resize(got);  // a file that ends within the data holds no more of it
-  return record;
+// The data of `found` in `bytes`, which hold the file from `from` on: a
+// file that ends within the data holds no more of it.
+std::span<const std::uint8_t> DataOf(const D88Image::SectorRecord& found, std::span<const std::uint8_t> bytes,
+                                     std::int64_t from) {
+  const auto start = static_cast<std::size_t>(found.position + static_cast<std::int64_t>(d88::SectorHeaderSize) - from);
+  if (start >= bytes.size()) return {};
+  return bytes.subspan(start, std::min<std::size_t>(found.dataSize, bytes.size() - start));
+}
+
+d88::Record RecordOf(const D88Image::SectorRecord& found, std::span<const std::uint8_t> bytes, std::int64_t from) {
+  const auto data = DataOf(found, bytes, from);
+  return {.c = found.id[d88::SectorIdOffsetC],
+          .h = found.id[d88::SectorIdOffsetH],
+          .r = found.id[d88::SectorIdOffsetR],
+          .n = found.id[d88::SectorIdOffsetN],
+          .data = d88::Bytes(data.begin(), data.end()),
+          .density = found.density,
+          .deleted = found.deleted,
+          .status = found.status};
+}
+
+// Reads the bytes of `records` (a walk's, which lie one after another) into
+// `bytes` at once, from the first record's header on.
+void ReadBytesOf(D88Image& image, const std::vector<D88Image::SectorRecord>& records, d88::Bytes& bytes) {
+  const std::int64_t from = records.front().position;
+  std::int64_t to = from;
+  for (const D88Image::SectorRecord& found : records) {
+    to = std::max(to, found.position + static_cast<std::int64_t>(d88::SectorHeaderSize) + found.dataSize);
+  }
+  bytes.resize(static_cast<std::size_t>(to - from));
+  bytes.resize(image.ReadBytes(from, bytes));
+}
+
+// A tool's mark of an unformatted track: one record that counts no sectors
+// and holds no data.
+bool IsUnformatted(const std::vector<D88Image::SectorRecord>& records) {
+  return records.size() == 1 && records.front().sectorCount == 0 && records.front().dataSize == 0;
 }
 
 // The records in the room of `track` of the selected disk.
 d88::RoomRecords InRoom(D88Image& image, std::int32_t track, std::uint64_t fileLength) {
   return d88::WalkRoom(image, track, d88::RoomOf(image, track, fileLength));
+}
+
+// Calls `visit(track, records, bytes, from)` for every track of the selected
+// disk that has records: the records of its room, and their bytes, which
+// hold the file from `from` on. False when a read of the image failed.
+template <class Visit>
+bool EachTrack(D88Image& image, std::uint64_t fileLength, Visit&& visit) {
+  d88::Bytes bytes;
+  for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
+    if (!Taken(image, track)) continue;
+    const d88::RoomRecords records = InRoom(image, track, fileLength);
+    if (records.inRoom.empty()) continue;
+    ReadBytesOf(image, records.inRoom, bytes);
+    visit(track, records.inRoom, std::span<const std::uint8_t>(bytes), records.inRoom.front().position);
+  }
+  return !image.IoError();
 }
 
 }  // namespace
@@ -59,21 +102,38 @@ bool ReadDiskCopy(D88Image& image, std::int32_t index, std::uint64_t fileLength,
   copy.name = image.DiskName();
   copy.mediaType = static_cast<std::uint8_t>(image.MediaType());
   copy.writeProtect = static_cast<std::uint8_t>(image.WriteProtect());
-  for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
-    if (!Taken(image, track)) continue;
-    const d88::RoomRecords records = InRoom(image, track, fileLength);
-    if (records.inRoom.empty()) continue;
-    if (const D88Image::SectorRecord& only = records.inRoom.front();
-        records.inRoom.size() == 1 && only.sectorCount == 0 && only.dataSize == 0) {
-      d88::Record blank = RecordOf(image, only);
+  return EachTrack(image, fileLength, [&](std::int32_t track, const auto& records, auto bytes, std::int64_t from) {
+    if (IsUnformatted(records)) {
+      d88::Record blank = RecordOf(records.front(), bytes, from);
       blank.sectorCount = 0;
       copy.unformatted.emplace(track, std::move(blank));
-      continue;
+      return;
     }
     d88::Track& into = copy.tracks[track];
-    for (const D88Image::SectorRecord& found : records.inRoom) into.push_back(RecordOf(image, found));
-  }
-  return !image.IoError();
+    into.reserve(records.size());
+    for (const D88Image::SectorRecord& found : records) into.push_back(RecordOf(found, bytes, from));
+  });
+}
+
+bool ReadPrints(D88Image& image, std::int32_t index, std::uint64_t fileLength, Prints& prints) {
+  prints = {};
+  if (!Select(image, index)) return false;
+  std::vector<SectorPrint> copies;
+  const bool read =
+      EachTrack(image, fileLength, [&](std::int32_t track, const auto& records, auto bytes, std::int64_t from) {
+        if (IsUnformatted(records)) return;
+        for (const D88Image::SectorRecord& found : records) {
+          const auto data = DataOf(found, bytes, from);
+          const bool marked =
+              IsMarked(found.status, found.id[d88::SectorIdOffsetN], static_cast<std::int64_t>(data.size()));
+          const std::uint32_t id = static_cast<std::uint32_t>(found.id[0]) << 24 |
+                                   static_cast<std::uint32_t>(found.id[1]) << 16 |
+                                   static_cast<std::uint32_t>(found.id[2]) << 8 | found.id[3];
+          copies.push_back({static_cast<std::uint16_t>(track), id, marked ? 0 : DataHash(data)});
+        }
+      });
+  prints = PrintsOf(copies);
+  return read;
 }
 
 bool IsADisk(D88Image& image, std::int32_t index) {

@@ -10,10 +10,12 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "d88/d88_image.h"
 #include "d88/d88_writer.h"
 #include "diskset/recognition.h"
+#include "mend/pairing.h"
 
 namespace d88mend {
 
@@ -31,6 +33,11 @@ struct DiskCopy {
 // Reads disk `index` of `image`, whose file holds `fileLength` bytes. False
 // when the disk cannot be selected or a read of the image failed.
 [[nodiscard]] bool ReadDiskCopy(d88::D88Image& image, std::int32_t index, std::uint64_t fileLength, DiskCopy& copy);
+
+// The prints of the sectors of disk `index` (for pairing: pairing.h), read
+// as ReadDiskCopy reads them, with no copy kept. False when the disk cannot
+// be selected or a read of the image failed.
+[[nodiscard]] bool ReadPrints(d88::D88Image& image, std::int32_t index, std::uint64_t fileLength, Prints& prints);
 
 // Whether the dump marks a sector as not read right: a status other than
 // normal and deleted data (which is the sector's nature), or data not of

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 #include <list>
 #include <map>
+#include <memory_resource>
 #include <tuple>
 
 #include "d88/track_room.h"
@@ -13,9 +15,12 @@ namespace d88mend {
 
 namespace {
 
-using Id = std::array<std::uint8_t, 4>;
+// A sector's ID as one number: C, H, R, N from the top byte down.
+using Id = std::uint32_t;
 
-Id IdOf(const d88::Record& record) { return {record.c, record.h, record.r, record.n}; }
+Id IdOf(const d88::Record& record) {
+  return static_cast<Id>(record.c) << 24 | static_cast<Id>(record.h) << 16 | static_cast<Id>(record.r) << 8 | record.n;
+}
 
 // A sector of a track: its ID, and which of the sectors that share that ID.
 struct Key {
@@ -24,29 +29,31 @@ struct Key {
   auto operator<=>(const Key&) const = default;
 };
 
-// The copies of one track in every read, as sectors.
+// The copies of one track in every read, as sectors; in the memory of the
+// track's mend.
 struct TrackCopies {
-  std::list<Key> order;  // the sectors in the order the reads agree on
-  std::map<Key, std::vector<SectorCopy>> copies;
+  explicit TrackCopies(std::pmr::memory_resource* memory) : order(memory), copies(memory) {}
+  std::pmr::list<Key> order;  // the sectors in the order the reads agree on
+  std::pmr::map<Key, std::pmr::vector<SectorCopy>> copies;
 };
 
 // An ID that every read of the track holds the same number of times, more
 // than once, is that many sectors (a protected track with one ID twice); an
 // ID held a different number of times is one sector read several times (a
 // weak sector a tool stored again).
-std::map<Id, bool> SeveralSectors(std::span<const d88::Track* const> held) {
-  std::map<Id, std::vector<int>> times;
+std::pmr::map<Id, bool> SeveralSectors(std::span<const d88::Track* const> held, std::pmr::memory_resource* memory) {
+  std::pmr::map<Id, std::pmr::vector<int>> times(memory);
   int holding = 0;
   for (const d88::Track* track : held) {
     if (track == nullptr) continue;
     for (const d88::Record& record : *track) {
-      std::vector<int>& of = times[IdOf(record)];
+      std::pmr::vector<int>& of = times[IdOf(record)];
       of.resize(static_cast<std::size_t>(holding) + 1, 0);
       ++of.back();
     }
     ++holding;
   }
-  std::map<Id, bool> several;
+  std::pmr::map<Id, bool> several(memory);
   for (auto& [id, counts] : times) {
     counts.resize(static_cast<std::size_t>(holding), 0);
     const int first = counts.front();
@@ -59,13 +66,13 @@ std::map<Id, bool> SeveralSectors(std::span<const d88::Track* const> held) {
 // orders: a sector missing in a read goes where the reads that have it put
 // it, after the sector that comes before it there; where the orders
 // conflict, the earlier read's stands.
-TrackCopies CopiesOf(std::span<const d88::Track* const> held) {
-  const std::map<Id, bool> several = SeveralSectors(held);
-  TrackCopies track;
-  std::map<Key, std::list<Key>::iterator> placed;
+TrackCopies CopiesOf(std::span<const d88::Track* const> held, std::pmr::memory_resource* memory) {
+  const std::pmr::map<Id, bool> several = SeveralSectors(held, memory);
+  TrackCopies track(memory);
+  std::pmr::map<Key, std::pmr::list<Key>::iterator> placed(memory);
   for (std::size_t read = 0; read < held.size(); ++read) {
     if (held[read] == nullptr) continue;
-    std::map<Id, int> seen;
+    std::pmr::map<Id, int> seen(memory);
     auto after = track.order.end();  // the last sector of this read placed; end() for none yet
     for (const d88::Record& record : *held[read]) {
       const Id id = IdOf(record);
@@ -95,8 +102,11 @@ MendedDisk MendDisk(std::span<const DiskCopy> reads) {
   mended.disk.writeProtect = first.writeProtect;
   mended.takenFrom.assign(reads.size(), 0);
   const int count = static_cast<int>(reads.size());
+  // What a track's mend holds while it is made, released at once after it.
+  std::vector<std::byte> arena(std::size_t{256} << 10);
 
   for (int track = 0; track < d88::TrackCount; ++track) {
+    std::pmr::monotonic_buffer_resource memory(arena.data(), arena.size());
     std::vector<const d88::Track*> held(reads.size(), nullptr);
     const d88::Record* unformatted = nullptr;
     for (std::size_t read = 0; read < reads.size(); ++read) {
@@ -107,7 +117,7 @@ MendedDisk MendDisk(std::span<const DiskCopy> reads) {
         unformatted = &blank->second;
       }
     }
-    const TrackCopies copies = CopiesOf(held);
+    const TrackCopies copies = CopiesOf(held, &memory);
     if (copies.order.empty()) {
       // Unformatted in every read that holds the track: so it stays.
       if (unformatted != nullptr) mended.disk.tracks[track] = {*unformatted};
@@ -121,44 +131,24 @@ MendedDisk MendDisk(std::span<const DiskCopy> reads) {
       ++mended.sectors;
       if (chosen.from >= 0) ++mended.takenFrom[static_cast<std::size_t>(chosen.from)];
       if (IsMarked(chosen.record)) ++mended.stillMarked;
-      out.push_back(chosen.record);  // no count or size of its own: the writer sets them true
+      // No count or size of its own: the writer sets them true.
       if (chosen.choice != Choice::Unanimous || !chosen.missing.empty()) {
+        out.push_back(chosen.record);
         mended.notes.push_back({track, std::move(chosen)});
+      } else {
+        out.push_back(std::move(chosen.record));
       }
     }
   }
   return mended;
 }
 
-std::vector<SectorPrint> PrintsOf(const DiskCopy& copy) {
-  std::vector<SectorPrint> prints;
-  for (const auto& [track, records] : copy.tracks) {
-    for (const d88::Record& record : records) {
-      if (IsMarked(record)) continue;
-      std::uint64_t hash = 0xcbf29ce484222325;  // FNV-1a
-      for (const std::uint8_t byte : record.data) hash = (hash ^ byte) * 0x100000001b3;
-      prints.push_back({static_cast<std::uint16_t>(track), IdOf(record), hash});
-    }
-  }
-  // One a sector: its first unmarked copy (the sort keeps their order).
-  std::stable_sort(prints.begin(), prints.end(), [](const SectorPrint& a, const SectorPrint& b) {
-    return std::tie(a.track, a.id) < std::tie(b.track, b.id);
-  });
-  prints.erase(
-      std::unique(prints.begin(), prints.end(),
-                  [](const SectorPrint& a, const SectorPrint& b) { return a.track == b.track && a.id == b.id; }),
-      prints.end());
-  return prints;
-}
-
 std::vector<DumpDisk> DisksOf(const DumpImage& dump, int place) {
   std::vector<DumpDisk> disks;
-  DiskCopy copy;
   for (std::int32_t index = 0; index < dump.image->DiskCount(); ++index) {
     if (!IsADisk(*dump.image, index)) continue;
-    const diskset::DiskKind* kind = KindOf(*dump.image, index, dump.length);
-    if (!ReadDiskCopy(*dump.image, index, dump.length, copy)) break;  // the image says why
-    disks.push_back({place, index, kind, PrintsOf(copy)});
+    DumpDisk& disk = disks.emplace_back(DumpDisk{place, index, KindOf(*dump.image, index, dump.length), {}});
+    if (!ReadPrints(*dump.image, index, dump.length, disk.prints)) break;  // the image says why
   }
   return disks;
 }

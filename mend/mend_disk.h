@@ -54,9 +54,6 @@ struct DumpImage {
   std::uint64_t length = 0;
 };
 
-// The prints of a read's sectors, for pairing.
-std::vector<SectorPrint> PrintsOf(const DiskCopy& copy);
-
 // The disks of a dump that are disks (IsADisk), with their kinds and
 // prints, as dump number `place`: every disk read once. A failed read ends
 // the list; the image's IoError says why.

@@ -18,6 +18,7 @@
 #include "frame/messages.h"
 #include "frame/output_file.h"
 #include "mend/disk_copy.h"
+#include "mend/dump_file.h"
 #include "mend/mend_disk.h"
 #include "mend/mend_report.h"
 #include "mend/pairing.h"
@@ -53,11 +54,9 @@ std::string Utf8Of(const fs::path& path) {
 }
 
 // One dump, open for reading while the image is made.
-struct Dump {
+struct Dump : DumpFile {
   std::string path;      // as given
   std::string absolute;  // the same file once the output's folder is the current one
-  d88::FileSource file;
-  d88::D88Image image;
   std::uint64_t length = 0;
   std::vector<DumpDisk> disks;
   std::size_t diskCount = 0;
@@ -208,7 +207,7 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
     auto dump = std::make_unique<Dump>();
     dump->path = path;
     std::error_code error;
-    if (!d88::OpenImageFile(dump->image, dump->file, path.c_str(), error)) {
+    if (!dump->Open(path.c_str(), error)) {
       frame::Say(Plain(), Message::CannotOpenImage,
                  {frame::Path("image", path), frame::Reason("reason", error, TheVoice().language)});
       tally.failures.push_back({frame::FailureKindOf(error, true), path});
@@ -402,11 +401,10 @@ std::vector<std::string> InContentOrder(const std::vector<std::string>& dumps) {
   };
   std::vector<Ranked> ranked;
   for (const std::string& path : dumps) {
-    d88::FileSource file;
-    d88::D88Image image;
+    DumpFile dump;
     std::error_code error;
-    const bool open = d88::OpenImageFile(image, file, path.c_str(), error);
-    ranked.push_back({path, open ? MarkedSectors(image, file.OpenedSize()) : 0});
+    const bool open = dump.Open(path.c_str(), error);
+    ranked.push_back({path, open ? MarkedSectors(dump.image, dump.file.OpenedSize()) : 0});
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
     return a.marked != b.marked ? a.marked < b.marked : frame::FileNameOf(a.path) < frame::FileNameOf(b.path);

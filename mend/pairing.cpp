@@ -2,17 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <tuple>
 
 namespace d88mend {
 
 namespace {
-
-bool SameSector(const SectorPrint& a, const SectorPrint& b) { return a.track == b.track && a.id == b.id; }
-bool SectorBefore(const SectorPrint& a, const SectorPrint& b) {
-  return std::tie(a.track, a.id) < std::tie(b.track, b.id);
-}
 
 // A disk among all the dumps' disks.
 struct Node {
@@ -87,20 +83,75 @@ bool Earlier(const Candidate& x, const Candidate& y) {
 
 }  // namespace
 
+Prints PrintsOf(std::span<const SectorPrint> copies) {
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> sectors;
+  sectors.reserve(copies.size());
+  for (const SectorPrint& copy : copies) sectors.emplace_back(std::uint64_t{copy.track} << 32 | copy.id, copy.hash);
+  // One a sector: its first unmarked copy (the sort keeps their order).
+  std::stable_sort(sectors.begin(), sectors.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  Prints prints;
+  for (const auto& [sector, hash] : sectors) {
+    if (prints.sectors.empty() || prints.sectors.back() != sector) {
+      prints.sectors.push_back(sector);
+      prints.hashes.push_back(hash);
+    } else if (prints.hashes.back() == 0) {
+      prints.hashes.back() = hash;
+    }
+  }
+  return prints;
+}
+
+std::uint32_t DataHash(std::span<const std::uint8_t> data) {
+  constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15;
+  std::uint64_t hash = data.size();
+  std::size_t at = 0;
+  for (; at + 8 <= data.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, data.data() + at, 8);
+    hash = (hash ^ word) * Multiplier;
+    hash ^= hash >> 32;
+  }
+  for (; at < data.size(); ++at) hash = (hash ^ data[at]) * Multiplier;
+  hash ^= hash >> 29;
+  return static_cast<std::uint32_t>(hash ^ (hash >> 32)) | 1;  // never 0, which is a marked copy's
+}
+
 Agreement AgreementOf(const DumpDisk& a, const DumpDisk& b) {
+  return AgreementOf(a, b, a.prints.sectors == b.prints.sectors);
+}
+
+Agreement AgreementOf(const DumpDisk& a, const DumpDisk& b, bool oneLayout) {
+  const Prints& x = a.prints;
+  const Prints& y = b.prints;
   Agreement agreement;
-  auto x = a.prints.begin();
-  auto y = b.prints.begin();
-  while (x != a.prints.end() && y != b.prints.end()) {
-    if (SameSector(*x, *y)) {
-      ++agreement.comparable;
-      if (x->hash == y->hash) ++agreement.same;
-      ++x;
-      ++y;
-    } else if (SectorBefore(*x, *y)) {
-      ++x;
+  if (oneLayout) {
+    // The common case: side by side, with no branch to mispredict.
+    const std::uint32_t* p = x.hashes.data();
+    const std::uint32_t* q = y.hashes.data();
+    const std::size_t count = x.hashes.size();
+    std::uint32_t comparable = 0;
+    std::uint32_t same = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::uint32_t both = static_cast<std::uint32_t>(p[k] != 0) & static_cast<std::uint32_t>(q[k] != 0);
+      comparable += both;
+      same += both & static_cast<std::uint32_t>(p[k] == q[k]);
+    }
+    return {static_cast<int>(comparable), static_cast<int>(same)};
+  }
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < x.sectors.size() && j < y.sectors.size()) {
+    if (x.sectors[i] == y.sectors[j]) {
+      if (x.hashes[i] != 0 && y.hashes[j] != 0) {
+        ++agreement.comparable;
+        agreement.same += x.hashes[i] == y.hashes[j] ? 1 : 0;
+      }
+      ++i;
+      ++j;
+    } else if (x.sectors[i] < y.sectors[j]) {
+      ++i;
     } else {
-      ++y;
+      ++j;
     }
   }
   return agreement;
@@ -116,6 +167,17 @@ Pairing PairDisks(const std::vector<std::vector<DumpDisk>>& disks) {
     }
   }
   Groups groups(nodes);
+  // Which disks hold the same sectors: one layout, compared side by side.
+  std::vector<std::size_t> layout(nodes.size());
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    layout[k] = k;
+    for (std::size_t earlier = 0; earlier < k; ++earlier) {
+      if (layout[earlier] == earlier && nodes[earlier].disk->prints.sectors == nodes[k].disk->prints.sectors) {
+        layout[k] = earlier;
+        break;
+      }
+    }
+  }
 
   // Every two disks of different dumps whose kinds allow it: by content, or,
   // with too little to compare, by kind and place.
@@ -127,7 +189,7 @@ Pairing PairDisks(const std::vector<std::vector<DumpDisk>>& disks) {
       const DumpDisk& y = *nodes[b].disk;
       if (x.dump == y.dump) continue;
       if (x.kind != nullptr && y.kind != nullptr && x.kind != y.kind) continue;
-      const Agreement agreement = AgreementOf(x, y);
+      const Agreement agreement = AgreementOf(x, y, layout[a] == layout[b]);
       const int apart = std::abs(nodes[a].place - nodes[b].place);
       if (agreement.comparable >= MinComparable) {
         if (agreement.same * 2 > agreement.comparable) {

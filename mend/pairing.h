@@ -17,31 +17,45 @@
 #ifndef D88CUT_MEND_PAIRING_H
 #define D88CUT_MEND_PAIRING_H
 
-#include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "diskset/recognition.h"
 
 namespace d88mend {
 
-// A sector as pairing compares it: its track, its ID and a hash of the data
-// of its first unmarked copy.
+// A copy of a sector as pairing compares it: its track, its ID (C, H, R, N
+// from the top byte down) and a hash of its data; 0 for a marked copy.
 struct SectorPrint {
   std::uint16_t track = 0;
-  std::array<std::uint8_t, 4> id{};
-  std::uint64_t hash = 0;
-  auto operator<=>(const SectorPrint&) const = default;
+  std::uint32_t id = 0;
+  std::uint32_t hash = 0;
 };
+
+// A disk's sectors as pairing compares them: every sector it holds,
+// ascending by track and ID, and beside it the hash of its first unmarked
+// copy's data, 0 for a sector with none. Two arrays, so that two reads of one
+// layout (the same sectors, whatever their marks) compare side by side.
+struct Prints {
+  std::vector<std::uint64_t> sectors;  // track << 32 | ID
+  std::vector<std::uint32_t> hashes;
+};
+
+// The prints of a disk's copies, in the order a walk meets them.
+Prints PrintsOf(std::span<const SectorPrint> copies);
+
+// A hash of a copy's data that is never 0.
+std::uint32_t DataHash(std::span<const std::uint8_t> data);
 
 // A disk of a dump: the dump's place among the dumps, the disk's index in
 // its directory, its kind (null when unknown or not of the set), and its
-// sectors' prints, sorted by track and ID, one a sector.
+// sectors' prints.
 struct DumpDisk {
   int dump = 0;
   std::int32_t index = 0;
   const diskset::DiskKind* kind = nullptr;
-  std::vector<SectorPrint> prints;
+  Prints prints;
 };
 
 // The fewest sectors two disks must both hold unmarked for their content to
@@ -55,6 +69,8 @@ struct Agreement {
   int same = 0;
 };
 Agreement AgreementOf(const DumpDisk& a, const DumpDisk& b);
+// The same, told whether the two hold the same sectors (Prints::sectors).
+Agreement AgreementOf(const DumpDisk& a, const DumpDisk& b, bool oneLayout);
 
 // One disk of the mended image and its reads, in the order of the dumps (no
 // prints kept).

@@ -2,11 +2,14 @@
 // a bad block costs the directory only the disks from the header it lies in,
 // a short header read leaves no disk selected, a read that fails once costs
 // nothing, a run stops for a bad block exactly where it lies, and no read
-// ever passes off a byte it did not get, for a fault at any read of the way.
+// ever passes off a byte it did not get, for a fault at any read of the way;
+// nor does a source read in blocks.
+#include <algorithm>
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
 
+#include "d88/byte_source.h"
 #include "d88/d88_image.h"
 #include "platform/file_source.h"
 #include "tests/support/d88_writer.h"
@@ -291,5 +294,50 @@ TEST(ReadFault, ReadOnlyFileSaysTheErrorOfEachFailedRead) {
   EXPECT_EQ(error, std::errc::io_error);
 }
 #endif
+
+// A source read in blocks delivers what the source holds, byte for byte, in
+// one read of the source a block however small the steps, goes back to a
+// block it holds without reading again, and fails a bad stretch every time it
+// is asked for, never serving it from memory.
+TEST(BlockedSource, DeliversTheSourceInBlocksAndFailsABadStretchEveryTime) {
+  d88test::Bytes bytes(10000);
+  for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<std::uint8_t>(k * 7 + k / 256);
+  d88test::FaultySource source(bytes, std::vector<d88test::BadBytes>{{5000, 5100}});
+  d88::BlockedSource blocks(source, 1024, 2);
+  const auto read = [&](std::uint64_t at, std::size_t count, std::error_code& error) {
+    d88test::Bytes into(count, 0xAA);
+    into.resize(blocks.ReadAt(at, into, error));
+    return into;
+  };
+  const auto expected = [&](std::uint64_t at, std::size_t count) {
+    const std::size_t end = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(at) + count);
+    return at >= bytes.size() ? d88test::Bytes{}
+                              : d88test::Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                                               bytes.begin() + static_cast<std::ptrdiff_t>(end));
+  };
+  std::error_code error;
+  // Small steps across two blocks: two reads of the source.
+  for (std::uint64_t at = 0; at < 2048; at += 16) EXPECT_EQ(read(at, 16, error), expected(at, 16)) << at;
+  EXPECT_EQ(source.Reads(), 2);
+  EXPECT_EQ(read(100, 16, error), expected(100, 16)) << "back to a block it holds";
+  EXPECT_EQ(read(1000, 100, error), expected(1000, 100)) << "across blocks";
+  EXPECT_EQ(source.Reads(), 2);
+  EXPECT_FALSE(error);
+  EXPECT_EQ(read(5500, 3000, error), expected(5500, 3000)) << "larger than a block: straight through";
+  EXPECT_EQ(source.Reads(), 3);
+
+  // The bad stretch, asked for twice: failed twice.
+  for (int time = 0; time < 2; ++time) {
+    std::error_code bad;
+    EXPECT_LT(read(5050, 16, bad).size(), 16u);
+    EXPECT_EQ(bad, std::errc::io_error) << time;
+  }
+  // The end of the source: no more than it holds, and no error.
+  std::error_code end;
+  EXPECT_EQ(read(9990, 100, end), expected(9990, 100));
+  EXPECT_EQ(read(10000, 16, end), d88test::Bytes{});
+  EXPECT_EQ(read(9999, 16, end), expected(9999, 16)) << "the short block read again tells the end";
+  EXPECT_FALSE(end);
+}
 
 }  // namespace

@@ -122,13 +122,14 @@ TEST(SectorChoiceBytes, ThreeMarkedCopiesGiveEachByteByMajority) {
 
 // `count` sectors' prints of a disk whose content is `content`; the first
 // `changed` of them carry other bytes.
-std::vector<d88mend::SectorPrint> Prints(int count, std::uint64_t content, int changed = 0) {
+d88mend::Prints Prints(int count, std::uint64_t content, int changed = 0) {
   std::vector<d88mend::SectorPrint> prints;
   for (int k = 0; k < count; ++k) {
-    const std::uint64_t hash = content * 100000 + static_cast<std::uint64_t>(k) + (k < changed ? 50000 : 0);
-    prints.push_back({static_cast<std::uint16_t>(k / 18), {0, 0, static_cast<std::uint8_t>(k % 18 + 1), 1}, hash});
+    const auto hash =
+        static_cast<std::uint32_t>(content * 100000 + static_cast<std::uint64_t>(k) + (k < changed ? 50000 : 0));
+    prints.push_back({static_cast<std::uint16_t>(k / 18), static_cast<std::uint32_t>((k % 18 + 1) << 8 | 1), hash});
   }
-  return prints;
+  return d88mend::PrintsOf(prints);
 }
 
 struct PairingCase {
