@@ -30,7 +30,6 @@ constexpr auto HeaderSize = static_cast<std::uint32_t>(d88::DiskHeaderSize);
 constexpr auto RecordSize = static_cast<std::uint32_t>(d88::SectorHeaderSize);
 constexpr std::uint32_t DiskStep = HeaderSize + RecordSize;  // a header and one gap record
 constexpr int GapTrack = 163;
-constexpr int TailTrack = 200;  // stored after the gap, outside the table
 
 Record Filler(std::uint16_t sectorCount) {
   return Record{.c = 0xFF, .h = 0xFF, .r = 0xFF, .n = 0xFF, .sectorCount = sectorCount};
@@ -95,9 +94,13 @@ int main(int argc, char** argv) {
       static_cast<std::size_t>(diskCount) * DiskStep + needed.size() * (RecordSize + d88test::StandardSectorSize);
   tail.assign(size > fixed ? (size - fixed) / RecordSize : 0, Filler(1));
   tail.insert(tail.end(), needed.begin(), needed.end());
-  disks.back().tracks[TailTrack] = std::move(tail);
-
   d88test::Bytes image = d88test::BuildImage(disks);
+  // The tail follows the last disk's gap record, in no track of any table:
+  // the records of a disk that carries them, without its header.
+  Disk carrier;
+  carrier.tracks[0] = std::move(tail);
+  const d88test::Bytes records = d88test::BuildDisk(carrier);
+  image.insert(image.end(), records.begin() + static_cast<std::ptrdiff_t>(d88::DiskHeaderSize), records.end());
   // Bytes 16..26 of a header are not the writer's to set: make them record 1.
   for (int k = 0; k < diskCount; ++k) {
     const std::size_t base = static_cast<std::size_t>(k) * DiskStep;
