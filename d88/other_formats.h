@@ -1,8 +1,13 @@
 // Files that are not D88 images, told apart: what users give the tools by
 // mistake (the image still in its archive, another disk-image form, any
-// other file). A file is named so only when the reader, too, finds no D88 in
-// it, so that no real, damaged or truncated D88 image is ever taken for
-// something else.
+// other file). A file is named so when its format's own structure holds
+// (each from the format's published layout: a ZIP's local header and its
+// end record, a header's CRC or checksum, a whole signature text), whatever a
+// D88 reading of it says: compressed data is random, and a D88 reading of
+// random bytes may well find a track. A mark whose structure does not hold
+// names the file only when the reader, too, finds no D88 in it, so that no
+// real, damaged or truncated D88 image whose name carries a mark is ever
+// taken for something else.
 #ifndef D88_OTHER_FORMATS_H
 #define D88_OTHER_FORMATS_H
 
@@ -28,6 +33,7 @@ enum class OtherFormat {
   TeleDisk,
   Nfd,         // T98-Next's NFD images
   NotAnImage,  // no known mark, and the first header reads as no D88 at all
+  TooShort,    // shorter than a disk's header, and of no format whose structure holds
 };
 
 // The bytes a mark is looked for in: the file's first ones.
@@ -37,11 +43,20 @@ inline constexpr std::size_t OtherFormatMarkBytes = 32;
 // no known mark.
 OtherFormat MarkOf(std::span<const std::uint8_t> start);
 
-// What the open image is, when it is no D88: a known mark at its start, or
-// none but a first header that reads as no D88 at all (no track entry leads
-// to a record header in the file, and the size field fits neither the file
-// nor any disk). None whenever the first disk has a track whose record header
-// lies in the file. Selects disk 0.
+// Whether the structure of `format` holds in the file the open image reads,
+// of `fileLength` bytes.
+bool StructureHolds(OtherFormat format, D88Image& image, std::uint64_t fileLength);
+
+// Whether the first disk of the open image has a track whose first record
+// header lies in the file: a D88 reading finds something. Selects disk 0.
+bool ReaderFindsATrack(D88Image& image, std::uint64_t fileLength);
+
+// What the open image is, when it is no D88: a format whose structure holds;
+// else, shorter than a disk's header, TooShort; else, when the first header
+// reads as no D88 at all (no track entry leads to a record header in the
+// file, and the size field fits neither the file nor any disk), the format
+// whose mark it carries, or NotAnImage. A D88 cut short after its header, or
+// blank, is a D88 whatever its name. Selects disk 0.
 OtherFormat OtherFormatOf(D88Image& image, std::uint64_t fileLength);
 
 }  // namespace d88

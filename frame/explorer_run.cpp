@@ -37,7 +37,9 @@ std::string SummaryText(Language language, Message message, std::initializer_lis
 
 std::string NotAD88Summary(const std::string& image, const RunTally& tally, Language language) {
   return "\n" + image + "\n  " +
-         NotAD88(Voice{language, nullptr, true}, tally.otherFormat, Path("image", FileNameOf(image))) + "\n";
+         NotAD88(Voice{language, nullptr, true}, tally.otherFormat, Path("image", FileNameOf(image)),
+                 tally.imageLength) +
+         "\n";
 }
 
 void SayAndWait(const std::string& text, Language language) {

@@ -378,6 +378,8 @@ constexpr MessageText Texts[] = {
      "{image} は D88 イメージではなく、{what}です。先に D88 形式に変換してください"},
     {M::RNotD88AtAll, "{image} is not a D88 image: its first header reads as no disk",
      "{image} は D88 イメージではありません: 最初のヘッダーがディスクとして読めません"},
+    {M::RNotD88TooShort, "{image} is too short to be a D88 image ({size} bytes)",
+     "{image} は D88 イメージとしては短すぎます ({size} バイト)"},
     {M::MendUsage,
      "Usage: d88mend [--verbose] -o OUTPUT DUMP DUMP [DUMP...]\n"
      "       d88mend --help | --version\n"
@@ -608,7 +610,7 @@ Argument Reason(std::string_view name, const std::error_code& error, Language la
   return {name, error.message(), Argument::Kind::SystemText};
 }
 
-std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument& image) {
+std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument& image, std::uint64_t length) {
   using F = d88::OtherFormat;
   const auto what = [&](Message name) { return Composed("what", Compose(voice, name)); };
   const auto archive = [&](Message name) { return Compose(voice, M::RNotD88Archive, {image, what(name)}); };
@@ -642,6 +644,8 @@ std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument&
       return other(M::RFormatNfd);
     case F::NotAnImage:
       return Compose(voice, M::RNotD88AtAll, {image});
+    case F::TooShort:
+      return Compose(voice, M::RNotD88TooShort, {image, {"size", std::to_string(length)}});
   }
   return "";
 }

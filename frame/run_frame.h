@@ -5,6 +5,7 @@
 #ifndef D88CUT_FRAME_RUN_FRAME_H
 #define D88CUT_FRAME_RUN_FRAME_H
 
+#include <cstdint>
 #include <cstdio>
 #include <span>
 #include <string>
@@ -66,6 +67,7 @@ struct RunTally {
   std::vector<Failure> failures;
   // What the file is when it is no D88 image (d88/other_formats.h).
   d88::OtherFormat otherFormat = d88::OtherFormat::None;
+  std::uint64_t imageLength = 0;  // of the image, for a file too short to be one
 };
 
 }  // namespace frame

@@ -47,11 +47,14 @@ int ReportOne(const char* path, const char* reportFile, frame::RunTally& tally) 
   const frame::RunFrame run{ProgramName, path, frame::GuardOf(file, path), stdout, stderr, &d88os::SystemOutputFiles(),
                             TheVoice()};
   // A file that is no D88 image gets a report of one line: what it is, and
-  // what to do. No report file is left beside it.
+  // what to do. No report file is left beside it. One whose format's
+  // structure holds while a D88 reading still finds tracks in it (an
+  // archive that stores an image as it is) gets both: the format first.
   tally.otherFormat = d88::OtherFormatOf(image, length);
+  tally.imageLength = length;
   if (tally.otherFormat != d88::OtherFormat::None) {
-    d88os::WriteText(stdout, frame::NotAD88(TheVoice(), tally.otherFormat, frame::Path("image", path)) + "\n");
-    return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
+    d88os::WriteText(stdout, frame::NotAD88(TheVoice(), tally.otherFormat, frame::Path("image", path), length) + "\n");
+    if (!d88::ReaderFindsATrack(image, length)) return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
   }
   int status = Report(image, run, length, reportFile != nullptr ? &text : nullptr);
   if (image.IoError()) tally.failures.push_back({frame::FailureKind::ImageUnreadable, path});

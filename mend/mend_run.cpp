@@ -234,7 +234,7 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
     if (const d88::OtherFormat format = d88::OtherFormatOf(dump->image, dump->length);
         format != d88::OtherFormat::None) {
       frame::Say(Plain(), Message::MendNotAD88,
-                 {Composed("why", frame::NotAD88(TheVoice(), format, frame::Path("image", path)))});
+                 {Composed("why", frame::NotAD88(TheVoice(), format, frame::Path("image", path), dump->length))});
       tally.failures.push_back({frame::FailureKind::Other, path});
       return false;
     }

@@ -208,6 +208,27 @@ TEST_F(D88infoTest, AFileThatIsNoD88IsNamed) {
   d88test::WriteFile(dir / "notes.txt", Bytes(3000, 'a'));
   EXPECT_EQ(Run({(dir / "notes.txt").string()}).out,
             (dir / "notes.txt").string() + " is not a D88 image: its first header reads as no disk\n");
+  // A ZIP that stores an image as it is, where a D88 reading finds a track
+  // too (its extra field a table entry): both are said, the format first.
+  const Bytes stored = d88test::BuildDisk(d88test::CompleteDisk('1', 1));
+  const std::string local("PK\x03\x04\x0A\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x02\0\x04\0xy", 32);
+  Bytes both(local.begin(), local.end());
+  both.resize(36);
+  d88test::SetLe32(both, 32, static_cast<std::uint32_t>(both.size() + d88::DiskHeaderSize));  // track 0's entry
+  both.insert(both.end(), stored.begin(), stored.end());
+  both.insert(both.end(), {'P', 'K', 5, 6});
+  both.resize(both.size() + 18, 0);
+  d88test::WriteFile(dir / "stored.zip", both);
+  const auto read = Run({(dir / "stored.zip").string()});
+  EXPECT_EQ(read.out.rfind((dir / "stored.zip").string() +
+                               " is not a D88 image but a ZIP archive: unpack it and give the .d88 file inside\n",
+                           0),
+            0u)
+      << read.out.substr(0, 400);
+  EXPECT_NE(read.out.find("\ndisk 0: offset 0"), std::string::npos) << read.out.substr(0, 400);
+  d88test::WriteFile(dir / "empty.d88", Bytes{});
+  EXPECT_EQ(Run({(dir / "empty.d88").string()}).out,
+            (dir / "empty.d88").string() + " is too short to be a D88 image (0 bytes)\n");
 }
 
 TEST_F(D88infoTest, UsageAndOpenFailures) {
@@ -357,7 +378,6 @@ std::vector<DirectoryCase> DirectoryCases() {
   Bytes cutShort = d88test::BuildDisk(d88test::CompleteDisk('2', 2));
   d88test::Truncate(cutShort, 688 + 27 * 18 * 272 + 9 * 272 + 16 + 100);  // within R 10 of track 27
   return {
-      {"Empty", {}, {"0 disks in a file of 0 bytes", "the directory holds no disk: the file ends there"}},
       {"TrailingBytes",
        trailing,
        {"1 disk in a file of 788 bytes", "disk 0: offset 0, size 688 bytes, all in the file",

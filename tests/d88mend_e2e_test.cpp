@@ -481,14 +481,23 @@ TEST_F(D88mendTest, WhatIsNotOneSetOfDumpsIsRefused) {
   const std::string one = Dump("one.d88", {foreign});
   const std::string other = Dump("other.d88", {another});
   fs::create_hard_link(dir.path() / set, dir.path() / "dumps" / "link.d88");
-  Bytes zip = {'P', 'K', 3, 4};
-  zip.resize(2000, 0);
+  // A ZIP that stores the set's image: a local header, the name, the bytes,
+  // and the end record (its central directory left out).
+  const std::string local("PK\x03\x04\x0A\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x07\0\0\0", 30);
+  Bytes zip(local.begin(), local.end());
+  zip.insert(zip.end(), {'s', 'e', 't', '.', 'd', '8', '8'});
+  const Bytes image = d88test::ReadFile(dir.path() / set);
+  zip.insert(zip.end(), image.begin(), image.end());
+  const std::string end("PK\x05\x06", 4);
+  zip.insert(zip.end(), end.begin(), end.end());
+  zip.resize(zip.size() + 18, 0);
   d88test::WriteFile(dir.path() / "dumps" / "set.zip", zip);
   Bytes dsk(1000, 0);
   const std::string mark = "EXTENDED CPC DSK File\r\nDisk-Info\r\n";
   std::copy(mark.begin(), mark.end(), dsk.begin());
   d88test::WriteFile(dir.path() / "dumps" / "set.dsk", dsk);
   d88test::WriteFile(dir.path() / "dumps" / "empty.d88", Bytes(100, 0));
+  d88test::WriteFile(dir.path() / "dumps" / "blank.d88", Bytes(2000, 0));
   const std::string none =
       "d88mend: these dumps hold no disk in common: no disk of one has the content of a disk of "
       "another; nothing is written\n";
@@ -514,7 +523,9 @@ TEST_F(D88mendTest, WhatIsNotOneSetOfDumpsIsRefused) {
             "nothing is written\n"},
            {{"-o", "out.d88", set, "dumps/none.d88"},
             "d88mend: cannot open dumps/none.d88: No such file or directory\n"},
-           {{"-o", "out.d88", set, "dumps/empty.d88"}, "d88mend: dumps/empty.d88: no disk to mend in it\n"},
+           {{"-o", "out.d88", set, "dumps/empty.d88"},
+            "d88mend: dumps/empty.d88 is too short to be a D88 image (100 bytes); nothing is written\n"},
+           {{"-o", "out.d88", set, "dumps/blank.d88"}, "d88mend: dumps/blank.d88: no disk to mend in it\n"},
            {{"-o", "", set, "dumps/none.d88"}, "d88mend: the output  names no file to write; nothing is written\n"},
            {{"-o", "dumps/", set, "dumps/none.d88"},
             "d88mend: the output dumps/ names no file to write; nothing is written\n"},
