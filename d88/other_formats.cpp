@@ -261,10 +261,12 @@ bool StructureHolds(OtherFormat format, D88Image& image, std::uint64_t fileLengt
 }
 
 bool ReaderFindsATrack(D88Image& image, std::uint64_t fileLength) {
-  if (image.DiskCount() == 0 || !image.SelectDisk(0)) return false;
-  for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
-    const std::int64_t start = image.TrackStart(track);
-    if (start >= 0 && static_cast<std::uint64_t>(start) + SectorHeaderSize <= fileLength) return true;
+  for (std::int32_t disk = 0; disk < image.DiskCount(); ++disk) {
+    if (!image.SelectDisk(disk)) continue;
+    for (std::int32_t track = 0; track < image.TableEntries(); ++track) {
+      const std::int64_t start = image.TrackStart(track);
+      if (start >= 0 && static_cast<std::uint64_t>(start) + SectorHeaderSize <= fileLength) return true;
+    }
   }
   return false;
 }
@@ -276,7 +278,9 @@ OtherFormat OtherFormatOf(D88Image& image, std::uint64_t fileLength) {
   // Its own structure says what the file is, whatever a D88 reading finds.
   if (mark != OtherFormat::None && StructureHolds(mark, image, fileLength)) return mark;
   if (fileLength < DiskHeaderSize) return OtherFormat::TooShort;
-  if (image.DiskCount() == 0 || ReaderFindsATrack(image, fileLength)) return OtherFormat::None;
+  if (image.DiskCount() == 0 || ReaderFindsATrack(image, fileLength) || !image.SelectDisk(0)) {
+    return OtherFormat::None;
+  }
   // A first header whose size fits the file or a disk is a D88's, cut short
   // or blank, whatever its name says.
   const auto size = static_cast<std::uint32_t>(image.DiskSize());

@@ -47,14 +47,15 @@ OtherFormat MarkOf(std::span<const std::uint8_t> start);
 // of `fileLength` bytes.
 bool StructureHolds(OtherFormat format, D88Image& image, std::uint64_t fileLength);
 
-// Whether the first disk of the open image has a track whose first record
-// header lies in the file: a D88 reading finds something. Selects disk 0.
+// Whether a disk of the open image's directory has a track whose first
+// record header lies in the file: a D88 reading finds something. Selects
+// the disks in turn.
 bool ReaderFindsATrack(D88Image& image, std::uint64_t fileLength);
 
 // What the open image is, when it is no D88: a format whose structure holds;
-// else, shorter than a disk's header, TooShort; else, when the first header
-// reads as no D88 at all (no track entry leads to a record header in the
-// file, and the size field fits neither the file nor any disk), the format
+// else, shorter than a disk's header, TooShort; else, when the file reads as
+// no D88 at all (no disk's track entry leads to a record header in the file,
+// and the first size field fits neither the file nor any disk), the format
 // whose mark it carries, or NotAnImage. A D88 cut short after its header, or
 // blank, is a D88 whatever its name. Selects disk 0.
 OtherFormat OtherFormatOf(D88Image& image, std::uint64_t fileLength);

@@ -5,12 +5,14 @@
 // every disk of the directory, and one that is holds no track line. On one
 // input in 16, also: the report written to a file is the same bytes, and the
 // same report in Japanese, for a UTF-8 terminal, stays within the limit and
-// is UTF-8 throughout, whatever bytes the image's names hold.
+// is UTF-8 throughout, whatever bytes the image's names hold. A file named
+// only as another format is one no cut delivers a byte from.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "d88/other_formats.h"
 #include "fuzz/fuzz_input.h"
 #include "info/disk_report.h"
 #include "platform/text_encoding.h"
@@ -53,6 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   {
     d88info::ReportPrinter printer(report, false);
     d88info::ReportImage(image, size, printer);
+  }
+  // A file that d88cut cuts anything from is never only called another
+  // format: where one is named and nothing follows, no cut delivers a byte.
+  if (d88::OtherFormatOf(image, size) != d88::OtherFormat::None && !d88::ReaderFindsATrack(image, size) &&
+      (report.find(" bytes: full") != std::string::npos || report.find(" bytes: partly") != std::string::npos)) {
+    d88fuzz::Fail("a file d88cut cuts from named only as another format");
   }
   const std::string broken = d88test::BrokenReportRule(report, size);
   if (!broken.empty()) {
