@@ -126,7 +126,7 @@ constexpr MessageText Texts[] = {
      "D88 イメージのディスクごとに、位置、大きさ、名前、メディアの種類、d88cut が\n"
      "認識するかどうか (しない場合はその理由)、d88cut が切り出すファイルと、その\n"
      "セクターを読み込めるかどうかを示し、トラックごとのセクター ID と、ダンプが\n"
-     "セクターに残した記録、イメージの構造の変わった点を示します。\n"},
+     "セクターについて記録していること、イメージの構造の変わった点を示します。\n"},
     {M::RCutShort,
      "\nthe report is cut short here, in {place}, after {bytes} bytes: a report holds at most {max} bytes",
      "\nレポートはここで打ち切りました ({place}、{bytes} バイトの後): レポートは最大 {max} バイトです"},
@@ -182,7 +182,8 @@ constexpr MessageText Texts[] = {
     {M::RBootSectorMarked, "; its boot sector {id} is marked in the image as read with {damage} ({status})",
      "。ブートセクター {id} は、イメージの中で読み取りエラー ({damage}、{status}) と記録されています"},
     {M::RBootSectorCopyOfSet, "; of its {count} copies, d88cut reads the first; copy {n} is the boot sector of {kind}",
-     "。ブートセクターは {count} 回記録されていて、d88cut が読み込むのは最初の記録です。{n} 番目の記録は {kind} "
+     "。ブートセクターのレコードは {count} 個あり、d88cut が読み込むのは最初のレコードです。{n} 番目のレコードは "
+     "{kind} "
      "のブートセクターです"},
     {M::RAllInFile, "all in the file", "すべてファイル内"},
     {M::RPartInFile, "of which {count} in the file", "うち {count} バイトがファイル内"},
@@ -204,15 +205,16 @@ constexpr MessageText Texts[] = {
      "its own, d88cut would read it",
      "  並びの後    ディスク {disk} (位置 {offset}) は、ディスクの並びに入る {max} 枚より後ろにあります{cost}。"
      "別のファイルに分ければ、d88cut はこのディスクを読み込みます"},
-    {M::RDamagedList, "; damaged: {list}", "。損傷: {list}"},
+    {M::RDamagedList, "; damaged: {list}", "。読み取りエラー: {list}"},
     {M::RDamagedItem, "{id}: {damage} ({status}), {bytes}", "{id}: {damage} ({status})、{bytes}"},
     {M::RBytesOf, "bytes {first}-{last} of {file}", "{file} のバイト {first}-{last}"},
-    {M::RDeletedList, "; deleted data, which is no damage: {list}", "。削除データ (損傷ではありません): {list}"},
+    {M::RDeletedList, "; deleted data, which is no damage: {list}",
+     "。削除データ (読み取りエラーではありません): {list}"},
     {M::RDeletedItem, "{id}, {bytes}", "{id} ({bytes})"},
-    {M::RStoredList, "; {list}; the first copy is read", "。{list}。最初の記録を読み込みます"},
+    {M::RStoredList, "; {list}; the first copy is read", "。{list}。最初のレコードを読み込みます"},
     {M::RStoredItem, "{id} {stored}", "{id} ({stored})"},
-    {M::RStoredTwice, "stored twice", "2 回記録"},
-    {M::RStoredTimes, "stored {count} times", "{count} 回記録"},
+    {M::RStoredTwice, "stored twice", "レコード 2 個"},
+    {M::RStoredTimes, "stored {count} times", "レコード {count} 個"},
     {M::RCutLine, "  cut         {name} {count} bytes: {state}", "  切り出し    {name} {count} バイト: {state}"},
     {M::RCutFull, "full", "すべて読めます"},
     {M::RCutNotAtAll, "not at all, {where}: {why}", "読めません。{where}: {why}"},
@@ -250,13 +252,13 @@ constexpr MessageText Texts[] = {
     {M::RVerdictLine, "  d88cut      {verdict}", "  d88cut      {verdict}"},
     {M::RTableLine, "  table       {text}", "  テーブル    {text}"},
     {M::RMapLegend, "  map         . sound  x marked  d deleted  - not read  ! odd  ^ cut",
-     "  マップ      . 正常  x 損傷  d 削除データ  - 読まない  ! 変則  ^ 切り出し"},
+     "  マップ      . 正常  x 読み取りエラー  d 削除データ  - 読まない  ! 変則  ^ 切り出し"},
     {M::RBeyondSignedRange,
      "  range       tracks {tracks} start at 2^31 or beyond in the file, past the range the format's fields are sure "
      "to reach: they are read as any other, but other D88 tools may not read them",
      "  範囲        トラック {tracks} はファイルの 2^31 以降から始まり、D88 形式の 32 ビットの欄で確実に扱える範囲を"
      "超えています。ほかのトラックと同じように読み込みますが、ほかの D88 ツールでは読めないことがあります"},
-    {M::RHiddenLine, "  hidden      {text}", "  未到達      {text}"},
+    {M::RHiddenLine, "  hidden      {text}", "  隠れた      {text}"},
     {M::ROneDisk, "{count} disk in a file of {size} bytes", "{size} バイトのファイルにディスク {count} 枚"},
     {M::RDisks, "{count} disks in a file of {size} bytes", "{size} バイトのファイルにディスク {count} 枚"},
     {M::RDistinct, ", {count} of them distinct", "、うち異なるもの {count} 枚"},
@@ -305,7 +307,7 @@ constexpr MessageText Texts[] = {
     {M::RRecordOne, "{count} record", "{count} レコード"},
     {M::RRecordMany, "{count} records", "{count} レコード"},
     {M::RNoRecord, "no record", "レコードなし"},
-    {M::RMixedCounts, ", mixed counts", "、セクター数の記録がまちまち"},
+    {M::RMixedCounts, ", mixed counts", "、セクター数の欄がまちまち"},
     {M::RListingMore, " ... and {count} more", " … ほか {count} 件"},
     {M::RShort, "short: {got} of {size} bytes", "短い: {size} バイト中 {got} バイト"},
     {M::RLong, "long: {got} bytes for {size}", "長い: {size} バイトのところ {got} バイト"},
@@ -324,7 +326,7 @@ constexpr MessageText Texts[] = {
     {M::RDeletedMark, "deleted data (mark {mark})", "削除データ (マーク {mark})"},
     {M::RDeletedData, "deleted data", "削除データ"},
     {M::RFm, "FM", "FM"},
-    {M::RDensity, "density {density}", "記録密度 {density}"},
+    {M::RDensity, "density {density}", "密度 {density}"},
     {M::RNoRecordReadFailed, "no record: a read of the image failed", "レコードなし: イメージの読み込みに失敗しました"},
     {M::RNoRecordBeyondFile, "no record: the track would start at {offset}, beyond the end of the file",
      "レコードなし: トラックは位置 {offset} から始まるはずですが、ファイルの終わりより先です"},
@@ -357,7 +359,7 @@ constexpr MessageText Texts[] = {
     {M::RToOffset, ", to offset {offset}", " (位置 {offset} まで)"},
     {M::RListSeparator, ", ", "、"},
     {M::RSizeNegative, "its top bit set: read as negative, no track of it is read",
-     "最上位ビットが立っているため負の値として読まれ、トラックはひとつも読み込みません"},
+     "最上位ビットが立っているため負の値として読まれ、トラックは 1 つも読み込みません"},
     {M::RNegativeSize, "the disk's size reads as negative", "ディスクの大きさが負の値として読まれます"},
     {M::RDoesNotMove, "; it does not move past offset {offset}", "。並びは位置 {offset} から先へ進みません"},
     {M::RFormatZip, "a ZIP archive", "ZIP 書庫"},
