@@ -1,10 +1,13 @@
 // What a walk tallies, which the exit status and the summary of a run from
 // Explorer are made of: the disks of the set it found and the files it wrote
 // whole, not those it announced but could not write.
+#include <bitset>
 #include <gtest/gtest.h>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "diskset/cut_catalogue.h"
 #include "platform/os_file.h"
 #include "tests/support/captured_stream.h"
 #include "tests/support/d88_writer.h"
@@ -71,6 +74,38 @@ TEST(CutTally, CountsTheDisksFoundAndTheFilesWrittenWhole) {
     EXPECT_EQ(walked.tally.disksFound, c.disksFound) << c.what;
     EXPECT_EQ(walked.tally.filesWritten, c.filesWritten) << c.what;
     EXPECT_FALSE(walked.tally.readErrorSaid) << c.what;
+  }
+}
+
+// Which files a walk wrote with sectors the image marks as badly read, and
+// which it could not write for sectors the image lacks, as d88cut leaves
+// them: a later sound copy of a disk makes a damaged file whole again.
+TEST(CutTally, KnowsTheFilesWrittenDamagedAndThoseNotWritten) {
+  d88test::Disk marked = d88test::CompleteDisk('1', 1);
+  marked.tracks[7][4].status = 0xB0;  // MUS001's sector 3/1/5/1
+  d88test::Disk holed = d88test::CompleteDisk('4', 4);
+  holed.tracks[25].erase(holed.tracks[25].begin() + 3);  // 12/1/4/1: MUS300 and MUS301 break off
+  const auto names = [](std::initializer_list<const char*> list) {
+    std::bitset<diskset::CutNameCount> set;
+    for (const char* name : list) set.set(static_cast<std::size_t>(diskset::IndexOfCut(name)));
+    return set;
+  };
+  struct Case {
+    const char* what;
+    std::vector<d88test::Disk> disks;
+    std::bitset<diskset::CutNameCount> damaged;
+    std::bitset<diskset::CutNameCount> missed;
+  };
+  for (const Case& c : {
+           Case{"a marked sector", {marked}, names({"MUS001"}), {}},
+           Case{"then a sound copy", {marked, d88test::CompleteDisk('1', 1)}, {}, {}},
+           Case{"a sound copy, then a marked one", {d88test::CompleteDisk('1', 1), marked}, names({"MUS001"}), {}},
+           Case{"sectors missing", {holed}, {}, names({"MUS300", "MUS301"})},
+       }) {
+    d88test::FaultyOutputFiles files;
+    const Walked walked = Walk(c.disks, files);
+    EXPECT_EQ(walked.tally.namesDamaged & walked.tally.namesWritten, c.damaged) << c.what;
+    EXPECT_EQ(walked.tally.namesMissed & ~walked.tally.namesWritten, c.missed) << c.what;
   }
 }
 

@@ -2,8 +2,12 @@
 // and what its summary says for each image.
 #include "frame/explorer_run.h"
 
+#include <bitset>
 #include <gtest/gtest.h>
+#include <initializer_list>
+#include <string>
 
+#include "diskset/cut_catalogue.h"
 #include "frame/messages.h"
 #include "platform/console.h"
 #include "tool/from_explorer.h"
@@ -112,6 +116,83 @@ TEST(ExplorerRun, FilesThatReplaceAnEarlierImagesAreSaidToDoSo) {
   EXPECT_EQ(earlier.Replaced("C:\\a\\third.d88", second, English),
             "  They replaced the files of the same names that second.d88 gave.\n")
       << "the names are the second's now";
+}
+
+// A drop's summary tells the damage: the files written with badly read
+// sectors and those not written, by name in ranges, then what may mend them;
+// and, when a later dump's damaged files replaced an earlier one's whole
+// ones, which.
+TEST(ExplorerRun, TheSummaryTellsTheDamageAndTheRemedy) {
+  const auto names = [](std::initializer_list<const char*> list) {
+    std::bitset<diskset::CutNameCount> set;
+    for (const char* name : list) set.set(static_cast<std::size_t>(diskset::IndexOfCut(name)));
+    return set;
+  };
+  d88cut::CutTally hurt = Tally(2, 20);
+  hurt.namesWritten = names({"PROG", "MUS000", "MUS001", "MUS002", "MUS100", "MUS101", "MUS102", "MUS103", "MUS105",
+                             "MUS106", "MUS107", "MUS108", "MUS109", "MUS110", "MUS111", "MUS112", "MUS113"});
+  hurt.namesDamaged = names({"MUS000", "MUS001", "MUS002", "MUS100", "MUS101", "MUS105", "MUS300"});
+  hurt.namesMissed = names({"MUS104", "MUS300", "MUS301", "MUS302"});
+  const std::string image = "C:\\game.d88";
+  EXPECT_EQ(d88cut::SummaryOf(image, hurt, 0, English),
+            "\n" + image +
+                "\n  20 files written: C:\\\n"
+                "  Written with badly read sectors: MUS000-MUS002, MUS100, MUS101, MUS105\n"
+                "  Not written, sectors missing: MUS104, MUS300-MUS302\n");
+  EXPECT_EQ(d88cut::MendRemedy(hurt, English),
+            "  Another dump may mend them: drop it on d88mend.exe with this image.\n");
+  EXPECT_EQ(d88cut::SummaryOf(image, hurt, 0, Japanese),
+            "\n" + image +
+                "\n  20 個のファイルを書き出しました: C:\\\n"
+                "  読み取りエラーを含むファイル: MUS000～MUS002、MUS100、MUS101、MUS105\n"
+                "  セクターが欠けて書き出せなかったファイル: MUS104、MUS300～MUS302\n");
+  EXPECT_EQ(d88cut::MendRemedy(Tally(1, 4), English), "") << "nothing to mend";
+
+  // Two dumps of one set: the second's damaged MUS001 replaces the first's whole one.
+  d88cut::EarlierImages earlier;
+  d88cut::CutTally first = Tally(1, 4);
+  first.namesWritten = names({"PROG", "MUS000", "MUS001", "MUS002"});
+  first.namesDamaged = names({"MUS000"});
+  d88cut::CutTally second = first;
+  second.namesDamaged = names({"MUS000", "MUS001"});
+  EXPECT_EQ(earlier.Replaced("C:\\a\\first.d88", first, English), "");
+  EXPECT_EQ(earlier.Replaced("C:\\a\\second.d88", second, English),
+            "  They replaced the files of the same names that first.d88 gave.\n"
+            "  Of those, 1 was whole from first.d88 and holds badly read sectors now.\n");
+
+  // The worst a drop can give stays on one screen: at most 12 lines of 80
+  // columns (a Japanese character takes two), the wait included.
+  d88cut::CutTally worst = Tally(3, 26);
+  for (std::size_t k = 0; k < diskset::CutNameCount; k += 2) worst.namesWritten.set(k);
+  worst.namesDamaged = worst.namesWritten;
+  worst.namesMissed = ~worst.namesWritten;
+  d88cut::EarlierImages before;
+  d88cut::CutTally whole = Tally(3, 26);
+  whole.namesWritten.set();
+  before.Replaced("C:\\ゲーム\\dump1.d88", whole, Japanese);
+  for (const frame::Language language : {English, Japanese}) {
+    const std::string text = d88cut::SummaryOf("C:\\ゲーム\\dump2.d88", worst, 0, language) +
+                             before.Replaced("C:\\ゲーム\\dump2.d88", worst, language) +
+                             d88cut::MendRemedy(worst, language) +
+                             frame::SummaryText(language, frame::Message::PressAKey);
+    int lines = 0;
+    int column = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+      const auto byte = static_cast<unsigned char>(text[at]);
+      if (byte == '\n') {
+        ++lines;
+        column = 0;
+        continue;
+      }
+      if ((byte & 0xC0) == 0x80) continue;  // a UTF-8 continuation byte
+      column += byte < 0x80 ? 1 : 2;
+      if (column > 80) {
+        ++lines;
+        column = byte < 0x80 ? 1 : 2;
+      }
+    }
+    EXPECT_LE(lines, 12) << text;
+  }
 }
 
 TEST(ExplorerRun, AFileThatIsNoD88IsNamedWithWhatToDo) {

@@ -17,10 +17,13 @@ bool Failed(CutResult result) { return result == CutResult::WriteFailed || resul
 
 // One line per damaged sector that the file holds bytes of, naming the disk
 // too: an image may hold two copies of one disk, one of them damaged.
-void WarnOfDamage(const Workspace& workspace, const char* name, const diskset::DeliveredSectors& delivered,
+// Whether there was any.
+bool WarnOfDamage(const Workspace& workspace, const char* name, const diskset::DeliveredSectors& delivered,
                   std::int32_t offset, std::int32_t count) {
   const frame::Voice& voice = workspace.run.voice;
+  bool damaged = false;
   delivered.ForEachDamagedIn(offset, count, [&](const d88::D88Image::SectorRecord& sector) {
+    damaged = true;
     const bool onDisk = workspace.disk.kind != nullptr;
     frame::Say(workspace.run, onDisk ? frame::Message::SectorOfDiskMarkedDamaged : frame::Message::SectorMarkedDamaged,
                {frame::Path("file", name),
@@ -31,6 +34,7 @@ void WarnOfDamage(const Workspace& workspace, const char* name, const diskset::D
                 frame::Composed("damage", frame::Compose(voice, frame::DamageMessage(sector.status))),
                 {"status", frame::HexByte(sector.status)}});
   });
+  return damaged;
 }
 
 }  // namespace
@@ -45,9 +49,17 @@ CutResult CutFile(const Workspace& workspace, CutTally& tally, const char* name,
     frame::SayReadError(workspace.run, tally, workspace.image.IoError());
     return CutResult::ReadFailed;
   }
-  if (run.delivered == 0) return CutResult::NothingRead;
+  const int index = diskset::IndexOfCut(name);
+  const auto missed = [&] {
+    if (index >= 0) tally.namesMissed.set(static_cast<std::size_t>(index));
+  };
+  if (run.delivered == 0) {
+    missed();
+    return CutResult::NothingRead;
+  }
   const std::size_t wanted = diskset::RunSize(offset, count);
   if (static_cast<std::size_t>(run.delivered) < wanted) {
+    missed();
     // The stretch past what arrived would be stale buffer bytes: write nothing.
     // Both fit an int: the stretch fits the buffer.
     frame::Say(workspace.run, frame::Message::RunBrokeOff,
@@ -57,10 +69,13 @@ CutResult CutFile(const Workspace& workspace, CutTally& tally, const char* name,
 
   d88os::PrintText(workspace.run.out, "cutting ... %s\n", name);
   // Said before the write, so that it stands whatever the write gives.
-  WarnOfDamage(workspace, name, delivered, offset, count);
+  const bool damaged = WarnOfDamage(workspace, name, delivered, offset, count);
   const auto stretch = workspace.buffer.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
   if (!frame::WriteOutput(workspace.run, tally, name, stretch)) return CutResult::WriteFailed;
-  if (const int index = diskset::IndexOfCut(name); index >= 0) tally.namesWritten.set(static_cast<std::size_t>(index));
+  if (index >= 0) {
+    tally.namesWritten.set(static_cast<std::size_t>(index));
+    tally.namesDamaged.set(static_cast<std::size_t>(index), damaged);
+  }
   return CutResult::Written;
 }
 

@@ -1,5 +1,10 @@
 #include "tool/from_explorer.h"
 
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "diskset/cut_catalogue.h"
 #include "frame/explorer_run.h"
 #include "platform/locale_facts.h"
 
@@ -7,6 +12,85 @@ namespace d88cut {
 
 using frame::Message;
 using frame::SummaryText;
+
+namespace {
+
+using Names = std::bitset<diskset::CutNameCount>;
+
+// The columns a text takes on a console: two for each character beyond ASCII.
+std::size_t ColumnsOf(const std::string& text) {
+  std::size_t columns = 0;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) columns += byte < 0x80 ? 1 : 2;
+  }
+  return columns;
+}
+
+// The names of `names` in the order of the cuts, a run of three or more of
+// one plan's consecutive names as a range ("PROG, MUS000-MUS002, MUS105"),
+// as many as `room` columns hold, then how many more there are.
+std::string NameRanges(const Names& names, frame::Language language, std::size_t room) {
+  std::vector<std::string> all;
+  std::vector<int> group;  // which plan's names, for ranges within one
+  for (int plan = 0; plan < static_cast<int>(std::size(diskset::AllPlans)); ++plan) {
+    diskset::ForEachCut(*diskset::AllPlans[plan], [&](const char* name, const diskset::CutEntry&) {
+      if (diskset::IndexOfCut(name) == static_cast<int>(all.size())) {
+        all.push_back(name);
+        group.push_back(plan);
+      }
+    });
+  }
+  std::vector<std::pair<std::string, std::size_t>> items;  // each with the names it stands for
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    if (!names.test(k)) continue;
+    std::size_t last = k;
+    while (last + 1 < all.size() && names.test(last + 1) && group[last + 1] == group[k] && all[k] != "PROG") ++last;
+    if (last >= k + 2) {
+      items.emplace_back(SummaryText(language, Message::SummaryNameRange, {{"first", all[k]}, {"last", all[last]}}),
+                         last - k + 1);
+      k = last;
+    } else {
+      items.emplace_back(all[k], 1);
+    }
+  }
+  const std::string separator = SummaryText(language, Message::SummaryNameSeparator);
+  std::string text;
+  std::size_t shown = 0;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const std::string next = (text.empty() ? "" : separator) + items[k].first;
+    const std::size_t rest = names.count() - shown - items[k].second;
+    const std::string more =
+        rest == 0 ? "" : SummaryText(language, Message::SummaryNameMore, {{"count", std::to_string(rest)}});
+    if (ColumnsOf(text + next + more) > room && !text.empty()) {
+      return text + SummaryText(language, Message::SummaryNameMore, {{"count", std::to_string(names.count() - shown)}});
+    }
+    text += next;
+    shown += items[k].second;
+  }
+  return text;
+}
+
+// A line that names files, as many as fit on one line of the console.
+std::string NamesLine(Message message, const Names& names, frame::Language language) {
+  constexpr std::size_t ConsoleColumns = 80;
+  const std::size_t label = ColumnsOf(SummaryText(language, message, {{"names", ""}})) - 1;  // less its "\n"
+  const std::size_t room = ConsoleColumns - 1 > label ? ConsoleColumns - 1 - label : 0;
+  return SummaryText(language, message, {{"names", NameRanges(names, language, room)}});
+}
+
+// The lines on the files a run wrote damaged or did not write; none when
+// all went well.
+std::string DamageLines(const CutTally& tally, frame::Language language) {
+  const Names damaged = tally.namesDamaged & tally.namesWritten;
+  const Names missed = tally.namesMissed & ~tally.namesWritten;
+  std::string text;
+  if (damaged.any()) text += NamesLine(Message::SummaryDamaged, damaged, language);
+  if (missed.any()) text += NamesLine(Message::SummaryMissed, missed, language);
+  return text;
+}
+
+}  // namespace
 
 std::string SummaryOf(const std::string& image, const CutTally& tally, int status, frame::Language language) {
   const std::string named = frame::FolderOf(image);
@@ -20,6 +104,9 @@ std::string SummaryOf(const std::string& image, const CutTally& tally, int statu
   std::string text = "\n" + image + "\n";
   if (tally.filesWritten > 0) {
     text += SummaryText(language, Message::SummaryWritten, {count, folder});
+    text += DamageLines(tally, language);
+  } else if (tally.disksFound > 0 && tally.namesMissed.any()) {
+    text += DamageLines(tally, language);
   } else if (tally.disksFound > 0) {
     text += SummaryText(language, Message::SummaryNothingToCut);
   } else if (tally.otherFormat != d88::OtherFormat::None) {
@@ -30,20 +117,37 @@ std::string SummaryOf(const std::string& image, const CutTally& tally, int statu
   return text;
 }
 
+std::string MendRemedy(const CutTally& tally, frame::Language language) {
+  const bool hurt = (tally.namesDamaged & tally.namesWritten).any() || (tally.namesMissed & ~tally.namesWritten).any();
+  return hurt && tally.disksFound > 0 ? SummaryText(language, Message::SummaryMendRemedy) : "";
+}
+
 std::string EarlierImages::Replaced(const std::string& image, const CutTally& tally, frame::Language language) {
   const std::string folder = frame::FolderOf(image);
+  const Names damaged = tally.namesDamaged & tally.namesWritten;
+  const auto separator = SummaryText(language, Message::SummaryNameSeparator);
   std::string earlier;
+  std::string spoilt;  // the earlier images whose whole files damaged ones replaced
+  Names worse;
   for (Written& before : written) {
     if (before.folder != folder || (before.names & tally.namesWritten).none()) continue;
-    earlier += (earlier.empty()                         ? ""
-                : language == frame::Language::Japanese ? "、"
-                                                        : ", ") +
-               frame::FileNameOf(before.image);
+    earlier += (earlier.empty() ? "" : separator) + frame::FileNameOf(before.image);
+    if (const Names lost = before.names & ~before.damaged & damaged; lost.any()) {
+      worse |= lost;
+      spoilt += (spoilt.empty() ? "" : separator) + frame::FileNameOf(before.image);
+    }
     before.names &= ~tally.namesWritten;  // those names are this image's now
+    before.damaged &= before.names;
   }
-  written.push_back({folder, image, tally.namesWritten});
+  written.push_back({folder, image, tally.namesWritten, damaged});
   if (earlier.empty()) return "";
-  return SummaryText(language, Message::SummaryReplacedEarlier, {frame::Path("earlier", earlier)});
+  std::string text = SummaryText(language, Message::SummaryReplacedEarlier, {frame::Path("earlier", earlier)});
+  if (worse.any()) {
+    text += SummaryText(language,
+                        worse.count() == 1 ? Message::SummaryReplacedByDamagedOne : Message::SummaryReplacedByDamaged,
+                        {{"count", std::to_string(worse.count())}, frame::Path("earlier", spoilt)});
+  }
+  return text;
 }
 
 int RunFromExplorer(int argc, char** argv) {
@@ -60,6 +164,7 @@ int RunFromExplorer(int argc, char** argv) {
     const RunOutcome outcome = Run(2, single);
     std::string summary = SummaryOf(image, outcome.tally, outcome.status, voice.language);
     summary += earlier.Replaced(image, outcome.tally, voice.language);
+    if (outcome.status == ExitSuccess) summary += MendRemedy(outcome.tally, voice.language);
     return frame::DroppedRun{outcome.status, summary};
   });
 }

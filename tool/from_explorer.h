@@ -20,8 +20,13 @@ namespace d88cut {
 // run did and its exit status.
 std::string SummaryOf(const std::string& image, const CutTally& tally, int status, frame::Language language);
 
+// The summary's last line when a file was written damaged or not written:
+// another dump and d88mend.exe may mend it. Empty otherwise.
+std::string MendRemedy(const CutTally& tally, frame::Language language);
+
 // The summary's line for files that replaced those of the same names an
-// earlier image of the same drop gave; empty when there were none.
+// earlier image of the same drop gave, and for those of them that were
+// whole there and are damaged now; empty when there were none.
 class EarlierImages {
  public:
   std::string Replaced(const std::string& image, const CutTally& tally, frame::Language language);
@@ -31,6 +36,7 @@ class EarlierImages {
     std::string folder;
     std::string image;
     std::bitset<diskset::CutNameCount> names;
+    std::bitset<diskset::CutNameCount> damaged;  // of `names`
   };
   std::vector<Written> written;
 };

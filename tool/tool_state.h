@@ -39,8 +39,13 @@ struct Workspace {
 // disks of the set it found.
 struct CutTally : frame::RunTally {
   int disksFound = 0;
-  // Which of the set's file names were written (diskset::IndexOfCut).
+  // Which of the set's file names were written (diskset::IndexOfCut); of
+  // those, which hold sectors the image marks as badly read, as the last
+  // write of the name left it; and which names a cut left unwritten because
+  // the image lacks some of their sectors.
   std::bitset<diskset::CutNameCount> namesWritten;
+  std::bitset<diskset::CutNameCount> namesDamaged;
+  std::bitset<diskset::CutNameCount> namesMissed;
 };
 
 }  // namespace d88cut
