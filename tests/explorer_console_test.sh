@@ -5,7 +5,8 @@
 # beside the image, the summary on the screen, the wait ended by a key that
 # console_key presses; a folder dropped, with its remedy; a double click
 # without an image; a drop on
-# d88info.exe; a drop of two dumps on d88mend.exe; and a run from `cmd /c`
+# d88info.exe; a drop of two dumps on d88mend.exe; a damaged dump dropped on
+# d88cut.exe; and a run from `cmd /c`
 # with redirected streams, which never waits.
 #
 # explorer_console_test.sh D88CUT.EXE D88INFO.EXE D88MEND.EXE CONSOLE_KEY.EXE PROGRAM-DISK-IMAGE TWO-DUMPS
@@ -101,6 +102,12 @@ shows mend "ディスク 1、Program Disk"
 shows mend "  修復したイメージを書き出しました: $folder\\a-dump (mended).d88"
 shows mend "何かキーを押すと、このウィンドウを閉じます。"
 [[ -f "$work/ゲーム/a-dump (mended).d88" ]] || flunk "mend: no mended image beside the first dump"
+
+# A damaged dump dropped on d88cut.exe: the summary names the damaged file
+# and points at d88mend.exe.
+in_own_console damaged "$d88cut" "$(win "$work/ゲーム/b-dump.d88")"
+shows damaged "  読み取りエラーを含むファイル: MUS001"
+shows damaged "  ほかのダンプと一緒に d88mend.exe にドロップすると、直せることがあります。"
 
 # From a prompt with redirected streams: no console of its own, no wait,
 # the files in the current folder as ever.

@@ -11,6 +11,7 @@
 #include "diskset/recognition.h"
 #include "mend/disk_copy.h"
 #include "mend/mend_disk.h"
+#include "mend/mend_report.h"
 #include "mend/mend_run.h"
 #include "mend/pairing.h"
 #include "tests/support/d88_writer.h"
@@ -257,6 +258,18 @@ TEST(MendFromExplorer, TheDumpsInTheOrderOfTheirContent) {
   EXPECT_EQ(d88mend::MendedNameFor("C:\\ゲーム\\game.d88"), "game (mended).d88");
   EXPECT_EQ(d88mend::MendedNameFor("game"), "game (mended).d88");
   EXPECT_EQ(d88mend::MendedNameFor("my.game.d88"), "my.game (mended).d88");
+}
+
+// The report calls each dump by the shortest end of its path that tells it
+// from the others, with either separator, or by its whole path.
+TEST(MendReport, DumpsByTheShortestEndOfTheirPaths) {
+  EXPECT_EQ(d88mend::ShortNames(
+                std::vector<std::string>{"C:\\games\\drive1\\game.d88", "C:\\games\\drive2\\game.d88", "other.d88"}),
+            (std::vector<std::string>{"drive1\\game.d88", "drive2\\game.d88", "other.d88"}));
+  EXPECT_EQ(d88mend::ShortNames(std::vector<std::string>{"a.d88", "dir/a.d88"}),
+            (std::vector<std::string>{"a.d88", "dir/a.d88"}));
+  EXPECT_EQ(d88mend::ShortNames(std::vector<std::string>{"x/y/a.d88", "x/z/a.d88", "b.d88"}),
+            (std::vector<std::string>{"y/a.d88", "z/a.d88", "b.d88"}));
 }
 
 }  // namespace
