@@ -1,10 +1,7 @@
 #include "mend/disk_copy.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <span>
-#include <tuple>
 
 #include "d88/track_room.h"
 #include "diskset/cut_catalogue.h"

@@ -1,13 +1,10 @@
 #include "mend/mend_disk.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 #include <iterator>
 #include <list>
 #include <map>
 #include <memory_resource>
-#include <tuple>
 
 #include "d88/track_room.h"
 
