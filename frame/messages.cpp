@@ -265,6 +265,11 @@ constexpr MessageText Texts[] = {
     {M::RTableLine, "  table       {text}", "  テーブル    {text}"},
     {M::RMapLegend, "  map         . sound  x marked  d deleted  - not read  ! odd  ^ cut",
      "  マップ      . 正常  x 読み取りエラー  d 削除データ  - 読まない  ! 変則  ^ 切り出し"},
+    {M::RBeyondSignedRangeOne,
+     "  range       track {tracks} starts at 2^31 or beyond in the file, past the range the format's fields are sure "
+     "to reach: it is read as any other, but other D88 tools may not read it",
+     "  範囲        トラック {tracks} はファイルの 2^31 以降から始まり、D88 形式の 32 ビットの欄で確実に扱える範囲を"
+     "超えています。ほかのトラックと同じように読み込みますが、ほかの D88 ツールでは読めないことがあります"},
     {M::RBeyondSignedRange,
      "  range       tracks {tracks} start at 2^31 or beyond in the file, past the range the format's fields are sure "
      "to reach: they are read as any other, but other D88 tools may not read them",

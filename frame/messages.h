@@ -226,6 +226,7 @@ enum class Message {
   RVerdictLine,
   RTableLine,
   RMapLegend,
+  RBeyondSignedRangeOne,
   RBeyondSignedRange,
   RHiddenLine,
   ROneDisk,

@@ -521,11 +521,14 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
 
 void PrintTracks(const DiskTracks& tracks, std::int32_t disk, ReportBlock& block) {
   const Voice& voice = block.Voice();
+  // The number's field, so that the text starts where every line's does:
+  // "トラック" takes three columns more than "track".
+  const char* field = voice.language == frame::Language::Japanese ? "%-2d" : "%-5d";
   for (const TrackLines& line : tracks.lines) {
     block.Place({Message::RPlaceTrack, disk, line.first});
     if (line.first == line.last) {
       block.Detail(
-          Words(voice, Message::RTrackLine, {{"track", Format("%-5d", line.first)}, Composed("text", line.text)}));
+          Words(voice, Message::RTrackLine, {{"track", Format(field, line.first)}, Composed("text", line.text)}));
     } else {
       block.Detail(Words(voice, Message::RTracksLine,
                          {{"first", Number(line.first)}, {"last", Number(line.last)}, Composed("text", line.text)}));
@@ -542,10 +545,12 @@ std::string BeyondSignedRange(const Voice& voice, const D88Image& image) {
   constexpr std::int64_t Limit = std::int64_t{1} << 31;
   std::string tracks;
   std::int32_t first = -1;
+  std::int32_t count = 0;
   const auto close = [&](std::int32_t last) {
     if (first < 0) return;
     if (!tracks.empty()) tracks += ListSeparator(voice);
     tracks += first == last ? Number(first) : Number(first) + "-" + Number(last);
+    count += last - first + 1;
     first = -1;
   };
   const std::int32_t entries = image.TableEntries();
@@ -558,7 +563,7 @@ std::string BeyondSignedRange(const Voice& voice, const D88Image& image) {
   }
   close(entries - 1);
   if (tracks.empty()) return "";
-  return Words(voice, Message::RBeyondSignedRange, {{"tracks", tracks}});
+  return Words(voice, count == 1 ? Message::RBeyondSignedRangeOne : Message::RBeyondSignedRange, {{"tracks", tracks}});
 }
 
 // "160 entries, not 164: ..." for a table cut short by its first track's data.

@@ -103,6 +103,16 @@ TEST(DiskReport, TracksPastTheSignedRangeAreSaidAtTheirDisk) {
   EXPECT_EQ(report.find("  range  "), report.rfind("  range  ")) << "said once, at the disk";
   EXPECT_NE(report.find(line("  cut         MUS307   1920 bytes: full")), std::string::npos);
   EXPECT_NE(report.find(line("  track 79    18 records: 39/1/1-18/1")), std::string::npos);
+
+  // Only its last track past the range: one track, said as one.
+  constexpr std::uint64_t Later = (std::uint64_t{1} << 31) - 688 - 79 * 18 * (16 + 256);
+  unformatted.size = static_cast<std::uint32_t>(Later);
+  SparseSource one(Later + diskC.size(), {{0, d88test::BuildDisk(unformatted)}, {Later, diskC}});
+  ASSERT_TRUE(image.Open(one));
+  EXPECT_NE(d88info::ReportText(image, Later + diskC.size())
+                .find(line("  range       track 79 starts at 2^31 or beyond in the file, past the range the format's "
+                           "fields are sure to reach: it is read as any other, but other D88 tools may not read it")),
+            std::string::npos);
 }
 
 // 64 copies of Disk C, every sector marked: the track lines would pass the
