@@ -54,6 +54,29 @@ int IndexOfCut(std::string_view name) {
   return -1;
 }
 
+std::string NameOfCut(std::size_t index) {
+  std::size_t base = 0;
+  for (const CutPlan* plan : AllPlans) {
+    if (plan->first != nullptr) {
+      if (index == base) return plan->first->name;
+      ++base;
+    }
+    const std::size_t rows = RowsBeforeEnd(plan->catalogue).size();
+    if (index < base + rows) return FormatCutName(plan->pattern, static_cast<std::int32_t>(index - base)).data();
+    base += rows;
+  }
+  return "";
+}
+
+std::size_t PlanOfCut(std::size_t index) {
+  std::size_t base = 0;
+  for (std::size_t plan = 0; plan < std::size(AllPlans); ++plan) {
+    base += (AllPlans[plan]->first != nullptr ? 1 : 0) + RowsBeforeEnd(AllPlans[plan]->catalogue).size();
+    if (index < base) return plan;
+  }
+  return std::size(AllPlans);
+}
+
 d88::D88Image::RunReport ReadStretch(d88::D88Image& image, std::int32_t track, std::int32_t c, std::int32_t h,
                                      std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count,
                                      DataBufferSpan destination, d88::D88Image::RecordVisitor* delivered) {

@@ -23,10 +23,14 @@
 #define D88CUT_DISKSET_CUT_CATALOGUE_H
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "d88/d88_image.h"
 
@@ -173,6 +177,33 @@ inline constexpr std::size_t CutNameCount = 1 + 3 + 14 + 8;
 // The number of the cut named `name` among all the plans' names (0 for PROG,
 // in cutting order); -1 for a name no cut has.
 int IndexOfCut(std::string_view name);
+
+// The name of cut number `index` (IndexOfCut), and the plan it is of.
+std::string NameOfCut(std::size_t index);
+std::size_t PlanOfCut(std::size_t index);
+
+// The names of `names` in cutting order as items of a list: a run of three
+// or more consecutive names of one plan's catalogue as one item, made by
+// `range(first, last)`; each item with how many names it stands for.
+template <typename Range>
+std::vector<std::pair<std::string, std::size_t>> CutNameItems(const std::bitset<CutNameCount>& names, Range&& range) {
+  std::vector<std::pair<std::string, std::size_t>> items;
+  for (std::size_t k = 0; k < CutNameCount; ++k) {
+    if (!names.test(k)) continue;
+    std::size_t last = k;
+    while (last + 1 < CutNameCount && names.test(last + 1) && PlanOfCut(last + 1) == PlanOfCut(k) &&
+           NameOfCut(k) != ProgramCut.name) {
+      ++last;
+    }
+    if (last >= k + 2) {
+      items.emplace_back(range(NameOfCut(k), NameOfCut(last)), last - k + 1);
+      k = last;
+    } else {
+      items.emplace_back(NameOfCut(k), 1);
+    }
+  }
+  return items;
+}
 
 // Calls visit(track, r) for every sector that the cuts of a plan read, in
 // cutting order (a sector read by two cuts, twice).

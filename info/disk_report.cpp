@@ -383,8 +383,18 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
   return text;
 }
 
+// What d88cut leaves of the image's files, as its walk of every disk does:
+// each name's last write, whether that held badly read sectors (and which),
+// and the names it tried and could not write.
+struct FilesVerdict {
+  std::bitset<diskset::CutNameCount> written;
+  std::bitset<diskset::CutNameCount> damaged;                           // of `written`, by its last write
+  std::bitset<diskset::CutNameCount> missed;                            // tried, and not read whole
+  std::array<std::vector<std::string>, diskset::CutNameCount> sectors;  // of each damaged name
+};
+
 void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<std::int64_t, Repeat>& repeats,
-                std::uint64_t fileLength, ReportBlock& block) {
+                std::uint64_t fileLength, ReportBlock& block, FilesVerdict& files) {
   static std::array<std::uint8_t, diskset::DataBufferSize> run;
   diskset::ForEachCut(plan, [&](const char* name, const diskset::CutEntry& row) {
     const std::size_t wanted = diskset::RunSize(row);
@@ -404,9 +414,63 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
           {{"got", Number(static_cast<std::uint64_t>(report.delivered))}, {"wanted", Number(wanted)}, where, why});
     }
     state += SectorsOfCut(voice, name, delivered, row, repeats);
+    if (const int index = diskset::IndexOfCut(name); index >= 0) {
+      const auto k = static_cast<std::size_t>(index);
+      if (report.stop == D88Image::RunStop::Complete) {
+        files.written.set(k);
+        files.sectors[k].clear();
+        delivered.ForEachInFile(row.offset, row.count,
+                                [&](const D88Image::SectorRecord& sector, std::int64_t, std::int64_t) {
+                                  if (d88::IsDamaged(sector.status)) files.sectors[k].push_back(IdText(sector));
+                                });
+        files.damaged.set(k, !files.sectors[k].empty());
+      } else {
+        files.missed.set(k);
+      }
+    }
     block.Line(Words(voice, Message::RCutLine,
                      {{"name", Format("%-6s", name)}, {"count", Format("%6d", row.count)}, Composed("state", state)}));
   });
+}
+
+// The image's verdict: the files d88cut writes whole, those it writes with
+// badly read sectors (and which), those it cannot write, and what may mend
+// them. None for an image of which d88cut cuts nothing.
+std::vector<std::string> VerdictLines(const Voice& voice, const FilesVerdict& files) {
+  const auto names = [&](const std::bitset<diskset::CutNameCount>& set) {
+    std::string text;
+    for (const auto& [item, count] : diskset::CutNameItems(set, [&](const std::string&first, const std::string&last) {
+           return Words(voice, Message::RNameRange, {{"first", first}, {"last", last}});
+         })) {
+      text += (text.empty() ? "" : ListSeparator(voice)) + item;
+    }
+    return text;
+  };
+  std::vector<std::string> lines;
+  const auto whole = files.written & ~files.damaged;
+  const auto missed = files.missed & ~files.written;
+  if (whole.any()) {
+    lines.push_back(Words(voice, whole.count() == 1 ? Message::RFilesWholeOne : Message::RFilesWhole,
+                          {{"count", Number(whole.count())}, {"names", names(whole)}}));
+  }
+  if (files.damaged.any()) {
+    // Each file with its badly read sectors, the first three of them.
+    constexpr std::size_t Shown = 3;
+    std::string items;
+    for (std::size_t k = 0; k < diskset::CutNameCount; ++k) {
+      if (!files.damaged.test(k)) continue;
+      const std::vector<std::string>& ids = files.sectors[k];
+      std::string list;
+      for (std::size_t i = 0; i < ids.size() && i < Shown; ++i) list += (i == 0 ? "" : ListSeparator(voice)) + ids[i];
+      if (ids.size() > Shown) list += Words(voice, Message::RListingMore, {{"count", Number(ids.size() - Shown)}});
+      items += (items.empty() ? "" : ListSeparator(voice)) +
+               Words(voice, Message::RFileWithSectors, {{"name", diskset::NameOfCut(k)}, Composed("sectors", list)});
+    }
+    lines.push_back(Words(voice, Message::RFilesDamaged, {Composed("items", items)}));
+  }
+  if (missed.any()) lines.push_back(Words(voice, Message::RFilesMissed, {{"names", names(missed)}}));
+  if (files.damaged.any() || missed.any()) lines.push_back(Words(voice, Message::RFilesRemedy));
+  return lines;
 }
 
 // --- The tracks ---------------------------------------------------------------
@@ -620,7 +684,7 @@ std::vector<std::string> HiddenDisks(const ReportBlock& block, D88Image& image, 
 }
 
 void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std::uint64_t fileLength, Walked& walked,
-                ReportBlock& block) {
+                ReportBlock& block, FilesVerdict& files) {
   const Voice& voice = block.Voice();
   const std::uint32_t offset = Unsigned(image.DiskOffsets()[k]);
   if (!image.SelectDisk(k)) {
@@ -655,7 +719,7 @@ void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std
   if (recognition.verdict != diskset::Verdict::Recognised) verdict += BootSectorMarks(voice, image);
   block.Line(Words(voice, Message::RVerdictLine, {Composed("verdict", verdict)}));
   if (recognition.kind != nullptr && recognition.kind->cuts != nullptr) {
-    ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, block);
+    ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, block, files);
     diskset::ForEachSectorOf(*recognition.kind->cuts, [&](std::int32_t track, std::int32_t) {
       if (track >= 0 && track < d88::TrackCount) tracks.map.cut.set(static_cast<std::size_t>(track));
     });
@@ -696,6 +760,7 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
   blocks.emplace_back(printer).Line(first);
 
   Walked walked;
+  FilesVerdict files;
   std::size_t detail = 0;  // of the disks so far
   for (std::int32_t k = 0; k < diskCount;) {
     ReportBlock& block = blocks.emplace_back(printer);
@@ -704,7 +769,7 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
     if (listing.listing == Listing::Full) {
       // Past the room, no later disk's track lines can be printed.
       if (detail > printer.Room()) block.KeepNoDetail();
-      ReportDisk(image, k, listing, fileLength, walked, block);
+      ReportDisk(image, k, listing, fileLength, walked, block, files);
       block.Finish();
       detail += block.DetailBytes();
       ++k;
@@ -713,6 +778,12 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
     const std::int32_t last = LastOfLine(listings, k);
     block.Line(AfterBlankLine(Summary(voice, image, listing, k, last, fileLength)));
     k = last + 1;
+  }
+  // The answer first: what d88cut makes of the whole image.
+  if (std::vector<std::string> lines = VerdictLines(voice, files); !lines.empty()) {
+    ReportBlock verdict(printer);
+    for (std::string& line : lines) verdict.Line(std::move(line));
+    blocks.insert(blocks.begin() + 1, std::move(verdict));
   }
   ReportBlock& end = blocks.emplace_back(printer);
   end.Place({Message::RPlaceDirectoryEnd});

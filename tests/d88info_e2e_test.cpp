@@ -69,6 +69,9 @@ TEST_F(D88infoTest, ExplainsEveryDiskAndEveryCut) {
   EXPECT_EQ(
       result.out,
       "5 disks in a file of 9956 bytes\n"
+      "  files       6 whole: MUS105-MUS110\n"
+      "  files       not written, their sectors not all in the image: MUS100-MUS104, MUS111-MUS113\n"
+      "  files       another dump of these disks may mend them, with d88mend\n"
       "\n"
       "disk 0: offset 0, size 5856 bytes, all in the file\n"
       "  name        \"DISK A\"\n"

@@ -201,4 +201,47 @@ TEST(DiskReport, ReportTextIsThePrintedReport) {
   EXPECT_EQ(crlf.substr(crlf.size() - 2), "\r\n");
 }
 
+// The answer first: after the first line, what d88cut makes of the whole
+// image, each file as its last write leaves it, and what may mend it.
+TEST(DiskReport, TheImagesVerdictComesFirst) {
+  d88test::Disk marked = d88test::CompleteDisk('1', 1);
+  marked.tracks[7][4].status = 0xB0;  // MUS001
+  marked.tracks[7][5].status = 0xB0;
+  d88test::Disk holed = d88test::CompleteDisk('4', 4);
+  holed.tracks[25].erase(holed.tracks[25].begin() + 3);  // 12/1/4/1: MUS300 and MUS301
+  const d88test::Disk sound = d88test::CompleteDisk('1', 1);
+  struct Case {
+    const char* what;
+    std::vector<d88test::Disk> disks;
+    std::string verdict;  // the lines after the first
+  };
+  for (const Case& c : {
+           Case{"a marked sector",
+                {marked},
+                "  files       3 whole: PROG, MUS000, MUS002\n"
+                "  files       with badly read sectors: MUS001 (3/1/5/1, 3/1/6/1)\n"
+                "  files       another dump of these disks may mend them, with d88mend\n"},
+           Case{"then a sound copy of the disk", {marked, sound}, "  files       4 whole: PROG, MUS000-MUS002\n"},
+           Case{"a sound copy, then a marked one",
+                {sound, marked},
+                "  files       3 whole: PROG, MUS000, MUS002\n"
+                "  files       with badly read sectors: MUS001 (3/1/5/1, 3/1/6/1)\n"
+                "  files       another dump of these disks may mend them, with d88mend\n"},
+           Case{"sectors missing",
+                {holed},
+                "  files       6 whole: MUS302-MUS307\n"
+                "  files       not written, their sectors not all in the image: MUS300, MUS301\n"
+                "  files       another dump of these disks may mend them, with d88mend\n"},
+           Case{"no disk of the set", {d88test::CompleteDisk('9', 9)}, ""},
+       }) {
+    const d88test::Bytes bytes = d88test::BuildImage(c.disks);
+    d88::D88Image image;
+    ASSERT_TRUE(image.Open(bytes));
+    std::string report = d88info::ReportText(image, bytes.size());
+    std::erase(report, '\r');
+    const std::size_t first = report.find('\n');  // the end of the first line
+    EXPECT_EQ(report.substr(first + 1, report.find("\n\n", first) - first), c.verdict) << c.what;
+  }
+}
+
 }  // namespace

@@ -31,29 +31,9 @@ std::size_t ColumnsOf(const std::string& text) {
 // one plan's consecutive names as a range ("PROG, MUS000-MUS002, MUS105"),
 // as many as `room` columns hold, then how many more there are.
 std::string NameRanges(const Names& names, frame::Language language, std::size_t room) {
-  std::vector<std::string> all;
-  std::vector<int> group;  // which plan's names, for ranges within one
-  for (int plan = 0; plan < static_cast<int>(std::size(diskset::AllPlans)); ++plan) {
-    diskset::ForEachCut(*diskset::AllPlans[plan], [&](const char* name, const diskset::CutEntry&) {
-      if (diskset::IndexOfCut(name) == static_cast<int>(all.size())) {
-        all.push_back(name);
-        group.push_back(plan);
-      }
-    });
-  }
-  std::vector<std::pair<std::string, std::size_t>> items;  // each with the names it stands for
-  for (std::size_t k = 0; k < all.size(); ++k) {
-    if (!names.test(k)) continue;
-    std::size_t last = k;
-    while (last + 1 < all.size() && names.test(last + 1) && group[last + 1] == group[k] && all[k] != "PROG") ++last;
-    if (last >= k + 2) {
-      items.emplace_back(SummaryText(language, Message::SummaryNameRange, {{"first", all[k]}, {"last", all[last]}}),
-                         last - k + 1);
-      k = last;
-    } else {
-      items.emplace_back(all[k], 1);
-    }
-  }
+  const auto items = diskset::CutNameItems(names, [&](const std::string& first, const std::string& last) {
+    return SummaryText(language, Message::SummaryNameRange, {{"first", first}, {"last", last}});
+  });
   const std::string separator = SummaryText(language, Message::SummaryNameSeparator);
   std::string text;
   std::size_t shown = 0;
