@@ -199,6 +199,7 @@ enum class Message {
   RBytesOf,
   RDeletedList,
   RDeletedItem,
+  RDamagedItemRead,
   RStoredList,
   RStoredItem,
   RStoredTwice,

@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A file that d88cut cuts anything from is never only called another
   // format: where one is named and nothing follows, no cut delivers a byte.
   if (d88::OtherFormatOf(image, size) != d88::OtherFormat::None && !d88::ReaderFindsATrack(image, size) &&
-      (report.find(" bytes: full") != std::string::npos || report.find(" bytes: partly") != std::string::npos)) {
+      report.find(" bytes: full") != std::string::npos) {
     d88fuzz::Fail("a file d88cut cuts from named only as another format");
   }
   const std::string broken = d88test::BrokenReportRule(report, size);

@@ -344,8 +344,10 @@ class SectorRuns {
 // What the image says of the sectors a cut's file holds: "; damaged:
 // 3/1/5/1: a data CRC error (0xB0), bytes 1024-1279 of MUS001; deleted data,
 // which is no damage: ...; 39/1/3/1 stored twice; the first copy is read".
+// Of a file that is not `written` (its run breaks off), the sectors of the
+// part that was read, and no bytes of a file that will not exist.
 std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::DeliveredSectors& delivered,
-                         const diskset::CutEntry& row, const std::map<std::int64_t, Repeat>& repeats) {
+                         const diskset::CutEntry& row, const std::map<std::int64_t, Repeat>& repeats, bool written) {
   SectorRuns damaged;
   SectorRuns deleted(true);  // deleted data by its status or by its mark alike
   std::string stored;
@@ -364,7 +366,8 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
   if (!damaged.Empty()) {
     const std::string list =
         damaged.List(voice, name, [&](const SectorRuns::Run& run, const std::string& ids, const std::string& bytes) {
-          return Words(voice, Message::RDamagedItem,
+          // Bytes of a file only for a file that is written.
+          return Words(voice, written ? Message::RDamagedItem : Message::RDamagedItemRead,
                        {{"id", ids},
                         Composed("damage", Words(voice, frame::DamageMessage(run.first.status, run.sectors))),
                         {"status", HexByte(run.first.status)},
@@ -375,7 +378,7 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
   if (!deleted.Empty()) {
     const std::string list =
         deleted.List(voice, name, [&](const SectorRuns::Run&, const std::string& ids, const std::string& bytes) {
-          return Words(voice, Message::RDeletedItem, {{"id", ids}, Composed("bytes", bytes)});
+          return written ? Words(voice, Message::RDeletedItem, {{"id", ids}, Composed("bytes", bytes)}) : ids;
         });
     text += Words(voice, Message::RDeletedList, {Composed("list", list)});
   }
@@ -413,7 +416,7 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
           voice, Message::RCutPartly,
           {{"got", Number(static_cast<std::uint64_t>(report.delivered))}, {"wanted", Number(wanted)}, where, why});
     }
-    state += SectorsOfCut(voice, name, delivered, row, repeats);
+    state += SectorsOfCut(voice, name, delivered, row, repeats, report.stop == D88Image::RunStop::Complete);
     if (const int index = diskset::IndexOfCut(name); index >= 0) {
       const auto k = static_cast<std::size_t>(index);
       if (report.stop == D88Image::RunStop::Complete) {

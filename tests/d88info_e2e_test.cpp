@@ -89,7 +89,7 @@ TEST_F(D88infoTest, ExplainsEveryDiskAndEveryCut) {
       "  cut         MUS108    768 bytes: full\n"
       "  cut         MUS109   1280 bytes: full\n"
       "  cut         MUS110    768 bytes: full\n"
-      "  cut         MUS111    512 bytes: partly (256 of 512 bytes), at 14/0/1/1 of track 28: "
+      "  cut         MUS111    512 bytes: not written: 256 of 512 bytes read, at 14/0/1/1 of track 28: "
       "the track is not read (no entry)\n"
       "  cut         MUS112    512 bytes: not at all, at 14/0/2/1 of track 28: the track is not read (no entry)\n"
       "  cut         MUS113    768 bytes: not at all, at 14/0/4/1 of track 28: the track is not read (no entry)\n"
@@ -343,11 +343,11 @@ TEST_F(D88infoTest, SaysWhyEveryCutAndTrackIsNotRead) {
           "a record with sectorCount 0 comes first, at offset 1920",
           "  cut         MUS303   1920 bytes: not at all, at 12/1/12/1 of track 25: "
           "a record with sectorCount 0 comes first, at offset 1920",
-          "  cut         MUS304    896 bytes: partly (768 of 896 bytes), at 36/1/4/1 of track 73: "
+          "  cut         MUS304    896 bytes: not written: 768 of 896 bytes read, at 36/1/4/1 of track 73: "
           "its record holds 100 of 256 bytes",
           "  cut         MUS305    384 bytes: not at all, at 36/1/4/1 of track 73: its record holds 100 of 256 bytes",
           "  cut         MUS306   1664 bytes: full",
-          "  cut         MUS307   1920 bytes: partly (1792 of 2048 bytes), at 37/0/1/1 of track 74: "
+          "  cut         MUS307   1920 bytes: not written: 1792 of 2048 bytes read, at 37/0/1/1 of track 74: "
           "no such record before the end of the file"}));
   EXPECT_EQ(LinesStartingWith(result.out, "  track 2"),
             (std::vector<std::string>{"  track 25    19 records, mixed counts: 12/1/99/1 12/1/1-18/1",

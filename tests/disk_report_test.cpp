@@ -242,6 +242,21 @@ TEST(DiskReport, TheImagesVerdictComesFirst) {
     const std::size_t first = report.find('\n');  // the end of the first line
     EXPECT_EQ(report.substr(first + 1, report.find("\n\n", first) - first), c.verdict) << c.what;
   }
+
+  // A run that breaks off: the file is not written, and its damaged sectors
+  // are named without bytes of a file that will not exist.
+  d88test::Disk broken = marked;
+  broken.tracks[7].erase(broken.tracks[7].begin() + 14);  // 3/1/15/1, MUS001's last sector
+  const d88test::Bytes bytes = d88test::BuildDisk(broken);
+  d88::D88Image image;
+  ASSERT_TRUE(image.Open(bytes));
+  const std::string report = d88info::ReportText(image, bytes.size());
+  const std::size_t at = report.find("  cut         MUS001");
+  ASSERT_NE(at, std::string::npos);
+  const std::string line = report.substr(at, report.find('\n', at) - at);
+  EXPECT_NE(line.find("not written: 3584 of 3840 bytes read"), std::string::npos) << line;
+  EXPECT_NE(line.find("damaged: 3/1/5-6/1: data CRC errors (0xB0)"), std::string::npos) << line;
+  EXPECT_EQ(line.find(" of MUS001"), std::string::npos) << line;
 }
 
 }  // namespace

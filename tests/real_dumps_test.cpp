@@ -217,14 +217,15 @@ std::vector<Variation> Variations() {
     for (auto& record : disk.tracks[7]) record.sectorCount = 17;
     Files files = ProgramFiles();
     files.erase("MUS001");
-    rows.push_back({.name = "MissingSector",
-                    .image = d88test::BuildDisk(disk),
-                    .report = {"  cut         MUS001   3840 bytes: partly (1024 of 3840 bytes), at 3/1/5/1 of track 7: "
-                               "no such record"},
-                    .absent = {"ran on past", "runs on past"},
-                    .cutOut = Found("Program Disk") + Cutting("PROG") + Cutting("MUS000") + Cutting("MUS002"),
-                    .cutErr = "d88cut: MUS001 not written: its run broke off after 1024 of 3840 bytes\n",
-                    .files = files});
+    rows.push_back(
+        {.name = "MissingSector",
+         .image = d88test::BuildDisk(disk),
+         .report = {"  cut         MUS001   3840 bytes: not written: 1024 of 3840 bytes read, at 3/1/5/1 of track 7: "
+                    "no such record"},
+         .absent = {"ran on past", "runs on past"},
+         .cutOut = Found("Program Disk") + Cutting("PROG") + Cutting("MUS000") + Cutting("MUS002"),
+         .cutErr = "d88cut: MUS001 not written: its run broke off after 1024 of 3840 bytes\n",
+         .files = files});
   }
   {
     // A size field with the top bit set reads as negative: said once at the
