@@ -49,10 +49,10 @@ constexpr std::uint64_t MostADiskHolds = 4u << 20;
 constexpr std::size_t HeadBytes = 512;
 
 std::uint16_t Le16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint16_t>(bytes[at] | bytes[at + 1] << 8);
+  return ReadLe16(bytes.subspan(at).first<2>());
 }
 std::uint32_t Le32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(Le16(bytes, at)) | static_cast<std::uint32_t>(Le16(bytes, at + 2)) << 16;
+  return ReadLe32(bytes.subspan(at).first<4>());
 }
 
 bool Holds(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view text) {

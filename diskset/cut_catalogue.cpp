@@ -54,28 +54,42 @@ int IndexOfCut(std::string_view name) {
   return -1;
 }
 
-std::string NameOfCut(std::size_t index) {
+namespace {
+
+// Where cut number `index` stands: its catalogue (CatalogueOfCut) and its row
+// there, -1 for a plan's first cut.
+struct CutPlace {
+  const CutPlan* plan = nullptr;
+  std::size_t catalogue = 0;
+  std::int32_t row = -1;
+};
+
+CutPlace PlaceOfCut(std::size_t index) {
   std::size_t base = 0;
+  std::size_t catalogue = 0;
   for (const CutPlan* plan : AllPlans) {
     if (plan->first != nullptr) {
-      if (index == base) return plan->first->name;
+      if (index == base) return {plan, catalogue, -1};
       ++base;
+      ++catalogue;
     }
     const std::size_t rows = RowsBeforeEnd(plan->catalogue).size();
-    if (index < base + rows) return FormatCutName(plan->pattern, static_cast<std::int32_t>(index - base)).data();
+    if (index < base + rows) return {plan, catalogue, static_cast<std::int32_t>(index - base)};
     base += rows;
+    ++catalogue;
   }
-  return "";
+  return {nullptr, catalogue, -1};
 }
 
-std::size_t PlanOfCut(std::size_t index) {
-  std::size_t base = 0;
-  for (std::size_t plan = 0; plan < std::size(AllPlans); ++plan) {
-    base += (AllPlans[plan]->first != nullptr ? 1 : 0) + RowsBeforeEnd(AllPlans[plan]->catalogue).size();
-    if (index < base) return plan;
-  }
-  return std::size(AllPlans);
+}  // namespace
+
+std::string NameOfCut(std::size_t index) {
+  const CutPlace place = PlaceOfCut(index);
+  if (place.plan == nullptr) return "";
+  return place.row < 0 ? place.plan->first->name : FormatCutName(place.plan->pattern, place.row).data();
 }
+
+std::size_t CatalogueOfCut(std::size_t index) { return PlaceOfCut(index).catalogue; }
 
 d88::D88Image::RunReport ReadStretch(d88::D88Image& image, std::int32_t track, std::int32_t c, std::int32_t h,
                                      std::int32_t r, std::int32_t n, std::int32_t offset, std::int32_t count,

@@ -178,12 +178,14 @@ inline constexpr std::size_t CutNameCount = 1 + 3 + 14 + 8;
 // in cutting order); -1 for a name no cut has.
 int IndexOfCut(std::string_view name);
 
-// The name of cut number `index` (IndexOfCut), and the plan it is of.
+// The name of cut number `index` (IndexOfCut).
 std::string NameOfCut(std::size_t index);
-std::size_t PlanOfCut(std::size_t index);
+// Which catalogue cut number `index` is a row of: the same number for the
+// rows of one plan's catalogue, a number of its own for a plan's first cut.
+std::size_t CatalogueOfCut(std::size_t index);
 
 // The names of `names` in cutting order as items of a list: a run of three
-// or more consecutive names of one plan's catalogue as one item, made by
+// or more consecutive names of one catalogue as one item, made by
 // `range(first, last)`; each item with how many names it stands for.
 template <typename Range>
 std::vector<std::pair<std::string, std::size_t>> CutNameItems(const std::bitset<CutNameCount>& names, Range&& range) {
@@ -191,10 +193,7 @@ std::vector<std::pair<std::string, std::size_t>> CutNameItems(const std::bitset<
   for (std::size_t k = 0; k < CutNameCount; ++k) {
     if (!names.test(k)) continue;
     std::size_t last = k;
-    while (last + 1 < CutNameCount && names.test(last + 1) && PlanOfCut(last + 1) == PlanOfCut(k) &&
-           NameOfCut(k) != ProgramCut.name) {
-      ++last;
-    }
+    while (last + 1 < CutNameCount && names.test(last + 1) && CatalogueOfCut(last + 1) == CatalogueOfCut(k)) ++last;
     if (last >= k + 2) {
       items.emplace_back(range(NameOfCut(k), NameOfCut(last)), last - k + 1);
       k = last;

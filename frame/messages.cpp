@@ -112,8 +112,6 @@ constexpr MessageText Texts[] = {
     {M::SummaryMendRemedy, "  Another dump may mend them: drop it on d88mend.exe with this image.\n",
      "  ほかのダンプと一緒に d88mend.exe にドロップすると、直せることがあります。\n"},
     {M::SummaryNameMore, " and {count} more", " ほか {count} 個"},
-    {M::SummaryNameRange, "{first}-{last}", "{first}～{last}"},
-    {M::SummaryNameSeparator, ", ", "、"},
     {M::RemedyFolderNotWritable,
      "  The folder cannot be written ({files}): copy the image to a folder you can write to, such as the desktop, "
      "and drop it again.\n",
@@ -275,7 +273,7 @@ constexpr MessageText Texts[] = {
      "  ファイル    セクターが欠けて書き出せない: {names}"},
     {M::RFilesRemedy, "  files       another dump of these disks may mend them, with d88mend",
      "  ファイル    同じディスクのほかのダンプがあれば、d88mend で直せることがあります"},
-    {M::RNameRange, "{first}-{last}", "{first}～{last}"},
+    {M::NameRange, "{first}-{last}", "{first}～{last}"},
     {M::RBeyondSignedRangeOne,
      "  range       track {tracks} starts at 2^31 or beyond in the file, past the range the format's fields are sure "
      "to reach: it is read as any other, but other D88 tools may not read it",
@@ -431,7 +429,7 @@ constexpr MessageText Texts[] = {
     {M::MendNoDisk, "{program}: {image}: no disk to mend in it", "{program}: {image}: 修復するディスクがありません"},
     {M::MendNotAD88, "{program}: {why}; nothing is written", "{program}: {why}。何も書き出していません"},
     {M::MendOneDump, "{program}: {first} and {other} are one dump, given twice; nothing is written",
-     "{program}: {first} と {other} は同じダンプです。2 回指定されています。何も書き出していません"},
+     "{program}: {first} と {other} は同じファイルです。同じダンプが 2 回指定されています。何も書き出していません"},
     {M::MendOutputNoFile, "{program}: the output {image} names no file to write; nothing is written",
      "{program}: 出力の {image} は、書き出すファイルの名前になっていません。何も書き出していません"},
     {M::MendNoDiskInCommon,
@@ -487,7 +485,8 @@ constexpr MessageText Texts[] = {
      "取りました。違うデータのレコード: {others}"},
     {M::MendByteMajority,
      "marked in every read: each byte by the majority of {count} whole copies, still marked ({mark})",
-     "どのレコードも読み取りエラーです。データが揃った {count} 個のレコードから、バイトごとに多数決で決めました。"
+     "どのレコードも読み取りエラーです。データの大きさが正しい {count} "
+     "個のレコードから、バイトごとに多数決で決めました。"
      "読み取りエラーのままです ({mark})"},
     {M::MendStillMarked, "marked in every read: taken from {from} as it is, still marked ({mark})",
      "どのレコードも読み取りエラーです。{from} のレコードをそのまま使いました。読み取りエラーのままです ({mark})"},

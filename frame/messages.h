@@ -139,8 +139,6 @@ enum class Message {
   SummaryReplacedByDamaged,
   SummaryMendRemedy,
   SummaryNameMore,
-  SummaryNameRange,
-  SummaryNameSeparator,
   RemedyFolderNotWritable,
   RemedyOpenElsewhere,
   RemedyFolderDropped,
@@ -233,7 +231,7 @@ enum class Message {
   RFilesDamaged,
   RFilesMissed,
   RFilesRemedy,
-  RNameRange,
+  NameRange,  // of cut files: MUS100-MUS113, MUS100～MUS113
   RBeyondSignedRangeOne,
   RBeyondSignedRange,
   RHiddenLine,

@@ -443,7 +443,7 @@ std::vector<std::string> VerdictLines(const Voice& voice, const FilesVerdict& fi
   const auto names = [&](const std::bitset<diskset::CutNameCount>& set) {
     std::string text;
     for (const auto& [item, count] : diskset::CutNameItems(set, [&](const std::string&first, const std::string&last) {
-           return Words(voice, Message::RNameRange, {{"first", first}, {"last", last}});
+           return Words(voice, Message::NameRange, {{"first", first}, {"last", last}});
          })) {
       text += (text.empty() ? "" : ListSeparator(voice)) + item;
     }

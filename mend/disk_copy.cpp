@@ -123,9 +123,7 @@ bool ReadPrints(D88Image& image, std::int32_t index, std::uint64_t fileLength, P
           const auto data = DataOf(found, bytes, from);
           const bool marked =
               IsMarked(found.status, found.id[d88::SectorIdOffsetN], static_cast<std::int64_t>(data.size()));
-          const std::uint32_t id = static_cast<std::uint32_t>(found.id[0]) << 24 |
-                                   static_cast<std::uint32_t>(found.id[1]) << 16 |
-                                   static_cast<std::uint32_t>(found.id[2]) << 8 | found.id[3];
+          const std::uint32_t id = PackedId(found.id[0], found.id[1], found.id[2], found.id[3]);
           copies.push_back({static_cast<std::uint16_t>(track), id, marked ? 0 : DataHash(data)});
         }
       });

@@ -8,6 +8,7 @@
 #define D88CUT_MEND_DUMP_FILE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <system_error>
 
 #include "d88/byte_source.h"
@@ -37,7 +38,8 @@ struct DumpFile {
     if (!open) error = image.OpenError();
     return open;
   }
-  DumpImage View() { return {&image, file.OpenedSize()}; }
+  std::uint64_t Length() const { return file.OpenedSize(); }  // all of it that is read
+  DumpImage View() { return {&image, Length()}; }
 
   d88::FileSource file;
   d88::BlockedSource blocks{file, BlockSize, Blocks};

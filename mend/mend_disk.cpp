@@ -12,12 +12,9 @@ namespace d88mend {
 
 namespace {
 
-// A sector's ID as one number: C, H, R, N from the top byte down.
-using Id = std::uint32_t;
+using Id = std::uint32_t;  // PackedId
 
-Id IdOf(const d88::Record& record) {
-  return static_cast<Id>(record.c) << 24 | static_cast<Id>(record.h) << 16 | static_cast<Id>(record.r) << 8 | record.n;
-}
+Id IdOf(const d88::Record& record) { return PackedId(record.c, record.h, record.r, record.n); }
 
 // A sector of a track: its ID, and which of the sectors that share that ID.
 struct Key {

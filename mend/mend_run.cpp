@@ -57,7 +57,6 @@ std::string Utf8Of(const fs::path& path) {
 struct Dump : DumpFile {
   std::string path;      // as given
   std::string absolute;  // the same file once the output's folder is the current one
-  std::uint64_t length = 0;
   std::vector<DumpDisk> disks;
   std::size_t diskCount = 0;
   std::optional<CutShort> cutShort;
@@ -146,7 +145,7 @@ class MendedImage final : public frame::OutputContent {
 
   bool WriteTo(frame::OutputSink& sink) override {
     std::vector<DumpImage> images;
-    for (const auto& dump : dumps) images.push_back({&dump->image, dump->length});
+    for (const auto& dump : dumps) images.push_back(dump->View());
     for (std::size_t k = 0; k < pairing.disks.size(); ++k) {
       const DiskToMend& plan = pairing.disks[k];
       MendedFromDumps disk;
@@ -230,17 +229,16 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
         return false;
       }
     }
-    dump->length = dump->file.OpenedSize();
-    if (const d88::OtherFormat format = d88::OtherFormatOf(dump->image, dump->length);
+    if (const d88::OtherFormat format = d88::OtherFormatOf(dump->image, dump->Length());
         format != d88::OtherFormat::None) {
       frame::Say(Plain(), Message::MendNotAD88,
-                 {Composed("why", frame::NotAD88(TheVoice(), format, frame::Path("image", path), dump->length))});
+                 {Composed("why", frame::NotAD88(TheVoice(), format, frame::Path("image", path), dump->Length()))});
       tally.failures.push_back({frame::FailureKind::Other, path});
       return false;
     }
-    dump->disks = DisksOf({&dump->image, dump->length}, static_cast<int>(dumps.size()));
+    dump->disks = DisksOf(dump->View(), static_cast<int>(dumps.size()));
     dump->diskCount = dump->disks.size();
-    dump->cutShort = WhereCutShort(dump->image, dump->length);
+    dump->cutShort = WhereCutShort(dump->image, dump->Length());
     if (dump->image.IoError()) {
       frame::Say(Plain(), Message::CannotReadImage,
                  {frame::Path("image", path), frame::Reason("reason", dump->image.IoError(), TheVoice().language)});
@@ -282,9 +280,9 @@ void SayDumps(const Dumps& dumps) {
 bool SaySameBytes(Dumps& dumps, frame::RunTally& tally) {
   for (std::size_t a = 0; a < dumps.size(); ++a) {
     for (std::size_t b = a + 1; b < dumps.size(); ++b) {
-      if (dumps[a]->length != dumps[b]->length) continue;
+      if (dumps[a]->Length() != dumps[b]->Length()) continue;
       std::error_code error;
-      const bool same = SameBytes(dumps[a]->file, dumps[b]->file, dumps[a]->length, error);
+      const bool same = SameBytes(dumps[a]->file, dumps[b]->file, dumps[a]->Length(), error);
       if (error) {
         frame::Say(Plain(), Message::CannotReadImage,
                    {frame::Path("image", dumps[a]->path + ", " + dumps[b]->path),

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <numeric>
 #include <tuple>
 
 namespace d88mend {
@@ -20,9 +19,11 @@ struct Node {
 class Groups {
  public:
   explicit Groups(const std::vector<Node>& all)
-      : nodes(all), parent(all.size()), members(all.size()), contradicts(all.size() * all.size(), false) {
-    std::iota(parent.begin(), parent.end(), std::size_t{0});
-    for (std::size_t k = 0; k < all.size(); ++k) members[k] = {k};
+      : nodes(all), group(all.size()), members(all.size()), contradicts(all.size() * all.size(), false) {
+    for (std::size_t k = 0; k < all.size(); ++k) {
+      group[k] = k;
+      members[k] = {k};
+    }
   }
 
   void Contradict(std::size_t a, std::size_t b) {
@@ -33,8 +34,8 @@ class Groups {
   // Joins the groups of `a` and `b` unless that would put two disks of one
   // dump, two kinds or two disks whose content differs into one.
   bool Join(std::size_t a, std::size_t b) {
-    const std::size_t ga = Find(a);
-    const std::size_t gb = Find(b);
+    const std::size_t ga = group[a];
+    const std::size_t gb = group[b];
     if (ga == gb) return false;
     const diskset::DiskKind* kindA = KindOf(ga);
     const diskset::DiskKind* kindB = KindOf(gb);
@@ -44,16 +45,14 @@ class Groups {
         if (nodes[x].disk->dump == nodes[y].disk->dump || contradicts[x * nodes.size() + y]) return false;
       }
     }
-    parent[gb] = ga;
+    for (const std::size_t y : members[gb]) group[y] = ga;
     members[ga].insert(members[ga].end(), members[gb].begin(), members[gb].end());
     members[gb].clear();
     return true;
   }
 
-  std::size_t Find(std::size_t k) {
-    while (parent[k] != k) k = parent[k] = parent[parent[k]];
-    return k;
-  }
+  // The group of disk `k` (the number of one of its disks); a group's disks.
+  std::size_t Of(std::size_t k) const { return group[k]; }
   const std::vector<std::size_t>& Members(std::size_t root) const { return members[root]; }
   const diskset::DiskKind* KindOf(std::size_t root) const {
     for (const std::size_t k : members[root]) {
@@ -64,7 +63,7 @@ class Groups {
 
  private:
   const std::vector<Node>& nodes;
-  std::vector<std::size_t> parent;
+  std::vector<std::size_t> group;
   std::vector<std::vector<std::size_t>> members;
   std::vector<bool> contradicts;  // by pairs of nodes: their content differs
 };
@@ -210,7 +209,7 @@ Pairing PairDisks(const std::vector<std::vector<DumpDisk>>& disks) {
   // then the later dumps'.
   Pairing pairing;
   for (std::size_t k = 0; k < nodes.size(); ++k) {
-    const std::size_t root = groups.Find(k);
+    const std::size_t root = groups.Of(k);
     std::vector<std::size_t> members = groups.Members(root);
     if (members.empty() || *std::min_element(members.begin(), members.end()) != k) continue;
     std::sort(members.begin(), members.end());

@@ -25,8 +25,14 @@
 
 namespace d88mend {
 
-// A copy of a sector as pairing compares it: its track, its ID (C, H, R, N
-// from the top byte down) and a hash of its data; 0 for a marked copy.
+// A sector's ID as one number: C, H, R, N from the top byte down.
+constexpr std::uint32_t PackedId(std::uint8_t c, std::uint8_t h, std::uint8_t r, std::uint8_t n) {
+  return static_cast<std::uint32_t>(c) << 24 | static_cast<std::uint32_t>(h) << 16 |
+         static_cast<std::uint32_t>(r) << 8 | n;
+}
+
+// A copy of a sector as pairing compares it: its track, its ID (PackedId)
+// and a hash of its data; 0 for a marked copy.
 struct SectorPrint {
   std::uint16_t track = 0;
   std::uint32_t id = 0;

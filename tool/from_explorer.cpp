@@ -32,9 +32,9 @@ std::size_t ColumnsOf(const std::string& text) {
 // as many as `room` columns hold, then how many more there are.
 std::string NameRanges(const Names& names, frame::Language language, std::size_t room) {
   const auto items = diskset::CutNameItems(names, [&](const std::string& first, const std::string& last) {
-    return SummaryText(language, Message::SummaryNameRange, {{"first", first}, {"last", last}});
+    return SummaryText(language, Message::NameRange, {{"first", first}, {"last", last}});
   });
-  const std::string separator = SummaryText(language, Message::SummaryNameSeparator);
+  const std::string separator = SummaryText(language, Message::RListSeparator);
   std::string text;
   std::size_t shown = 0;
   for (std::size_t k = 0; k < items.size(); ++k) {
@@ -105,7 +105,7 @@ std::string MendRemedy(const CutTally& tally, frame::Language language) {
 std::string EarlierImages::Replaced(const std::string& image, const CutTally& tally, frame::Language language) {
   const std::string folder = frame::FolderOf(image);
   const Names damaged = tally.namesDamaged & tally.namesWritten;
-  const auto separator = SummaryText(language, Message::SummaryNameSeparator);
+  const auto separator = SummaryText(language, Message::RListSeparator);
   std::string earlier;
   std::string spoilt;  // the earlier images whose whole files damaged ones replaced
   Names worse;
