@@ -192,6 +192,18 @@ TEST(ExplorerRun, TheSummaryTellsTheDamageAndTheRemedy) {
       }
     }
     EXPECT_LE(lines, 12) << text;
+    // Each list of names stays on its one line.
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+      int width = 0;
+      for (std::size_t at = start; at < end; ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if ((byte & 0xC0) != 0x80) width += byte < 0x80 ? 1 : 2;
+      }
+      if (text.find("MUS", start) < end) {
+        EXPECT_LE(width, 80) << text.substr(start, end - start);
+      }
+    }
   }
 }
 
