@@ -211,10 +211,10 @@ constexpr MessageText Texts[] = {
      "次のディスクは位置 {offset} (2^31 以上) から始まることになります"},
     {M::RUnreadFollow, "; {count} bytes of the file follow unread", "。ファイルの残り {count} バイトは読み込みません"},
     {M::RPastTheLimit,
-     "  past it     disk {disk}, at offset {offset}, lies past the {max} disks the directory lists{cost}; in a file of "
-     "its own, d88cut would read it",
-     "  並びの後    ディスク {disk} (位置 {offset}) は、ディスクの並びに入る {max} 枚より後ろにあります{cost}。"
-     "別のファイルに分ければ、d88cut はこのディスクを読み込みます"},
+     "a disk header at offset {offset}, past the {max} disks the directory lists: \"{name}\", size {size} "
+     "bytes{cost}; in a file of its own, d88cut would read it",
+     "ディスクの並びに入る {max} 枚より後ろ、位置 {offset} にディスクヘッダーがあります: \"{name}\"、大きさ "
+     "{size} バイト{cost}。別のファイルに分ければ、d88cut はこのディスクを読み込みます"},
     {M::RDamagedList, "; damaged: {list}", "。読み取りエラー: {list}"},
     {M::RDamagedItem, "{id}: {damage} ({status}), {bytes}", "{id}: {damage} ({status})、{bytes}"},
     {M::RBytesOf, "bytes {first}-{last} of {file}", "{file} のバイト {first}-{last}"},
@@ -249,6 +249,21 @@ constexpr MessageText Texts[] = {
      "バイト。ディスクの並びはそこまで届かず、d88cut は読み飛ばします"},
     {M::RHiddenReach, "; this disk's size field, {size}, would reach it as {fix}",
      "。このディスクの大きさの欄 ({size}) が {fix} なら、ディスクの並びはそこに届きます"},
+    {M::RHiddenReachOfDisk, "; disk {disk}'s size field, {size}, would reach it as {fix}",
+     "。ディスク {disk} の大きさの欄 ({size}) が {fix} なら、ディスクの並びはそこに届きます"},
+    {M::RHiddenAfterTheDisks,
+     "a disk header at offset {offset}, in bytes no disk of the directory holds: \"{name}\", size {size} bytes; the "
+     "directory does not reach it, and d88cut passes it by{cost}",
+     "ディスクの並びのどのディスクにも入らないバイトの中、位置 {offset} にディスクヘッダーがあります: \"{name}\"、"
+     "大きさ {size} バイト。ディスクの並びはそこまで届かず、d88cut は読み飛ばします{cost}"},
+    {M::RHiddenMoreOne, "{count} more disk header after these, not a disk of the set",
+     "この後にもディスクヘッダーが {count} つあります (ディスクセットのディスクではありません)"},
+    {M::RHiddenMore, "{count} more disk headers after these, none of them a disk of the set",
+     "この後にもディスクヘッダーが {count} 個あります (どれもディスクセットのディスクではありません)"},
+    {M::RHiddenMoreOfTheSet,
+     "{count} more disk headers after these, {set} of them disks of the set, not named to keep the report short",
+     "この後にもディスクヘッダーが {count} 個あります (うち {set} 個はディスクセットのディスク)。レポートを短く"
+     "保つため、ここには挙げません"},
     {M::RUnreachedCosts, "; it is {kind}, so d88cut does not cut {files}",
      "。これは {kind} なので、d88cut は {files} を切り出しません"},
     {M::RUnreachedCutsNothing, "; it is {kind}, from which d88cut cuts nothing",
@@ -273,6 +288,9 @@ constexpr MessageText Texts[] = {
      "  ファイル    セクターが欠けて書き出せない: {names}"},
     {M::RFilesRemedy, "  files       another dump of these disks may mend them, with d88mend",
      "  ファイル    同じディスクのほかのダンプがあれば、d88mend で直せることがあります"},
+    {M::RFilesOnHiddenDisks, "  files       not cut, on hidden disks: {items}",
+     "  ファイル    隠れたディスクにあるため切り出せない: {items}"},
+    {M::RHiddenDiskFiles, "{kind} at offset {offset} ({names})", "位置 {offset} の {kind} ({names})"},
     {M::NameRange, "{first}-{last}", "{first}～{last}"},
     {M::RBeyondSignedRangeOne,
      "  range       track {tracks} starts at 2^31 or beyond in the file, past the range the format's fields are sure "

@@ -12,6 +12,8 @@
 #include "frame/diagnostic.h"
 #include "frame/run_frame.h"
 #include "info/disk_listing.h"
+#include "info/hidden_disks.h"
+#include "info/image_verdict.h"
 #include "info/report_printer.h"
 #include "info/track_map.h"
 #include "info/track_survey.h"
@@ -260,28 +262,6 @@ std::string DirectoryEnd(const Voice& voice, const D88Image& image, std::uint64_
   return ends(why);
 }
 
-// The disks of the set that follow where a directory of MaxDisks disks ends:
-// d88cut never reads them. One line each, in file order.
-std::vector<std::string> PastTheLimit(const Voice& voice, D88Image& image) {
-  std::vector<std::string> lines;
-  const D88Image::DirectoryEnd end = image.EndOfDirectory();
-  const std::int32_t last = image.DiskCount() - 1;
-  // A chain that stays at one place (a size of 0) holds nothing after it.
-  if (end.why != D88Image::DirectoryEnd::Why::DiskLimit || end.next == Unsigned(image.DiskOffsets()[last])) {
-    return lines;
-  }
-  const std::vector<UnreachedDisk> disks = DisksFrom(image, end.next, d88::MaxDisks);
-  for (std::size_t k = 0; k < disks.size(); ++k) {
-    if (disks[k].kind == nullptr) continue;
-    lines.push_back(Words(voice, Message::RPastTheLimit,
-                          {{"disk", Number(static_cast<std::size_t>(d88::MaxDisks) + k)},
-                           {"offset", Number(disks[k].offset)},
-                           {"max", Number(d88::MaxDisks)},
-                           Composed("cost", CostOf(voice, disks[k]))}));
-  }
-  return lines;
-}
-
 // Sectors of a cut's file with one thing said of them, in run order, joined
 // into runs of one ID run and one status: each with the bytes of the file it
 // covers.
@@ -386,16 +366,6 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
   return text;
 }
 
-// What d88cut leaves of the image's files, as its walk of every disk does:
-// each name's last write, whether that held badly read sectors (and which),
-// and the names it tried and could not write.
-struct FilesVerdict {
-  std::bitset<diskset::CutNameCount> written;
-  std::bitset<diskset::CutNameCount> damaged;                           // of `written`, by its last write
-  std::bitset<diskset::CutNameCount> missed;                            // tried, and not read whole
-  std::array<std::vector<std::string>, diskset::CutNameCount> sectors;  // of each damaged name
-};
-
 void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<std::int64_t, Repeat>& repeats,
                 std::uint64_t fileLength, ReportBlock& block, FilesVerdict& files) {
   static std::array<std::uint8_t, diskset::DataBufferSize> run;
@@ -434,46 +404,6 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
     block.Line(Words(voice, Message::RCutLine,
                      {{"name", Format("%-6s", name)}, {"count", Format("%6d", row.count)}, Composed("state", state)}));
   });
-}
-
-// The image's verdict: the files d88cut writes whole, those it writes with
-// badly read sectors (and which), those it cannot write, and what may mend
-// them. None for an image of which d88cut cuts nothing.
-std::vector<std::string> VerdictLines(const Voice& voice, const FilesVerdict& files) {
-  const auto names = [&](const std::bitset<diskset::CutNameCount>& set) {
-    std::string text;
-    for (const auto& [item, count] : diskset::CutNameItems(set, [&](const std::string&first, const std::string&last) {
-           return Words(voice, Message::NameRange, {{"first", first}, {"last", last}});
-         })) {
-      text += (text.empty() ? "" : ListSeparator(voice)) + item;
-    }
-    return text;
-  };
-  std::vector<std::string> lines;
-  const auto whole = files.written & ~files.damaged;
-  const auto missed = files.missed & ~files.written;
-  if (whole.any()) {
-    lines.push_back(Words(voice, whole.count() == 1 ? Message::RFilesWholeOne : Message::RFilesWhole,
-                          {{"count", Number(whole.count())}, {"names", names(whole)}}));
-  }
-  if (files.damaged.any()) {
-    // Each file with its badly read sectors, the first three of them.
-    constexpr std::size_t Shown = 3;
-    std::string items;
-    for (std::size_t k = 0; k < diskset::CutNameCount; ++k) {
-      if (!files.damaged.test(k)) continue;
-      const std::vector<std::string>& ids = files.sectors[k];
-      std::string list;
-      for (std::size_t i = 0; i < ids.size() && i < Shown; ++i) list += (i == 0 ? "" : ListSeparator(voice)) + ids[i];
-      if (ids.size() > Shown) list += Words(voice, Message::RListingMore, {{"count", Number(ids.size() - Shown)}});
-      items += (items.empty() ? "" : ListSeparator(voice)) +
-               Words(voice, Message::RFileWithSectors, {{"name", diskset::NameOfCut(k)}, Composed("sectors", list)});
-    }
-    lines.push_back(Words(voice, Message::RFilesDamaged, {Composed("items", items)}));
-  }
-  if (missed.any()) lines.push_back(Words(voice, Message::RFilesMissed, {{"names", names(missed)}}));
-  if (files.damaged.any() || missed.any()) lines.push_back(Words(voice, Message::RFilesRemedy));
-  return lines;
 }
 
 // --- The tracks ---------------------------------------------------------------
@@ -643,51 +573,8 @@ std::string ShortTable(const Voice& voice, const D88Image& image) {
                {{"entries", Number(entries)}, {"count", Number(d88::TrackCount)}, {"offset", Number(at)}});
 }
 
-// Whether a disk header that the directory does not list stands at `at`,
-// below `limit`: a size that fits the file and a track table of the form
-// the format gives it.
-bool HeaderStandsAt(D88Image& image, std::uint64_t at, std::uint64_t limit, std::uint64_t fileLength) {
-  if (at + d88::DiskHeaderSize > std::min(limit, fileLength)) return false;
-  std::array<std::uint8_t, d88::DiskHeaderSize> header{};
-  if (image.ReadBytes(static_cast<std::int64_t>(at), header) != header.size()) return false;
-  const std::uint32_t size = d88::ReadLe32(std::span(header).subspan(d88::DiskSizeOffset).first<4>());
-  const std::uint32_t firstEntry = d88::ReadLe32(std::span(header).subspan(d88::TrackTableOffset).first<4>());
-  const bool tableFits = firstEntry == d88::DiskHeaderSize || firstEntry == d88::DiskHeaderSize - 4 * 4;
-  return tableFits && size >= d88::DiskHeaderSize && at + size <= fileLength;
-}
-
-// The disk headers after the disk's last track, inside its size: disks that
-// the directory does not reach, one after the other, each with what it costs;
-// the first also with the size field that would reach them.
-std::vector<std::string> HiddenDisks(const ReportBlock& block, D88Image& image, std::int64_t lastTrackEnd,
-                                     std::uint64_t fileLength) {
-  std::vector<std::string> lines;
-  if (lastTrackEnd < 0) return lines;
-  const Voice& voice = block.Voice();
-  const auto start = static_cast<std::uint64_t>(image.DiskStart());
-  const std::uint64_t diskEnd = start + Unsigned(image.DiskSize());
-  auto at = static_cast<std::uint64_t>(lastTrackEnd);
-  while (lines.size() < static_cast<std::size_t>(d88::MaxDisks) && HeaderStandsAt(image, at, diskEnd, fileLength)) {
-    const std::vector<UnreachedDisk> found = DisksFrom(image, at, 1);
-    if (found.empty()) break;
-    const UnreachedDisk& disk = found.front();
-    std::string line = Words(voice, Message::RHidden,
-                             {{"offset", Number(at)},
-                              Composed("name", EscapeName(disk.name.c_str(), block.NamesCharset())),
-                              {"size", Number(disk.size)}});
-    line += CostOf(voice, disk);
-    if (lines.empty()) {
-      line += Words(voice, Message::RHiddenReach,
-                    {{"size", Number(Unsigned(image.DiskSize()))}, {"fix", Number(at - start)}});
-    }
-    lines.push_back(std::move(line));
-    at += disk.size;
-  }
-  return lines;
-}
-
 void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std::uint64_t fileLength, Walked& walked,
-                ReportBlock& block, FilesVerdict& files) {
+                ReportBlock& block, FilesVerdict& files, std::vector<HeldBytes>& held) {
   const Voice& voice = block.Voice();
   const std::uint32_t offset = Unsigned(image.DiskOffsets()[k]);
   if (!image.SelectDisk(k)) {
@@ -728,10 +615,16 @@ void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std
     });
   }
   for (std::string& line : MapLines(voice, tracks.map)) block.Line(std::move(line));
-  PrintTracks(tracks, k, block);
-  for (const std::string& hidden : HiddenDisks(block, image, tracks.end, fileLength)) {
-    block.Line(Words(voice, Message::RHiddenLine, {Composed("text", hidden)}));
+  const std::uint64_t tracksEnd = tracks.end < 0 ? offset : static_cast<std::uint64_t>(tracks.end);
+  // A disk that starts inside the bytes of the disk before it: that one's
+  // size field is too small.
+  const HeldBytes* before = !held.empty() && held.back().end > offset ? &held.back() : nullptr;
+  for (std::string& line : HiddenInDisk(block, image, tracksEnd, before, fileLength, files)) {
+    block.Line(std::move(line));
   }
+  const std::uint64_t sizeEnd = std::min<std::uint64_t>(std::uint64_t{offset} + size, fileLength);
+  held.push_back({offset, std::max({tracksEnd, sizeEnd, std::uint64_t{offset} + d88::DiskHeaderSize}), k, size});
+  PrintTracks(tracks, k, block);
 }
 
 }  // namespace
@@ -764,7 +657,8 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
 
   Walked walked;
   FilesVerdict files;
-  std::size_t detail = 0;  // of the disks so far
+  std::vector<HeldBytes> held;  // by the disks listed in full
+  std::size_t detail = 0;       // of the disks so far
   for (std::int32_t k = 0; k < diskCount;) {
     ReportBlock& block = blocks.emplace_back(printer);
     block.Place({Message::RPlaceDisk, k});
@@ -772,7 +666,7 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
     if (listing.listing == Listing::Full) {
       // Past the room, no later disk's track lines can be printed.
       if (detail > printer.Room()) block.KeepNoDetail();
-      ReportDisk(image, k, listing, fileLength, walked, block, files);
+      ReportDisk(image, k, listing, fileLength, walked, block, files, held);
       block.Finish();
       detail += block.DetailBytes();
       ++k;
@@ -782,16 +676,18 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
     block.Line(AfterBlankLine(Summary(voice, image, listing, k, last, fileLength)));
     k = last + 1;
   }
+  ReportBlock& end = blocks.emplace_back(printer);
+  end.Place({Message::RPlaceDirectoryEnd});
+  end.Line(AfterBlankLine(DirectoryEnd(voice, image, fileLength)));
+  for (std::string& line : HiddenAfterTheDisks(end, image, std::move(held), fileLength, files)) {
+    end.Line(std::move(line));
+  }
   // The answer first: what d88cut makes of the whole image.
   if (std::vector<std::string> lines = VerdictLines(voice, files); !lines.empty()) {
     ReportBlock verdict(printer);
     for (std::string& line : lines) verdict.Line(std::move(line));
     blocks.insert(blocks.begin() + 1, std::move(verdict));
   }
-  ReportBlock& end = blocks.emplace_back(printer);
-  end.Place({Message::RPlaceDirectoryEnd});
-  end.Line(AfterBlankLine(DirectoryEnd(voice, image, fileLength)));
-  for (const std::string& line : PastTheLimit(voice, image)) end.Line(line);
 
   // Every summary first; track lines in the room they leave, disk by disk in
   // file order, a disk's whole or none of it, until the first that does not

@@ -1,6 +1,8 @@
 #include "info/unreached_disk.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "info/disk_listing.h"
 #include "info/report_printer.h"
@@ -29,19 +31,51 @@ class BytesFrom final : public d88::ByteSource {
 
 }  // namespace
 
-std::vector<UnreachedDisk> DisksFrom(D88Image& image, std::uint64_t offset, std::int32_t most) {
+std::optional<UnreachedDisk> DiskAt(D88Image& image, std::uint64_t offset) {
   BytesFrom bytes(image, offset);
   D88Image there;
-  std::vector<UnreachedDisk> disks;
-  if (!there.Open(bytes)) return disks;
-  for (std::int32_t k = 0; k < std::min(most, there.DiskCount()); ++k) {
-    if (!there.SelectDisk(k)) break;
-    there.SetSectorRange(diskset::FirstSector, diskset::LastSector);
-    const diskset::Recognition recognition = RecogniseSelected(there);
-    disks.push_back(
-        {offset + Unsigned(there.DiskOffsets()[k]), Unsigned(there.DiskSize()), there.DiskName(), recognition.kind});
+  if (!there.Open(bytes) || there.DiskCount() == 0 || !there.SelectDisk(0)) return std::nullopt;
+  there.SetSectorRange(diskset::FirstSector, diskset::LastSector);
+  const diskset::Recognition recognition = RecogniseSelected(there);
+  return UnreachedDisk{offset, Unsigned(there.DiskSize()), there.DiskName(), recognition.kind};
+}
+
+void SearchHeaders(D88Image& image, std::uint64_t from, std::uint64_t to, std::uint64_t fileLength,
+                   const std::function<void(const UnreachedDisk&)>& found) {
+  constexpr std::uint64_t Header = d88::DiskHeaderSize;
+  if (fileLength < Header) return;
+  to = std::min(to, fileLength - Header + 1);  // a header must fit the file
+  constexpr std::size_t Block = 64 * 1024;
+  std::vector<std::uint8_t> buffer(Block + Header);
+  std::uint64_t at = from;
+  while (at < to) {
+    const std::uint64_t end = std::min(to, at + Block);
+    const std::size_t got = image.ReadBytes(static_cast<std::int64_t>(at),
+                                            std::span(buffer).first(static_cast<std::size_t>(end - at) + Header - 1));
+    std::uint64_t next = end;
+    // The first entry's second byte, 0x02 in both 688 (0x2B0) and 672
+    // (0x2A0), is rare in sector data and absent from padding: found by
+    // memchr, it leads to the few places worth a look.
+    constexpr std::size_t Mark = d88::TrackTableOffset + 1;
+    const std::size_t candidates = std::min(static_cast<std::size_t>(end - at), got >= Header ? got - Header + 1 : 0);
+    for (std::size_t i = 0; i < candidates; ++i) {
+      const void* mark = std::memchr(buffer.data() + i + Mark, 0x02, candidates - i);
+      if (mark == nullptr) break;
+      i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(mark) - buffer.data()) - Mark;
+      const std::span<const std::uint8_t> header = std::span(buffer).subspan(i, Header);
+      const std::uint32_t firstEntry = d88::ReadLe32(header.subspan(d88::TrackTableOffset).first<4>());
+      if (firstEntry != Header && firstEntry != Header - 4 * d88::TrackEntrySize) continue;
+      const std::uint32_t size = d88::ReadLe32(header.subspan(d88::DiskSizeOffset).first<4>()) & 0x7FFF'FFFFu;
+      if (size < Header || at + i + size > fileLength) continue;
+      if (const std::optional<UnreachedDisk> disk = DiskAt(image, at + i)) found(*disk);
+      next = at + i + Header;
+      break;
+    }
+    // A read that ends early (a failed read, which the image keeps, or a
+    // file that shrank) ends the search.
+    if (next == end && got < static_cast<std::size_t>(end - at) + Header - 1) break;
+    at = next;
   }
-  return disks;
 }
 
 std::string CutNames(const frame::Voice& voice, const diskset::CutPlan& plan) {

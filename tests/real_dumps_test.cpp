@@ -8,6 +8,7 @@
 // D88CUT_UNDER_TEST, when set, names another d88cut to run against the same
 // rows: an older build, to show that its files and output are the same.
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -66,6 +67,10 @@ struct Variation {
   std::string cutOut = ProgramOut;  // d88cut's standard output
   std::string cutErr;               // and its standard error
   Files files = ProgramFiles();     // the files it leaves
+  // The disks of the set built where the directory does not reach them: the
+  // offset and kind of each, which the report names, and which d88cut finds
+  // in the bytes from that offset on.
+  std::vector<std::pair<std::uint64_t, std::string>> hidden;
 };
 
 void PrintTo(const Variation& variation, std::ostream* out) { *out << variation.name; }
@@ -373,7 +378,8 @@ std::vector<Variation> Variations() {
                                    ", inside this disk's size: \"DISK 3\", size " + At(SoundDiskBytes) +
                                    " bytes; the directory does not reach it, and d88cut passes it by; it is Disk B, "
                                    "from which d88cut cuts nothing",
-                               "the directory ends after disk 0: the file ends there"}});
+                               "the directory ends after disk 0: the file ends there"},
+                    .hidden = {{SoundDiskBytes, "Disk C"}, {2 * SoundDiskBytes, "Disk B"}}});
   }
   {
     // A Program Disk hidden inside a Disk B's size: every file it costs.
@@ -387,24 +393,128 @@ std::vector<Variation> Variations() {
                                "so d88cut does not cut PROG, MUS000-MUS002; this disk's size field, " +
                                At(2 * SoundDiskBytes) + ", would reach it as " + At(SoundDiskBytes)},
                     .cutOut = Found("Disk B"),
-                    .files = {}});
+                    .files = {},
+                    .hidden = {{SoundDiskBytes, "Program Disk"}}});
   }
   {
-    // A disk of the set after the 64th, behind one that is not: the
-    // directory ends before both.
-    std::vector<Disk> disks(65, d88test::BootOnlyDisk('3'));
-    disks.back() = d88test::BootOnlyDisk('9');
-    disks.push_back(CompleteDisk('4', 4));
-    const std::size_t at = 65 * d88test::BuildDisk(d88test::BootOnlyDisk('3')).size();
+    // A disk of the set after the 64th, behind a disk that is not of the set
+    // or behind 100 bytes of filler: the directory ends before both.
+    const Bytes disks = d88test::BuildImage(std::vector<Disk>(64, d88test::BootOnlyDisk('3')));
     std::string found;
     for (int k = 0; k < 64; ++k) found += Found("Disk B");
-    rows.push_back({.name = "DiskOfTheSetPastThe64th",
+    for (const auto& [name, between] : std::vector<std::pair<std::string, Bytes>>{
+             {"DiskOfTheSetPastThe64th", d88test::BuildDisk(d88test::BootOnlyDisk('9'))},
+             {"DiskOfTheSetAfterFillerPastThe64th", Bytes(100, 0xE5)}}) {
+      const std::uint64_t at = disks.size() + between.size();
+      rows.push_back({.name = name,
+                      .image = Joined({disks, between, d88test::BuildDisk(CompleteDisk('4', 4))}),
+                      .report = {"  hidden      a disk header at offset " + At(at) +
+                                 ", past the 64 disks the directory lists: \"DISK 4\", size " + At(SoundDiskBytes) +
+                                 " bytes; it is Disk C, so d88cut does not cut MUS300-MUS307; in a file of its own, "
+                                 "d88cut would read it"},
+                      .cutOut = found,
+                      .files = {},
+                      .hidden = {{at, "Disk C"}}});
+    }
+  }
+  {
+    // Padding inside the first disk's size, then a Disk C.
+    Disk first = Program();
+    first.size = static_cast<std::uint32_t>(2 * SoundDiskBytes + 256);
+    const std::uint64_t at = SoundDiskBytes + 256;
+    rows.push_back(
+        {.name = "DiskAfterPaddingInsideADisksSize",
+         .image = Joined({d88test::BuildDisk(first), Bytes(256, 0), d88test::BuildDisk(CompleteDisk('4', 4))}),
+         .report = {"  hidden      a disk header at offset " + At(at) + ", inside this disk's size: \"DISK 4\", size " +
+                        At(SoundDiskBytes) +
+                        " bytes; the directory does not reach it, and d88cut passes it by; it is Disk C, so "
+                        "d88cut does not cut MUS300-MUS307; this disk's size field, " +
+                        At(2 * SoundDiskBytes + 256) + ", would reach it as " + At(at),
+                    "  files       not cut, on hidden disks: Disk C at offset " + At(at) + " (MUS300-MUS307)"},
+         .hidden = {{at, "Disk C"}}});
+  }
+  {
+    // A hidden Disk B whose own size is short: the Disk C after it is found
+    // all the same.
+    Disk first = Program();
+    first.size = static_cast<std::uint32_t>(3 * SoundDiskBytes);
+    Disk second = CompleteDisk('3', 3);
+    second.size = static_cast<std::uint32_t>(SoundDiskBytes - 5000);
+    rows.push_back({.name = "DiskAfterAHiddenHeaderWhoseSizeIsShort",
+                    .image = Joined({d88test::BuildDisk(first), d88test::BuildDisk(second),
+                                     d88test::BuildDisk(CompleteDisk('4', 4))}),
+                    .report = {"  hidden      a disk header at offset " + At(2 * SoundDiskBytes) +
+                               ", inside this disk's size: \"DISK 4\", size " + At(SoundDiskBytes) +
+                               " bytes; the directory does not reach it, and d88cut passes it by; it is Disk C, so "
+                               "d88cut does not cut MUS300-MUS307"},
+                    .hidden = {{SoundDiskBytes, "Disk B"}, {2 * SoundDiskBytes, "Disk C"}}});
+  }
+  {
+    // 66 headers inside the first disk's size: the first 64 named, then the
+    // Disk C among the rest, and the one disk not of the set counted.
+    constexpr std::uint64_t Small = 688 + 16 + 256;
+    std::vector<Disk> disks(64, d88test::BootOnlyDisk('3'));
+    disks.push_back(d88test::BootOnlyDisk('9'));
+    disks.push_back(CompleteDisk('4', 4));
+    Disk first = Program();
+    first.size = static_cast<std::uint32_t>(2 * SoundDiskBytes + 65 * Small);
+    disks.insert(disks.begin(), first);
+    std::vector<std::pair<std::uint64_t, std::string>> hidden;
+    for (std::uint64_t k = 0; k < 64; ++k) hidden.emplace_back(SoundDiskBytes + k * Small, "Disk B");
+    hidden.emplace_back(SoundDiskBytes + 65 * Small, "Disk C");
+    rows.push_back({.name = "MoreThan64HiddenHeaders",
                     .image = d88test::BuildImage(disks),
-                    .report = {"  past it     disk 65, at offset " + At(at) +
-                               ", lies past the 64 disks the directory lists; it is Disk C, so d88cut does not cut "
-                               "MUS300-MUS307; in a file of its own, d88cut would read it"},
-                    .cutOut = found,
-                    .files = {}});
+                    .report = {"  hidden      1 more disk header after these, not a disk of the set"},
+                    .absent = {"offset " + At(SoundDiskBytes + 64 * Small) + ","},
+                    .hidden = hidden});
+  }
+  {
+    // A Program Disk of size 0: the directory stays at its start and reads
+    // none of its tracks; the Disk A after it is not reached.
+    Disk first = Program();
+    first.size = 0;
+    rows.push_back({.name = "DiskAfterADiskOfSizeZero",
+                    .image = Joined({d88test::BuildDisk(first), d88test::BuildDisk(CompleteDisk('2', 2))}),
+                    .report = {"  hidden      a disk header at offset " + At(SoundDiskBytes) +
+                               ", in bytes no disk of the directory holds: \"DISK 2\", size " + At(SoundDiskBytes) +
+                               " bytes; the directory does not reach it, and d88cut passes it by; it is Disk A, so "
+                               "d88cut does not cut MUS100-MUS113; disk 0's size field, 0, would reach it as " +
+                               At(SoundDiskBytes)},
+                    .cutOut = "",
+                    .files = {},
+                    .hidden = {{SoundDiskBytes, "Disk A"}}});
+  }
+  {
+    // The size field is short of the disk's tracks: the directory's next disk
+    // starts inside them, and the real disks after it are not reached.
+    const auto image = [](std::uint32_t size) {
+      Disk first = Program();
+      first.size = size;
+      return Joined({d88test::BuildDisk(first), d88test::BuildDisk(CompleteDisk('2', 2)),
+                     d88test::BuildDisk(CompleteDisk('4', 4))});
+    };
+    const std::string diskA = "a disk header at offset " + At(SoundDiskBytes);
+    const std::string costA = ": \"DISK 2\", size " + At(SoundDiskBytes) +
+                              " bytes; the directory does not reach it, and d88cut passes it by; it is Disk A, so "
+                              "d88cut does not cut MUS100-MUS113; disk 0's size field, ";
+    // Far too small: the header there reads as no disk, and track 79 of the
+    // Program Disk lies beyond its size.
+    rows.push_back({.name = "DisksAfterASizeTooSmall",
+                    .image = image(100000),
+                    .report = {"  hidden      " + diskA + ", in bytes no disk of the directory holds" + costA +
+                               "100000, would reach it as " + At(SoundDiskBytes)},
+                    .cutOut = Found("Program Disk") + Cutting("PROG") + d88test::Numbered("MUS0", 0, 1),
+                    .files = {{"PROG", StandardRun(1, 2, 1, 40)},
+                              {"MUS000", StandardRun(1, 6, 16, 3)},
+                              {"MUS001", StandardRun(1, 7, 1, 15)}},
+                    .hidden = {{SoundDiskBytes, "Disk A"}, {2 * SoundDiskBytes, "Disk C"}}});
+    // 688 bytes short: the last 688 bytes of the last track read as a disk
+    // whose size reaches past both.
+    rows.push_back({.name = "DisksAfterASize688BytesShort",
+                    .image = image(SoundDiskBytes - 688),
+                    .report = {"  hidden      " + diskA + ", inside this disk's size" + costA +
+                               At(SoundDiskBytes - 688) + ", would reach it as " + At(SoundDiskBytes)},
+                    .hidden = {{SoundDiskBytes, "Disk A"}, {2 * SoundDiskBytes, "Disk C"}}});
   }
   {
     // The same, with the hidden disk's header of an older tool: 160 entries.
@@ -419,7 +529,8 @@ std::vector<Variation> Variations() {
                                ", inside this disk's size: \"DISK 4\", size " + At(hiddenBytes) +
                                " bytes; the directory does not reach it, and d88cut passes it by; it is Disk C, so "
                                "d88cut does not cut MUS300-MUS307; this disk's size field, " +
-                               At(SoundDiskBytes + hiddenBytes) + ", would reach it as " + At(SoundDiskBytes)}});
+                               At(SoundDiskBytes + hiddenBytes) + ", would reach it as " + At(SoundDiskBytes)},
+                    .hidden = {{SoundDiskBytes, "Disk C"}}});
   }
   {
     Disk disk = Program();
@@ -463,6 +574,36 @@ std::vector<Variation> Variations() {
 
 using d88test::Count;
 
+// The files a report's hidden line says d88cut does not cut, one by one:
+// "PROG, MUS000-MUS002" as "PROG, MUS000, MUS001, MUS002"; none for a disk
+// it cuts nothing from.
+std::string CostNames(const std::string& line) {
+  const std::string words = "so d88cut does not cut ";
+  const std::size_t from = line.find(words);
+  if (from == std::string::npos) return "";
+  std::string list = line.substr(from + words.size());
+  list = list.substr(0, list.find(';'));
+  std::string names;
+  std::size_t at = 0;
+  while (at < list.size()) {
+    const std::size_t comma = list.find(", ", at);
+    const std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    at = comma == std::string::npos ? list.size() : comma + 2;
+    const std::size_t dash = item.find('-');
+    if (dash == std::string::npos) {
+      names += (names.empty() ? "" : ", ") + item;
+      continue;
+    }
+    const std::string prefix = item.substr(0, 3);
+    for (int k = std::stoi(item.substr(3, dash - 3)); k <= std::stoi(item.substr(dash + 4)); ++k) {
+      char name[8];
+      std::snprintf(name, sizeof name, "%s%03d", prefix.c_str(), k);
+      names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+  }
+  return names;
+}
+
 class RealDumpTest : public ::testing::TestWithParam<Variation> {
  protected:
   d88test::ProcessResult Run(const char* program, const fs::path& in) {
@@ -487,6 +628,31 @@ TEST_P(RealDumpTest, BothToolsSayWhatTheImageHolds) {
     EXPECT_EQ(Count(report.out, words), 0u) << words << "\n--- in ---\n" << report.out.substr(0, 1500);
   }
   EXPECT_EQ(d88test::BrokenReportRule(report.out, row.image.size()), "");
+  // Every disk of the set that the directory does not reach is named, and
+  // what it costs is what d88cut cuts from the bytes from there on.
+  EXPECT_EQ(Count(report.out, "; it is "), row.hidden.size());
+  for (const auto& [offset, kind] : row.hidden) {
+    const std::string named = "a disk header at offset " + At(offset) + ", ";
+    const std::size_t at = report.out.find(named);
+    ASSERT_NE(at, std::string::npos) << named << "\n--- in ---\n" << report.out.substr(0, 3000);
+    const std::string line = report.out.substr(at, report.out.find('\n', at) - at);
+    EXPECT_NE(line.find("; it is " + kind + ","), std::string::npos) << line;
+    d88test::WriteFile(inputs.path() / "image.d88",
+                       Bytes(row.image.begin() + static_cast<std::ptrdiff_t>(offset), row.image.end()));
+    const d88test::TempDir there;
+    const auto fromThere = Run(D88CUT_PATH, there.path());
+    EXPECT_EQ(fromThere.out.substr(0, Found(kind).size()), Found(kind)) << line;
+    // The files d88cut cuts from that first disk: its "cutting" lines.
+    std::string cut;
+    const std::string cutting = "cutting ... ";
+    for (std::size_t from = Found(kind).size(); fromThere.out.compare(from, cutting.size(), cutting) == 0;) {
+      const std::size_t end = fromThere.out.find('\n', from);
+      cut += (cut.empty() ? "" : ", ") + fromThere.out.substr(from + cutting.size(), end - from - cutting.size());
+      from = end + 1;
+    }
+    EXPECT_EQ(CostNames(line), cut) << line;
+  }
+  d88test::WriteFile(inputs.path() / "image.d88", row.image);
 
   const char* cutter = std::getenv("D88CUT_UNDER_TEST");
   const auto cut = Run(cutter != nullptr ? cutter : D88CUT_PATH, work.path());

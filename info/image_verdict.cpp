@@ -1,0 +1,72 @@
+#include "info/image_verdict.h"
+
+#include "info/report_printer.h"
+
+namespace d88info {
+
+namespace {
+
+using frame::Composed;
+using frame::Message;
+
+// Of a list that could be long, the items shown before "... and N more".
+constexpr std::size_t Shown = 3;
+
+}  // namespace
+
+std::vector<std::string> VerdictLines(const frame::Voice& voice, const FilesVerdict& files) {
+  const auto names = [&](const std::bitset<diskset::CutNameCount>& set) {
+    std::string text;
+    for (const auto& [item, count] : diskset::CutNameItems(set, [&](const std::string&first, const std::string&last) {
+           return Words(voice, Message::NameRange, {{"first", first}, {"last", last}});
+         })) {
+      text += (text.empty() ? "" : ListSeparator(voice)) + item;
+    }
+    return text;
+  };
+  std::vector<std::string> lines;
+  const auto whole = files.written & ~files.damaged;
+  const auto missed = files.missed & ~files.written;
+  if (whole.any()) {
+    lines.push_back(Words(voice, whole.count() == 1 ? Message::RFilesWholeOne : Message::RFilesWhole,
+                          {{"count", Number(whole.count())}, {"names", names(whole)}}));
+  }
+  if (files.damaged.any()) {
+    // Each file with its badly read sectors, the first few of them.
+    std::string items;
+    for (std::size_t k = 0; k < diskset::CutNameCount; ++k) {
+      if (!files.damaged.test(k)) continue;
+      const std::vector<std::string>& ids = files.sectors[k];
+      std::string list;
+      for (std::size_t i = 0; i < ids.size() && i < Shown; ++i) list += (i == 0 ? "" : ListSeparator(voice)) + ids[i];
+      if (ids.size() > Shown) list += Words(voice, Message::RListingMore, {{"count", Number(ids.size() - Shown)}});
+      items += (items.empty() ? "" : ListSeparator(voice)) +
+               Words(voice, Message::RFileWithSectors, {{"name", diskset::NameOfCut(k)}, Composed("sectors", list)});
+    }
+    lines.push_back(Words(voice, Message::RFilesDamaged, {Composed("items", items)}));
+  }
+  if (missed.any()) lines.push_back(Words(voice, Message::RFilesMissed, {{"names", names(missed)}}));
+  // The files of each hidden disk of the set that no disk d88cut reaches
+  // writes, the first few disks of them.
+  std::string hidden;
+  std::size_t hiddenItems = 0;
+  for (const UnreachedDisk& disk : files.hidden) {
+    if (disk.kind == nullptr || disk.kind->cuts == nullptr) continue;
+    std::bitset<diskset::CutNameCount> lost;
+    diskset::ForEachCut(*disk.kind->cuts, [&](const char* name, const diskset::CutEntry&) {
+      if (const int index = diskset::IndexOfCut(name); index >= 0) lost.set(static_cast<std::size_t>(index));
+    });
+    lost &= ~files.written;
+    if (lost.none()) continue;
+    if (++hiddenItems > Shown) continue;
+    hidden += (hidden.empty() ? "" : ListSeparator(voice)) +
+              Words(voice, Message::RHiddenDiskFiles,
+                    {{"kind", disk.kind->name}, {"offset", Number(disk.offset)}, Composed("names", names(lost))});
+  }
+  if (hiddenItems > Shown) hidden += Words(voice, Message::RListingMore, {{"count", Number(hiddenItems - Shown)}});
+  if (!hidden.empty()) lines.push_back(Words(voice, Message::RFilesOnHiddenDisks, {Composed("items", hidden)}));
+  if (files.damaged.any() || missed.any()) lines.push_back(Words(voice, Message::RFilesRemedy));
+  return lines;
+}
+
+}  // namespace d88info
