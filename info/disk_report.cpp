@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <map>
 #include <utility>
 #include <vector>
@@ -366,8 +367,11 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
   return text;
 }
 
+// The cut lines of a plan; each name's verdict joins `files`, and the track
+// where a run found no record of the sector it wanted joins `lacking`.
 void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<std::int64_t, Repeat>& repeats,
-                std::uint64_t fileLength, ReportBlock& block, FilesVerdict& files) {
+                std::uint64_t fileLength, ReportBlock& block, FilesVerdict& files,
+                std::bitset<d88::TrackCount>& lacking) {
   static std::array<std::uint8_t, diskset::DataBufferSize> run;
   diskset::ForEachCut(plan, [&](const char* name, const diskset::CutEntry& row) {
     const std::size_t wanted = diskset::RunSize(row);
@@ -376,6 +380,11 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
     const Voice& voice = block.Voice();
     const frame::Argument where = Composed("where", Where(voice, report));
     const frame::Argument why = Composed("why", StopReason(voice, image, report, diskset::CutSectorSize, fileLength));
+    using Stop = D88Image::RunStop;
+    if ((report.stop == Stop::NoSuchRecord || report.stop == Stop::EndOfData || report.stop == Stop::CountZeroFirst) &&
+        report.track >= 0 && report.track < d88::TrackCount) {
+      lacking.set(static_cast<std::size_t>(report.track));
+    }
     std::string state;
     if (report.stop == D88Image::RunStop::Complete) {
       state = Words(voice, Message::RCutFull);
@@ -460,6 +469,11 @@ struct DiskTracks {
   std::map<std::int64_t, Repeat> repeats;  // of every track walked
   std::int64_t end = -1;                   // past the last record of the track that starts last
   TrackMap map;
+  std::array<std::int64_t, d88::TrackCount> records = [] {  // in each walked track's room, -1 for one not walked
+    std::array<std::int64_t, d88::TrackCount> none;
+    none.fill(-1);
+    return none;
+  }();
 };
 
 DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std::uint64_t fileLength,
@@ -509,6 +523,7 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
            : survey.odd     ? TrackMark::Odd
            : survey.deleted ? TrackMark::Deleted
                             : TrackMark::Sound;
+    tracks.records[static_cast<std::size_t>(track)] = survey.records;
     tracks.repeats.merge(survey.repeats);
     add(track, std::move(survey.line), std::move(survey.marks));
   }
@@ -604,16 +619,18 @@ void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std
 
   DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, block);
   // Read once: the listing may have read it already.
+  std::bitset<d88::TrackCount> lacking;  // tracks without a sector a cut reads
   const diskset::Recognition recognition = listing.recognition ? *listing.recognition : RecogniseSelected(image);
   std::string verdict = DescribeBootSector(voice, image, recognition, fileLength);
   if (recognition.verdict != diskset::Verdict::Recognised) verdict += BootSectorMarks(voice, image);
   block.Line(Words(voice, Message::RVerdictLine, {Composed("verdict", verdict)}));
   if (recognition.kind != nullptr && recognition.kind->cuts != nullptr) {
-    ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, block, files);
+    ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, block, files, lacking);
     diskset::ForEachSectorOf(*recognition.kind->cuts, [&](std::int32_t track, std::int32_t) {
       if (track >= 0 && track < d88::TrackCount) tracks.map.cut.set(static_cast<std::size_t>(track));
     });
   }
+  MarkShortTracks(tracks.map, tracks.records, lacking);
   for (std::string& line : MapLines(voice, tracks.map)) block.Line(std::move(line));
   const std::uint64_t tracksEnd = tracks.end < 0 ? offset : static_cast<std::uint64_t>(tracks.end);
   // A disk that starts inside the bytes of the disk before it: that one's

@@ -1,6 +1,7 @@
 #include "info/track_map.h"
 
 #include <algorithm>
+#include <map>
 
 #include "info/report_printer.h"
 
@@ -19,6 +20,33 @@ std::string WithoutTrailingBlanks(std::string line) {
 }
 
 }  // namespace
+
+void MarkShortTracks(TrackMap& map, std::span<const std::int64_t, d88::TrackCount> records,
+                     const std::bitset<d88::TrackCount>& lacking) {
+  // The count most tracks hold: the first of the most frequent.
+  std::map<std::int64_t, std::int32_t> tracksWith;
+  for (const std::int64_t count : records) {
+    if (count > 0) ++tracksWith[count];
+  }
+  std::int64_t most = 0;
+  std::int32_t mostTracks = 0;
+  for (const auto& [count, tracks] : tracksWith) {
+    if (tracks > mostTracks) {
+      most = count;
+      mostTracks = tracks;
+    }
+  }
+  for (std::size_t track = 0; track < map.marks.size(); ++track) {
+    char& mark = map.marks[track];
+    const bool read = mark != TrackMark::NoEntry && mark != TrackMark::NotRead;
+    if (lacking[track] && read) {
+      mark = TrackMark::Short;
+    } else if (!map.cut[track] && (mark == TrackMark::Sound || mark == TrackMark::Deleted) && records[track] >= 0 &&
+               records[track] < most) {
+      mark = TrackMark::Short;
+    }
+  }
+}
 
 std::vector<std::string> MapLines(const frame::Voice& voice, const TrackMap& map) {
   std::int32_t lastTrack = -1;

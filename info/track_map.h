@@ -2,11 +2,11 @@
 // column per cylinder (track index T is cylinder T / 2, head T % 2, as the
 // cuts read them), one character per track, with a one-line legend:
 //
-//   map         . sound  x marked  d deleted  - not read  ! odd  ^ cut
+//   map         . sound  x marked  d deleted  s short  - unread  ! odd  ^ cut
 //                  0         1         2         3
 //                  0123456789012345678901234567890123456789
 //               H0 ......................x.................
-//               H1 ............................!...........
+//               H1 ............................!.........s.
 //                     ^^^^                    ^
 //
 // A row of ^ under a head marks the tracks that hold bytes of a file d88cut
@@ -18,6 +18,7 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,8 @@ inline constexpr char NoEntry = '\0';  // shown as NotRead inside the map, left 
 inline constexpr char Sound = '.';
 inline constexpr char Marked = 'x';   // a sector the dump marks as badly read
 inline constexpr char Deleted = 'd';  // deleted data, and nothing marked
+inline constexpr char Short = 's';    // lacks a sector a cut reads from it, or (a track no cut reads)
+                                      // holds fewer records than most tracks of its disk
 inline constexpr char NotRead = '-';  // not read, unused, or no entry
 inline constexpr char Odd = '!';      // the structure is out of the ordinary
 inline constexpr char Cut = '^';
@@ -41,6 +44,14 @@ struct TrackMap {
   std::array<char, d88::TrackCount> marks{};  // by track index
   std::bitset<d88::TrackCount> cut;           // tracks with bytes of a cut file
 };
+
+// Marks as Short the tracks in `lacking` (where a cut's run found no
+// record of the sector it wanted) that were read, and the tracks that no cut
+// reads, shown sound or with deleted data, that hold fewer records than the
+// count most of the disk's tracks hold (`records`: each track's, -1 for one
+// not walked).
+void MarkShortTracks(TrackMap& map, std::span<const std::int64_t, d88::TrackCount> records,
+                     const std::bitset<d88::TrackCount>& lacking);
 
 // The map's lines, the legend first, as far as the last track with an entry
 // or with bytes of a cut; none for a disk with neither.

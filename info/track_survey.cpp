@@ -244,6 +244,7 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
   const auto kept = static_cast<std::int64_t>(inRoom.size());
   TrackSurvey survey;
   survey.end = kept > 0 ? EndOf(inRoom.back()) : room.start;
+  survey.records = kept;
 
   if (kept == 0 && records.walked == 0) {
     if (walk.end == End::ReadFailed) {

@@ -49,6 +49,7 @@ struct TrackSurvey {
   // Past the last record in the room: where the track's bytes end; its start
   // when it has none.
   std::int64_t end = 0;
+  std::int64_t records = 0;  // in the room
   // What the track's map character says (track_map.h): a record in the room
   // that the dump marks as badly read, one with deleted data, and a track
   // whose line or records say more than a sound track's do.

@@ -210,6 +210,10 @@ TEST(DiskReport, TheImagesVerdictComesFirst) {
   d88test::Disk holed = d88test::CompleteDisk('4', 4);
   holed.tracks[25].erase(holed.tracks[25].begin() + 3);  // 12/1/4/1: MUS300 and MUS301
   const d88test::Disk sound = d88test::CompleteDisk('1', 1);
+  d88test::Disk hiding = sound;  // its size reaches past the Disk C after it
+  hiding.size = static_cast<std::uint32_t>(2 * d88test::BuildDisk(sound).size());
+  std::vector<d88test::Disk> set;
+  for (const char id : {'1', '2', '3', '4', '5', 'U'}) set.push_back(d88test::CompleteDisk(id, 1));
   struct Case {
     const char* what;
     std::vector<d88test::Disk> disks;
@@ -233,6 +237,17 @@ TEST(DiskReport, TheImagesVerdictComesFirst) {
                 "  files       not written, their sectors not all in the image: MUS300, MUS301\n"
                 "  files       another dump of these disks may mend them, with d88mend\n"},
            Case{"no disk of the set", {d88test::CompleteDisk('9', 9)}, ""},
+           Case{"a sound set", set, "  files       26 whole: PROG, MUS000-MUS002, MUS100-MUS113, MUS300-MUS307\n"},
+           // A set kept as one file per disk: the other disks' files are not
+           // missing from this one.
+           Case{"one disk of a set", {d88test::CompleteDisk('2', 2)}, "  files       14 whole: MUS100-MUS113\n"},
+           Case{"a hidden Disk C",
+                {hiding, d88test::CompleteDisk('4', 4)},
+                "  files       4 whole: PROG, MUS000-MUS002\n"
+                "  files       not cut, on hidden disks: Disk C at offset 392368 (MUS300-MUS307)\n"},
+           Case{"a hidden Disk C, and one the directory reaches",
+                {hiding, d88test::CompleteDisk('4', 4), d88test::CompleteDisk('4', 4)},
+                "  files       12 whole: PROG, MUS000-MUS002, MUS300-MUS307\n"},
        }) {
     const d88test::Bytes bytes = d88test::BuildImage(c.disks);
     d88::D88Image image;

@@ -226,7 +226,9 @@ std::vector<Variation> Variations() {
         {.name = "MissingSector",
          .image = d88test::BuildDisk(disk),
          .report = {"  cut         MUS001   3840 bytes: not written: 1024 of 3840 bytes read, at 3/1/5/1 of track 7: "
-                    "no such record"},
+                    "no such record",
+                    // The track is short of a sector the cut reads.
+                    "              H1 ...s" + std::string(36, '.')},
          .absent = {"ran on past", "runs on past"},
          .cutOut = Found("Program Disk") + Cutting("PROG") + Cutting("MUS000") + Cutting("MUS002"),
          .cutErr = "d88cut: MUS001 not written: its run broke off after 1024 of 3840 bytes\n",
@@ -416,6 +418,17 @@ std::vector<Variation> Variations() {
                       .files = {},
                       .hidden = {{at, "Disk C"}}});
     }
+  }
+  {
+    // A track no cut reads that holds 5 of its 18 records, as a dump of an
+    // unreadable track may.
+    Disk disk = Program();
+    disk.tracks[60].resize(5);
+    for (Record& record : disk.tracks[60]) record.sectorCount = 5;
+    rows.push_back({.name = "TrackWithFewRecords",
+                    .image = d88test::BuildDisk(disk),
+                    .report = {"              H0 " + std::string(30, '.') + "s" + std::string(9, '.'),
+                               "  track 60    5 records: 30/0/1-5/1"}});
   }
   {
     // Padding inside the first disk's size, then a Disk C.
