@@ -45,6 +45,13 @@ Voice ShiftJisVoice(const d88os::LocaleFacts& facts) {
   return {ChooseLanguage(facts), d88os::Cp932, facts.windows || (terminal != nullptr && terminal == d88os::Utf8)};
 }
 
+const char* TerminalConversion(const Voice& voice, const d88os::LocaleFacts& facts) {
+  if (facts.windows || voice.charset == nullptr) return nullptr;
+  const char* terminal = TerminalCharset(facts);
+  if (terminal == nullptr || std::string_view(terminal) == voice.charset) return nullptr;
+  return terminal;
+}
+
 Voice TerminalVoice(const d88os::LocaleFacts& facts) {
   if (facts.windows) return {ChooseLanguage(facts), d88os::Cp932, true};
   const char* terminal = TerminalCharset(facts);

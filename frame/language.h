@@ -41,6 +41,14 @@ struct Voice {
 // disk set's fixed lines are, so that each stream holds one encoding.
 Voice ShiftJisVoice(const d88os::LocaleFacts& facts);
 
+// The character set a terminal of the user's takes where it is not the one
+// the voice writes: a program that writes Shift-JIS whatever the terminal
+// (d88cut, whose fixed lines are Shift-JIS bytes) is read on a UTF-8 or
+// EUC-JP terminal in that set. Null where no conversion is due: on Windows
+// (a console shows CP932), under the C locale, and where the terminal takes
+// what the voice writes. A pipe or a file keeps the voice's bytes.
+const char* TerminalConversion(const Voice& voice, const d88os::LocaleFacts& facts);
+
 // d88info's: CP932 on Windows (console and report file alike); on POSIX the
 // terminal's character set (UTF-8, EUC-JP, Shift-JIS), or, under the C
 // locale or another set, the bytes as they are.

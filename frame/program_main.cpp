@@ -55,7 +55,13 @@ int ProgramMain(int argc, char** argv, const Program& program) {
   bool ready = false;
   try {
     d88os::Utf8CommandLine commandLine(argc, argv);
-    const Voice voice = program.voice(d88os::ReadLocaleFacts());
+    const d88os::LocaleFacts facts = d88os::ReadLocaleFacts();
+    const Voice voice = program.voice(facts);
+    if (const char* terminal = TerminalConversion(voice, facts)) {
+      for (std::FILE* stream : {stdout, stderr}) {
+        if (d88os::IsTerminal(stream)) d88os::ConvertLines(stream, voice.charset, terminal);
+      }
+    }
     notice.line = Compose(voice, Message::OutOfMemory, {{"program", program.name}}) + "\n";
     if (fromExplorer) {
       notice.summary =

@@ -3,14 +3,45 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/os_file.h"
+#include "platform/text_encoding.h"
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace d88os {
 
 namespace {
 
 bool LineByLine = false;
+
+// The conversion of a standard stream's lines (ConvertLines), and the part
+// of a line that waits for its end.
+struct LineConversion {
+  const char* from = nullptr;
+  const char* to = nullptr;
+  std::string pending;
+};
+LineConversion OutConversion;
+LineConversion ErrConversion;
+
+LineConversion* ConversionOf(std::FILE* stream) {
+  LineConversion* conversion = stream == stdout ? &OutConversion : stream == stderr ? &ErrConversion : nullptr;
+  return conversion != nullptr && conversion->to != nullptr ? conversion : nullptr;
+}
+
+// `line` in the conversion's character set; as it is where it is not text
+// of the one it comes in.
+std::string Converted(const LineConversion& conversion, std::string_view line) {
+  std::optional<std::string> text = ToUtf8(line, conversion.from);
+  if (text && std::string_view(conversion.to) != Utf8) text = FromUtf8(*text, conversion.to);
+  return text ? std::move(*text) : std::string(line);
+}
 
 // After a whole text: out at once where someone watches the window.
 bool Written(std::FILE* stream, bool whole) {
@@ -58,6 +89,10 @@ bool WriteBytes(std::FILE* stream, std::string_view bytes) {
 void WriteLineByLine(bool on) { LineByLine = on; }
 
 bool FlushText(std::FILE* stream) {
+  if (LineConversion* conversion = ConversionOf(stream); conversion != nullptr && !conversion->pending.empty()) {
+    const std::string rest = Converted(*conversion, std::exchange(conversion->pending, {}));
+    if (!WriteBytes(stream, rest)) return false;
+  }
   if (std::fflush(stream) != 0) return Failed(stream);
   return std::ferror(stream) == 0;
 }
@@ -67,7 +102,32 @@ std::error_code WriteErrorOf(std::FILE* stream) {
   return first != nullptr && *first ? *first : StreamWriteError();
 }
 
+bool IsTerminal(std::FILE* stream) {
+#ifdef _WIN32
+  (void)stream;
+  return false;
+#else
+  return isatty(fileno(stream)) == 1;
+#endif
+}
+
+void ConvertLines(std::FILE* stream, const char* from, const char* to) {
+  LineConversion* conversion = stream == stdout ? &OutConversion : stream == stderr ? &ErrConversion : nullptr;
+  if (conversion == nullptr) return;
+  FlushText(stream);
+  *conversion = {from, to, {}};
+}
+
 bool WriteText(std::FILE* stream, std::string_view text) {
+  if (LineConversion* conversion = ConversionOf(stream)) {
+    // Whole lines, each converted; the rest waits.
+    conversion->pending += text;
+    const std::size_t end = conversion->pending.rfind('\n');
+    if (end == std::string::npos) return true;
+    const std::string lines = Converted(*conversion, std::string_view(conversion->pending).substr(0, end + 1));
+    conversion->pending.erase(0, end + 1);
+    return Written(stream, WriteBytes(stream, lines));
+  }
   if (!EndsLinesWithCrLf(stream)) return Written(stream, WriteBytes(stream, text));
   bool whole = true;
   for (std::size_t from = 0; from < text.size();) {
@@ -80,7 +140,7 @@ bool WriteText(std::FILE* stream, std::string_view text) {
 }
 
 bool PrintTextV(std::FILE* stream, const char* format, std::va_list arguments) {
-  if (!EndsLinesWithCrLf(stream))
+  if (!EndsLinesWithCrLf(stream) && ConversionOf(stream) == nullptr)
     return Written(stream, std::vfprintf(stream, format, arguments) >= 0 || Failed(stream));
   // Most messages fit the stack; one with a long path takes the heap.
   std::array<char, 1024> shortText{};

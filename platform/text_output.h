@@ -41,6 +41,18 @@ bool FlushText(std::FILE* stream);
 // streams stay fully buffered, as from a prompt, a pipe or a file.
 void WriteLineByLine(bool on);
 
+// Whether `stream` is a terminal on POSIX (a Windows console is not one:
+// its text stays as it is).
+bool IsTerminal(std::FILE* stream);
+
+// From now on, the text written to `stream` (standard output or standard
+// error) through this module is in character set `from` and reaches the
+// stream in `to`, converted a whole line at a time (the rest of a line waits
+// for its end, or for a flush): for a terminal whose character set is not
+// the one a program writes. A line that is not text of `from` goes out as it
+// is. Null `to` ends it.
+void ConvertLines(std::FILE* stream, const char* from, const char* to);
+
 // Why a write to `stream` failed first. A failure can show long after it
 // happened (a later flush finds the stream's error flag set, and errno tells
 // of something else by then), so every write and flush through this module

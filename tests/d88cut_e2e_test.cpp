@@ -484,6 +484,54 @@ TEST_F(D88cutTest, JapaneseMessagesAreShiftJisAndStandardOutputNeverChanges) {
 #endif
 }
 
+#ifndef _WIN32  // a Windows console shows CP932 as it is
+// On a terminal whose character set is not Shift-JIS, every line of d88cut,
+// its fixed lines too, is in the terminal's set; a pipe keeps the Shift-JIS
+// bytes, and so does a Shift-JIS terminal or one under the C locale.
+TEST_F(D88cutTest, OnATerminalOfAnotherCharacterSetEveryLineIsInIt) {
+  Disk disk = CompleteDisk('2', 2);
+  disk.tracks[28][4].status = 0xB0;  // R 5, in MUS113
+  d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(disk));
+  // "を認識しました" and "読み取りエラー" in each set.
+  const std::string recognisedUtf8 =
+      "\xE3\x82\x92\xE8\xAA\x8D\xE8\xAD\x98\xE3\x81\x97\xE3\x81\xBE\xE3\x81\x97\xE3\x81\x9F";
+  const std::string markedUtf8 = "\xE8\xAA\xAD\xE3\x81\xBF\xE5\x8F\x96\xE3\x82\x8A\xE3\x82\xA8\xE3\x83\xA9\xE3\x83\xBC";
+  const std::string recognisedEuc = "\xA4\xF2\xC7\xA7\xBC\xB1\xA4\xB7\xA4\xDE\xA4\xB7\xA4\xBF";
+  const std::string markedEuc = "\xC6\xC9\xA4\xDF\xBC\xE8\xA4\xEA\xA5\xA8\xA5\xE9\xA1\xBC";
+  const std::string recognisedSjis = "\x82\xF0\x94\x46\x8E\xAF\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
+  const std::string markedSjis = "\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x83\x47\x83\x89\x81\x5B";
+  struct Case {
+    const char* what;
+    const char* lang;
+    bool terminal;
+    std::string recognised;
+    std::string marked;  // the warning's words
+  };
+  for (const Case& c : {
+           Case{"a UTF-8 terminal", "ja_JP.UTF-8", true, recognisedUtf8, markedUtf8},
+           Case{"an EUC-JP terminal", "ja_JP.eucJP", true, recognisedEuc, markedEuc},
+           Case{"a Shift-JIS terminal", "ja_JP.SJIS", true, recognisedSjis, markedSjis},
+           Case{"a terminal under the C locale", "C", true, recognisedSjis, "is marked in the image"},
+           Case{"a pipe under a UTF-8 locale", "ja_JP.UTF-8", false, recognisedSjis, markedSjis},
+       }) {
+    d88test::ProcessOptions options;
+    options.environment = {{"D88_LANG", ""}, {"LC_ALL", ""}, {"LANGUAGE", ""}, {"LANG", c.lang}};
+    options.onTerminal = c.terminal;
+    options.stderrToStdout = !c.terminal;
+    const auto run = RunArgs({(inputs / "image.d88").string()}, options);
+    EXPECT_EQ(run.status, 0) << c.what;
+    EXPECT_NE(run.out.find("Disk A " + c.recognised + ".\ncutting ... MUS100\n"), std::string::npos)
+        << c.what << ": " << run.out;
+    EXPECT_NE(run.out.find("cutting ... MUS113\n"), std::string::npos) << c.what;
+    EXPECT_NE(run.out.find(c.marked), std::string::npos) << c.what << ": " << run.out;
+    if (c.recognised != recognisedSjis) {
+      EXPECT_EQ(run.out.find(recognisedSjis), std::string::npos) << c.what << ": no Shift-JIS left";
+      EXPECT_EQ(run.out.find(markedSjis), std::string::npos) << c.what << ": no Shift-JIS left";
+    }
+  }
+}
+#endif
+
 #ifdef _WIN32
 // An image named by a path longer than MAX_PATH is opened by its full
 // extended-length name. The name goes through "." until it is long: the C++

@@ -134,18 +134,19 @@ TEST(Encoding, EachProgramsStreamsHaveOneCharacterSet) {
     const char* cut;   // d88cut's
     const char* info;  // d88info's
     bool infoPathsUtf8;
+    const char* cutOnTerminal;  // what d88cut's words reach a terminal in, where not its own
   };
   const auto posix = [](const char* lang) { return d88os::LocaleFacts{"", "", "", "", "", lang}; };
   d88os::LocaleFacts windows{};
   windows.windows = true;
   for (const Case& c : {
-           Case{"UTF-8", posix("ja_JP.UTF-8"), d88os::Cp932, d88os::Utf8, true},
-           Case{"utf8 spelled so", posix("en_US.utf8"), d88os::Cp932, d88os::Utf8, true},
-           Case{"EUC-JP", posix("ja_JP.eucJP"), d88os::Cp932, d88os::EucJp, false},
-           Case{"Shift-JIS", posix("ja_JP.SJIS"), d88os::Cp932, d88os::Cp932, false},
-           Case{"C", posix("C"), d88os::Cp932, nullptr, false},
-           Case{"Latin-1", posix("de_DE.ISO-8859-1"), d88os::Cp932, nullptr, false},
-           Case{"Windows", windows, d88os::Cp932, d88os::Cp932, true},
+           Case{"UTF-8", posix("ja_JP.UTF-8"), d88os::Cp932, d88os::Utf8, true, d88os::Utf8},
+           Case{"utf8 spelled so", posix("en_US.utf8"), d88os::Cp932, d88os::Utf8, true, d88os::Utf8},
+           Case{"EUC-JP", posix("ja_JP.eucJP"), d88os::Cp932, d88os::EucJp, false, d88os::EucJp},
+           Case{"Shift-JIS", posix("ja_JP.SJIS"), d88os::Cp932, d88os::Cp932, false, nullptr},
+           Case{"C", posix("C"), d88os::Cp932, nullptr, false, nullptr},
+           Case{"Latin-1", posix("de_DE.ISO-8859-1"), d88os::Cp932, nullptr, false, nullptr},
+           Case{"Windows", windows, d88os::Cp932, d88os::Cp932, true, nullptr},
        }) {
     const frame::Voice cut = frame::ShiftJisVoice(c.facts);
     const frame::Voice info = frame::TerminalVoice(c.facts);
@@ -154,6 +155,11 @@ TEST(Encoding, EachProgramsStreamsHaveOneCharacterSet) {
               c.info == nullptr ? std::string("none") : std::string(c.info))
         << c.what;
     EXPECT_EQ(info.pathsAreUtf8, c.infoPathsUtf8) << c.what;
+    const auto name = [](const char* charset) {
+      return charset == nullptr ? std::string("none") : std::string(charset);
+    };
+    EXPECT_EQ(name(frame::TerminalConversion(cut, c.facts)), name(c.cutOnTerminal)) << c.what;
+    EXPECT_EQ(frame::TerminalConversion(info, c.facts), nullptr) << c.what << ": d88info speaks the terminal's set";
   }
 }
 

@@ -12,8 +12,10 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 #endif
 
@@ -145,11 +147,24 @@ int Spawn(const std::vector<std::string>& argv, const ProcessOptions& options, c
     close(pipeEnds[0]);
   }
 
+  int terminal = -1;  // the pseudo-terminal's side that this process reads
+  int terminalSide = -1;
+  if (options.onTerminal) {
+    if (openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    termios raw{};
+    if (tcgetattr(terminalSide, &raw) != 0) throw std::runtime_error("tcgetattr failed");
+    cfmakeraw(&raw);  // no "\r" added to a line end: the bytes as written
+    if (tcsetattr(terminalSide, TCSANOW, &raw) != 0) throw std::runtime_error("tcsetattr failed");
+  }
+
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) {
-    const int out = options.stdoutClosedPipe ? pipeEnds[1] : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = options.stderrToStdout ? out : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int out = options.onTerminal ? terminalSide
+                    : options.stdoutClosedPipe ? pipeEnds[1]
+                                               : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err =
+        options.stderrToStdout || options.onTerminal ? out : open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (out < 0 || err < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) _exit(126);
     if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
     for (const auto& [name, value] : options.environment) setenv(name.c_str(), value.c_str(), 1);
@@ -162,6 +177,17 @@ int Spawn(const std::vector<std::string>& argv, const ProcessOptions& options, c
   }
 
   if (options.stdoutClosedPipe) close(pipeEnds[1]);
+  if (options.onTerminal) {
+    // Read until the child's side closes (EIO), so that it never waits on a full terminal.
+    close(terminalSide);
+    std::string shown;
+    std::array<char, 4096> chunk{};
+    for (ssize_t got; (got = read(terminal, chunk.data(), chunk.size())) > 0;) {
+      shown.append(chunk.data(), static_cast<std::size_t>(got));
+    }
+    close(terminal);
+    WriteFile(outPath, Bytes(shown.begin(), shown.end()));
+  }
   int wstatus = 0;
   if (waitpid(child, &wstatus, 0) != child) throw std::runtime_error("waitpid failed");
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
@@ -178,7 +204,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const ProcessOpti
   ProcessResult result;
   result.status = Spawn(argv, options, outPath, errPath);
   if (options.stdoutPath.empty() && !options.stdoutClosedPipe) result.out = Captured(outPath);
-  if (!options.stderrToStdout) result.err = Captured(errPath);
+  if (!options.stderrToStdout && !options.onTerminal) result.err = Captured(errPath);
   return result;
 }
 

@@ -28,7 +28,11 @@ struct ProcessOptions {
   bool withoutArguments = false;           // argc 0: not even a program name
   bool stdoutClosedPipe = false;           // standard output a pipe nobody reads
   bool stderrToStdout = false;             // both streams into one, as `2>&1` does: all in `out`
-  long fileSizeLimit = -1;                 // bytes a file may grow to; -1: no limit
+  // Both streams on one terminal (a pseudo-terminal that passes the bytes as
+  // they are written): all in `out`, as a terminal window shows them. POSIX
+  // only.
+  bool onTerminal = false;
+  long fileSizeLimit = -1;  // bytes a file may grow to; -1: no limit
   // Set for the program on top of the test's own environment: by default
   // the English messages and the C locale, whatever the machine's, so that
   // the texts a test pins are those it names.
