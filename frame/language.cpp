@@ -36,6 +36,13 @@ Language ChooseLanguage(const d88os::LocaleFacts& facts) {
   return StartsWith(chosen, "ja") ? Language::Japanese : Language::English;
 }
 
+std::string SystemWordsLocale(const d88os::LocaleFacts& facts, Language language) {
+  if (language != Language::Japanese) return "";
+  if (facts.windows) return "ja";
+  const std::string& locale = FirstSet({&facts.lcAll, &facts.lcMessages, &facts.lang});
+  return StartsWith(locale, "ja") ? locale : "ja_JP.UTF-8";
+}
+
 const char* TerminalCharset(const d88os::LocaleFacts& facts) {
   return d88os::CharsetOfLocale(FirstSet({&facts.lcAll, &facts.lcCtype, &facts.lang}));
 }

@@ -4,6 +4,8 @@
 #ifndef D88CUT_FRAME_LANGUAGE_H
 #define D88CUT_FRAME_LANGUAGE_H
 
+#include <string>
+
 #include "platform/locale_facts.h"
 
 namespace frame {
@@ -36,6 +38,13 @@ struct Voice {
   const char* charset = nullptr;
   bool pathsAreUtf8 = true;
 };
+
+// The locale whose words the system's own error texts take
+// (platform/system_words.h): empty for English; for Japanese, the user's
+// messages locale (the first of LC_ALL, LC_MESSAGES and LANG that is set)
+// where it is a Japanese one, else ja_JP.UTF-8 (D88_LANG=ja under another
+// locale); on Windows "ja".
+std::string SystemWordsLocale(const d88os::LocaleFacts& facts, Language language);
 
 // d88cut's voice: the user's language, in CP932 whatever the terminal, as the
 // disk set's fixed lines are, so that each stream holds one encoding.

@@ -7,6 +7,7 @@
 
 #include "d88/d88_format.h"
 #include "platform/os_file.h"
+#include "platform/system_words.h"
 #include "platform/text_encoding.h"
 
 namespace frame {
@@ -548,7 +549,7 @@ void AppendValue(std::string& out, const Voice& voice, const Argument& argument)
       return;
     case Argument::Kind::SystemText:
 #ifdef _WIN32
-      // The system's words are in the ANSI code page, Japanese on a Japanese Windows.
+      // Words the C runtime gave are in the ANSI code page, Japanese on a Japanese Windows.
       if (voice.charset != nullptr && !d88os::IsUtf8(argument.value)) {
         if (const auto utf8 = d88os::ToUtf8(argument.value, d88os::WindowsAnsi)) {
           AppendInCharset(out, voice, *utf8);
@@ -654,7 +655,7 @@ Argument Reason(std::string_view name, const std::error_code& error, Language la
         break;
     }
   }
-  return {name, error.message(), Argument::Kind::SystemText};
+  return {name, d88os::SystemWords(error), Argument::Kind::SystemText};
 }
 
 std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument& image, std::uint64_t length) {

@@ -370,9 +370,9 @@ struct MessageText {
 std::span<const MessageText> Catalogue();
 
 // A parameter's value. A path is converted as paths are (Voice); a system
-// text is the system's own words for an error, in the ANSI code page on
-// Windows; a composed one is a message already in the voice's character set;
-// any other text is UTF-8.
+// text is the system's own words for an error (platform/system_words.h),
+// UTF-8, or in the ANSI code page where Windows gave no other; a composed one is a message already in the voice's
+// character set; any other text is UTF-8.
 struct Argument {
   enum class Kind { Text, Path, SystemText, Composed };
   std::string_view name;

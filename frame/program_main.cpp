@@ -10,6 +10,7 @@
 #include "platform/locale_facts.h"
 #include "platform/os_file.h"
 #include "platform/output_files.h"
+#include "platform/system_words.h"
 #include "platform/text_output.h"
 
 namespace frame {
@@ -57,6 +58,7 @@ int ProgramMain(int argc, char** argv, const Program& program) {
     d88os::Utf8CommandLine commandLine(argc, argv);
     const d88os::LocaleFacts facts = d88os::ReadLocaleFacts();
     const Voice voice = program.voice(facts);
+    d88os::UseSystemWordsOf(SystemWordsLocale(facts, voice.language));
     if (const char* terminal = TerminalConversion(voice, facts)) {
       for (std::FILE* stream : {stdout, stderr}) {
         if (d88os::IsTerminal(stream)) d88os::ConvertLines(stream, voice.charset, terminal);

@@ -3,12 +3,18 @@
 // rule, the character set of each program's streams, and the conversions.
 #include "frame/messages.h"
 
+#include <locale.h>
+
+#include <algorithm>
+#include <clocale>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
 
 #include "frame/language.h"
 #include "platform/os_file.h"
+#include "platform/system_words.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -76,11 +82,54 @@ TEST(Catalogue, ReasonsTheCatalogueNamesAreInBothLanguages) {
   EXPECT_EQ(words(std::errc::no_space_on_device, Language::Japanese), "ドライブの空きが足りません");
   EXPECT_EQ(frame::Reason("reason", make_error_code(d88os::FileError::OpenElsewhere), Language::Japanese).value,
             "ファイルが別のプログラムで開かれています");
-  // Any other: the system's own words.
-  const frame::Argument other =
-      frame::Reason("reason", std::make_error_code(std::errc::too_many_links), Language::Japanese);
-  EXPECT_EQ(other.value, std::make_error_code(std::errc::too_many_links).message());
+  // Any other: the system's own words, English where none are chosen.
+  const std::error_code rare = std::make_error_code(std::errc::too_many_links);
+  d88os::UseSystemWordsOf("");
+  const frame::Argument other = frame::Reason("reason", rare, Language::Japanese);
+  EXPECT_EQ(other.value, rare.message());
   EXPECT_EQ(other.kind, frame::Argument::Kind::SystemText);
+}
+
+#ifndef _WIN32  // there the words are FormatMessage's, for the system's own codes
+// A rare reason in the user's language: the system's own Japanese words,
+// from a locale object of the program's own, in UTF-8; the process's locale
+// stays C. The catalogue's reasons stay the catalogue's.
+TEST(Catalogue, AnyOtherReasonIsTheSystemsOwnWordsInTheUsersLanguage) {
+  const std::error_code rare = std::make_error_code(std::errc::too_many_links);
+  bool any = false;
+  for (const char* locale : {"ja_JP.UTF-8", "ja_JP.eucJP"}) {
+    // Where the locale or the C library's Japanese messages (libc-l10n) are
+    // not installed, the system has no Japanese words to give.
+    const locale_t installed = newlocale(LC_MESSAGES_MASK, locale, static_cast<locale_t>(nullptr));
+    if (installed == static_cast<locale_t>(nullptr)) continue;
+    freelocale(installed);
+    if (!std::filesystem::exists("/usr/share/locale/ja/LC_MESSAGES/libc.mo")) continue;
+    any = true;
+    d88os::UseSystemWordsOf(locale);
+    const std::string words = frame::Reason("reason", rare, Language::Japanese).value;
+    EXPECT_TRUE(d88os::IsUtf8(words)) << locale << ": " << words;
+    EXPECT_TRUE(std::any_of(words.begin(), words.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        << locale << ": Japanese words: " << words;
+    EXPECT_EQ(frame::Reason("reason", std::make_error_code(std::errc::permission_denied), Language::Japanese).value,
+              "アクセスが拒否されました");
+  }
+  EXPECT_STREQ(setlocale(LC_MESSAGES, nullptr), "C");
+  d88os::UseSystemWordsOf("");
+  if (!any) GTEST_SKIP() << "no Japanese locale with the C library's Japanese messages here";
+  EXPECT_EQ(frame::Reason("reason", rare, Language::Japanese).value, rare.message());
+}
+#endif
+
+TEST(Language, TheSystemsWordsComeFromTheUsersJapaneseLocale) {
+  const auto posix = [](const char* all, const char* lang) { return d88os::LocaleFacts{"", "", all, "", "", lang}; };
+  d88os::LocaleFacts windows{};
+  windows.windows = true;
+  EXPECT_EQ(frame::SystemWordsLocale(posix("", "ja_JP.eucJP"), Language::Japanese), "ja_JP.eucJP");
+  EXPECT_EQ(frame::SystemWordsLocale(posix("ja_JP.UTF-8", "en_US.UTF-8"), Language::Japanese), "ja_JP.UTF-8");
+  EXPECT_EQ(frame::SystemWordsLocale(posix("C", ""), Language::Japanese), "ja_JP.UTF-8") << "D88_LANG=ja under C";
+  EXPECT_EQ(frame::SystemWordsLocale(posix("", "ja_JP.UTF-8"), Language::English), "");
+  EXPECT_EQ(frame::SystemWordsLocale(windows, Language::Japanese), "ja");
+  EXPECT_EQ(frame::SystemWordsLocale(windows, Language::English), "");
 }
 
 TEST(Language, ChosenFromTheOverrideTheWindowsUiLanguageOrTheLocale) {
