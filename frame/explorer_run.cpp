@@ -31,9 +31,7 @@ std::string PathIn(const std::string& folder, const std::string& name) {
   return last == '\\' || last == '/' ? folder + name : folder + "\\" + name;
 }
 
-std::string SummaryText(Language language, Message message, std::initializer_list<Argument> arguments) {
-  return Compose(Voice{language, nullptr, true}, message, arguments);
-}
+Voice ConsoleVoice(Language language) { return Voice{language, nullptr, true}; }
 
 std::string NotAD88Summary(const std::string& image, const RunTally& tally, Language language) {
   return "\n" + image + "\n  " +
@@ -43,12 +41,12 @@ std::string NotAD88Summary(const std::string& image, const RunTally& tally, Lang
 }
 
 void SayAndWait(const std::string& text, Language language) {
-  d88os::SayOnConsole(text + SummaryText(language, Message::PressAKey));
+  d88os::SayOnConsole(text + Compose(ConsoleVoice(language), Message::PressAKey));
   d88os::WaitForKey();
 }
 
 std::string FailureSummary(const std::string& image, const RunTally& tally, Language language) {
-  std::string text = "\n" + image + "\n" + SummaryText(language, Message::SummaryFailed);
+  std::string text = "\n" + image + "\n" + Compose(ConsoleVoice(language), Message::SummaryFailed);
   // One line for each kind, in this order, with the files it concerns.
   constexpr std::array<std::pair<FailureKind, Message>, 4> Remedies = {{
       {FailureKind::FolderDropped, Message::RemedyFolderDropped},
@@ -56,7 +54,7 @@ std::string FailureSummary(const std::string& image, const RunTally& tally, Lang
       {FailureKind::OpenElsewhere, Message::RemedyOpenElsewhere},
       {FailureKind::FolderNotWritable, Message::RemedyFolderNotWritable},
   }};
-  const std::string separator = language == Language::Japanese ? "、" : ", ";
+  const std::string separator = ListSeparator(ConsoleVoice(language));
   for (const auto& [kind, remedy] : Remedies) {
     std::vector<std::string> names;
     for (const Failure& failure : tally.failures) {
@@ -66,7 +64,7 @@ std::string FailureSummary(const std::string& image, const RunTally& tally, Lang
     if (names.empty()) continue;
     std::string files;
     for (const std::string& name : names) files += (files.empty() ? "" : separator) + name;
-    text += SummaryText(language, remedy, {Path("files", files)});
+    text += Compose(ConsoleVoice(language), remedy, {Path("files", files)});
   }
   return text;
 }

@@ -37,8 +37,9 @@ std::string FailureSummary(const std::string& image, const RunTally& tally, Lang
 // what it is, and what to do.
 std::string NotAD88Summary(const std::string& image, const RunTally& tally, Language language);
 
-// A message of the catalogue as the summary says it: UTF-8, in `language`.
-std::string SummaryText(Language language, Message message, std::initializer_list<Argument> arguments = {});
+// How the summary speaks on the console: UTF-8 (the console takes it as
+// wide text), in `language`.
+Voice ConsoleVoice(Language language);
 
 // Says `text` on the console, then "何かキーを押すと、このウィンドウを閉じます。"
 // (in `language`), and waits for the key: the end of every run from Explorer.

@@ -402,7 +402,7 @@ constexpr MessageText Texts[] = {
     {M::RToTheEndOfTheFile, ", to the end of the file", " (ファイルの終わりまで)"},
     {M::RRunsToTheEndOfTheFile, "; the walk runs to the end of the file", "。ファイルの終わりまで読み進みます"},
     {M::RToOffset, ", to offset {offset}", " (位置 {offset} まで)"},
-    {M::RListSeparator, ", ", "、"},
+    {M::ListSeparator, ", ", "、"},
     {M::RSizeNegative, "its top bit set: read as negative, no track of it is read",
      "最上位ビットが立っているため負の値として読まれ、トラックは 1 つも読み込みません"},
     {M::RNegativeSize, "the disk's size reads as negative", "ディスクの大きさが負の値として読まれます"},
@@ -574,6 +574,8 @@ void AppendValue(std::string& out, const Voice& voice, const Argument& argument)
 }  // namespace
 
 std::span<const MessageText> Catalogue() { return Texts; }
+
+std::string ListSeparator(const Voice& voice) { return Compose(voice, M::ListSeparator); }
 
 std::string PathText(const Voice& voice, const std::string& path) {
   std::string text;

@@ -296,7 +296,7 @@ enum class Message {
   RToTheEndOfTheFile,
   RRunsToTheEndOfTheFile,
   RToOffset,
-  RListSeparator,
+  ListSeparator,
   RSizeNegative,
   RNegativeSize,
   RDoesNotMove,
@@ -385,6 +385,9 @@ inline Argument Path(std::string_view name, std::string value) {
 inline Argument Composed(std::string_view name, std::string value) {
   return {name, std::move(value), Argument::Kind::Composed};
 }
+
+// What separates the items of a list in the voice's language.
+std::string ListSeparator(const Voice& voice);
 
 // The message with its parameters filled in, in the voice's character set.
 // A template's "{name}" without an argument stays as it is.

@@ -66,8 +66,8 @@ int ProgramMain(int argc, char** argv, const Program& program) {
     }
     notice.line = Compose(voice, Message::OutOfMemory, {{"program", program.name}}) + "\n";
     if (fromExplorer) {
-      notice.summary =
-          SummaryText(voice.language, Message::SummaryOutOfMemory) + SummaryText(voice.language, Message::PressAKey);
+      notice.summary = Compose(ConsoleVoice(voice.language), Message::SummaryOutOfMemory) +
+                       Compose(ConsoleVoice(voice.language), Message::PressAKey);
     }
     ready = true;
     return (fromExplorer ? program.fromExplorer : program.run)(commandLine.Count(), commandLine.Arguments());

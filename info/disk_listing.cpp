@@ -71,8 +71,8 @@ std::optional<DiskListing> InsideTracksOf(D88Image& image, std::int32_t k, std::
 }
 
 std::string DiskRange(const frame::Voice& voice, std::int32_t first, std::int32_t last) {
-  return first == last ? Words(voice, frame::Message::RDiskOne, {{"disk", Number(first)}})
-                       : Words(voice, frame::Message::RDiskRange, {{"first", Number(first)}, {"last", Number(last)}});
+  return first == last ? Compose(voice, frame::Message::RDiskOne, {{"disk", Number(first)}})
+                       : Compose(voice, frame::Message::RDiskRange, {{"first", Number(first)}, {"last", Number(last)}});
 }
 
 }  // namespace
@@ -142,25 +142,25 @@ std::string Summary(const frame::Voice& voice, const D88Image& image, const Disk
   const frame::Argument headerSize{"size", Number(d88::DiskHeaderSize)};
   switch (listing.listing) {
     case Listing::SameStart:
-      return Words(voice, one ? Message::RSameStartOne : Message::RSameStartMany,
-                   {disks, offset, {"reference", Number(listing.reference)}});
+      return Compose(voice, one ? Message::RSameStartOne : Message::RSameStartMany,
+                     {disks, offset, {"reference", Number(listing.reference)}});
     case Listing::InsideHeader:
       if (one)
-        return Words(voice, Message::RInsideHeaderOne, {disks, offset, {"before", Number(first - 1)}, headerSize});
-      return Words(voice, Message::RInsideHeaderMany, {disks, headerSize});
+        return Compose(voice, Message::RInsideHeaderOne, {disks, offset, {"before", Number(first - 1)}, headerSize});
+      return Compose(voice, Message::RInsideHeaderMany, {disks, headerSize});
     case Listing::InsideTracks: {
       const frame::Argument owner{"owner", Number(listing.reference)};
       const frame::Argument sizeField{"size", Number(listing.size)};
       if (one)
-        return Words(voice, Message::RInsideTracksOne,
-                     {disks, offset, {"track", Number(listing.track)}, owner, sizeField});
-      return Words(voice, Message::RInsideTracksMany, {disks, owner, sizeField});
+        return Compose(voice, Message::RInsideTracksOne,
+                       {disks, offset, {"track", Number(listing.track)}, owner, sizeField});
+      return Compose(voice, Message::RInsideTracksMany, {disks, owner, sizeField});
     }
     case Listing::Empty:
-      return Words(voice, Message::RZeros, {disks, offset, headerSize});
+      return Compose(voice, Message::RZeros, {disks, offset, headerSize});
     case Listing::NoDisk: {
       const std::uint64_t bytes = fileLength - Unsigned(image.DiskOffsets()[first]);
-      return Words(voice, Message::RNoDisk, {disks, offset, {"bytes", Number(bytes)}});
+      return Compose(voice, Message::RNoDisk, {disks, offset, {"bytes", Number(bytes)}});
     }
     case Listing::Full:
       break;

@@ -58,7 +58,7 @@ const char* MediaName(std::int32_t mediaType) {
 
 // Any byte but 0 protects the disk: 0x10 is the usual one.
 std::string ProtectName(const Voice& voice, std::int32_t protect) {
-  return Words(voice, protect == 0 ? Message::RNotProtected : Message::RWriteProtected);
+  return Compose(voice, protect == 0 ? Message::RNotProtected : Message::RWriteProtected);
 }
 
 // Why a track with an entry is not read; empty for one that is.
@@ -69,17 +69,17 @@ std::string TrackReason(const Voice& voice, const D88Image& image, std::int32_t 
     case D88Image::TrackState::Read:
       return "";
     case D88Image::TrackState::NoImage:
-      return Words(voice, Message::RNoImage);
+      return Compose(voice, Message::RNoImage);
     case D88Image::TrackState::OutOfRange:
-      return Words(voice, Message::RNoSuchTrackIndex);
+      return Compose(voice, Message::RNoSuchTrackIndex);
     case D88Image::TrackState::Absent:
-      return Words(voice, Message::RNoEntry);
+      return Compose(voice, Message::RNoEntry);
     case D88Image::TrackState::TopBitSet:
-      return Words(voice, Message::REntryTopBit, {entry()});
+      return Compose(voice, Message::REntryTopBit, {entry()});
     case D88Image::TrackState::BeyondDisk:
       // A size with the top bit set reads as negative: every entry lies beyond it.
-      if (image.DiskSize() < 0) return Words(voice, Message::RNegativeSize);
-      return Words(voice, Message::REntryBeyondDisk, {entry()});
+      if (image.DiskSize() < 0) return Compose(voice, Message::RNegativeSize);
+      return Compose(voice, Message::REntryBeyondDisk, {entry()});
   }
   return "";
 }
@@ -98,7 +98,7 @@ std::string PastTheRoom(const Voice& voice, const D88Image& image, const D88Imag
   // that ends right where the room does has not run on.
   const bool ranOn = run.stop == D88Image::RunStop::CountZeroFirst ? run.position >= room.end : run.position > room.end;
   if (!ranOn || room.end >= static_cast<std::int64_t>(fileLength)) return "";
-  return Words(voice, Message::RRanOnPast, {Composed("end", EndWords(voice, room))});
+  return Compose(voice, Message::RRanOnPast, {Composed("end", EndWords(voice, room))});
 }
 
 // Why a run stopped where it did, after "at SECTOR of track T: ".
@@ -113,32 +113,32 @@ std::string StopWords(const Voice& voice, const D88Image& image, const D88Image:
   using enum D88Image::RunStop;
   switch (run.stop) {
     case Complete:
-      return Words(voice, Message::RComplete);
+      return Compose(voice, Message::RComplete);
     case SizeCodeOutOfRange:
-      return Words(voice, Message::RNoSuchSizeCode);
+      return Compose(voice, Message::RNoSuchSizeCode);
     case IdOutOfRange:
-      return Words(voice, Message::RNoSuchNumber);
+      return Compose(voice, Message::RNoSuchNumber);
     case TrackNotRead:
-      return Words(voice, Message::RTrackNotRead, {Composed("reason", TrackReason(voice, image, run.track))});
+      return Compose(voice, Message::RTrackNotRead, {Composed("reason", TrackReason(voice, image, run.track))});
     case NoSuchRecord:
-      return Words(voice, Message::RNoSuchRecord);
+      return Compose(voice, Message::RNoSuchRecord);
     case EndOfData:
-      return Words(voice, Message::RNoSuchRecordBeforeEnd);
+      return Compose(voice, Message::RNoSuchRecordBeforeEnd);
     case CountZeroFirst:
-      return Words(voice, Message::RCountZeroFirst, {{"offset", Number(static_cast<std::uint64_t>(run.position))}});
+      return Compose(voice, Message::RCountZeroFirst, {{"offset", Number(static_cast<std::uint64_t>(run.position))}});
     case ShortData:
-      return Words(voice, Message::RRecordHolds, {{"got", Number(run.dataSize)}, {"size", Number(chunk)}});
+      return Compose(voice, Message::RRecordHolds, {{"got", Number(run.dataSize)}, {"size", Number(chunk)}});
     case DataCutShort:
-      return Words(voice, Message::RFileEndsInData);
+      return Compose(voice, Message::RFileEndsInData);
     case ReadFailed:
-      return Words(voice, Message::RReadFailed, {frame::Reason("reason", image.IoError(), voice.language)});
+      return Compose(voice, Message::RReadFailed, {frame::Reason("reason", image.IoError(), voice.language)});
   }
   return "";
 }
 
 std::string Where(const Voice& voice, const D88Image::RunReport& run) {
-  return Words(voice, Message::RAtSector,
-               {{"id", frame::SectorIdText(run.c, run.h, run.r, run.n)}, {"track", Number(run.track)}});
+  return Compose(voice, Message::RAtSector,
+                 {{"id", frame::SectorIdText(run.c, run.h, run.r, run.n)}, {"track", Number(run.track)}});
 }
 
 // The boot sector's copies on track 0, in walk order.
@@ -170,16 +170,16 @@ std::string BootSectorMarks(const Voice& voice, D88Image& image) {
   std::string text;
   const D88Image::SectorRecord& read = walk.copies.front();
   if (d88::IsDamaged(read.status)) {
-    text += Words(voice, Message::RBootSectorMarked,
-                  {{"id", IdText(read)},
-                   Composed("damage", Words(voice, frame::DamageMessage(read.status))),
-                   {"status", HexByte(read.status)}});
+    text += Compose(voice, Message::RBootSectorMarked,
+                    {{"id", IdText(read)},
+                     Composed("damage", Compose(voice, frame::DamageMessage(read.status))),
+                     {"status", HexByte(read.status)}});
   }
   for (std::size_t k = 1; k < walk.copies.size(); ++k) {
     const diskset::Recognition other = diskset::RecogniseCopy(image, walk.copies[k]);
     if (other.verdict != diskset::Verdict::Recognised) continue;
-    text += Words(voice, Message::RBootSectorCopyOfSet,
-                  {{"count", Number(walk.copies.size())}, {"n", Number(k + 1)}, {"kind", other.kind->name}});
+    text += Compose(voice, Message::RBootSectorCopyOfSet,
+                    {{"count", Number(walk.copies.size())}, {"n", Number(k + 1)}, {"kind", other.kind->name}});
     break;
   }
   return text;
@@ -196,30 +196,30 @@ std::string DescribeBootSector(const Voice& voice, D88Image& image, const diskse
       const D88Image::RunReport run = diskset::DescribeBootSectorRead(image, boot);
       switch (run.stop) {
         case D88Image::RunStop::NoSuchRecord:
-          return Words(voice, Message::RNotOfSetNoBootSector);
+          return Compose(voice, Message::RNotOfSetNoBootSector);
         case D88Image::RunStop::ShortData:
-          return Words(voice, Message::RNotOfSetBootShort,
-                       {{"got", Number(run.dataSize)}, {"size", Number(diskset::BootSectorSize)}});
+          return Compose(voice, Message::RNotOfSetBootShort,
+                         {{"got", Number(run.dataSize)}, {"size", Number(diskset::BootSectorSize)}});
         case D88Image::RunStop::TrackNotRead:
-          return Words(voice, Message::RNotOfSetTrack0, {Composed("reason", TrackReason(voice, image, 0))});
+          return Compose(voice, Message::RNotOfSetTrack0, {Composed("reason", TrackReason(voice, image, 0))});
         default:
-          return Words(voice, Message::RNotOfSetNoBootBecause,
-                       {Composed("why", StopReason(voice, image, run, diskset::BootSectorSize, fileLength))});
+          return Compose(voice, Message::RNotOfSetNoBootBecause,
+                         {Composed("why", StopReason(voice, image, run, diskset::BootSectorSize, fileLength))});
       }
     }
     case diskset::Verdict::SignatureDiffers:
-      return Words(voice, Message::RNotOfSetSignature);
+      return Compose(voice, Message::RNotOfSetSignature);
     case diskset::Verdict::UnknownDiskId:
-      return Words(voice, Message::RNotOfSetKind, {{"byte", HexByte(recognition.diskId)}});
+      return Compose(voice, Message::RNotOfSetKind, {{"byte", HexByte(recognition.diskId)}});
   }
   return "";
 }
 
 std::string Extent(const Voice& voice, std::uint64_t offset, std::uint32_t size, std::uint64_t fileLength) {
   const std::uint64_t end = offset + size;
-  if (end <= fileLength) return Words(voice, Message::RAllInFile);
+  if (end <= fileLength) return Compose(voice, Message::RAllInFile);
   const std::uint64_t inFile = fileLength > offset ? fileLength - offset : 0;
-  return Words(voice, Message::RPartInFile, {{"count", Number(inFile)}});
+  return Compose(voice, Message::RPartInFile, {{"count", Number(inFile)}});
 }
 
 std::string DirectoryEnd(const Voice& voice, const D88Image& image, std::uint64_t fileLength) {
@@ -227,39 +227,39 @@ std::string DirectoryEnd(const Voice& voice, const D88Image& image, std::uint64_
   const D88Image::DirectoryEnd end = image.EndOfDirectory();
   const std::int32_t last = image.DiskCount() - 1;
   const auto ends = [&](std::string why) {
-    if (image.DiskCount() == 0) return Words(voice, Message::RDirectoryEmpty, {Composed("why", std::move(why))});
-    return Words(voice, Message::RDirectoryEndsAfter, {{"disk", Number(last)}, Composed("why", std::move(why))});
+    if (image.DiskCount() == 0) return Compose(voice, Message::RDirectoryEmpty, {Composed("why", std::move(why))});
+    return Compose(voice, Message::RDirectoryEndsAfter, {{"disk", Number(last)}, Composed("why", std::move(why))});
   };
   std::string why;
   switch (end.why) {
     case Why::ShortHeader:
-      if (end.next >= fileLength) return ends(Words(voice, Message::RFileEndsThere));
-      return ends(Words(voice, Message::ROnlyBytesFollow,
-                        {{"count", Number(fileLength - end.next)}, {"size", Number(d88::DiskHeaderSize)}}));
+      if (end.next >= fileLength) return ends(Compose(voice, Message::RFileEndsThere));
+      return ends(Compose(voice, Message::ROnlyBytesFollow,
+                          {{"count", Number(fileLength - end.next)}, {"size", Number(d88::DiskHeaderSize)}}));
     case Why::ReadFailed:
-      return ends(Words(voice, Message::RHeaderUnreadable,
-                        {{"offset", Number(end.next)}, frame::Reason("reason", image.IoError(), voice.language)}));
+      return ends(Compose(voice, Message::RHeaderUnreadable,
+                          {{"offset", Number(end.next)}, frame::Reason("reason", image.IoError(), voice.language)}));
     case Why::DiskLimit:
-      why = Words(voice, Message::RListsAtMost, {{"max", Number(d88::MaxDisks)}});
+      why = Compose(voice, Message::RListsAtMost, {{"max", Number(d88::MaxDisks)}});
       break;
     case Why::TopBitSize:
-      why = Words(voice, Message::RSizeTopBit);
+      why = Compose(voice, Message::RSizeTopBit);
       break;
     case Why::PastSignedRange:
-      why = Words(voice, Message::RNextBeyondRange, {{"offset", Number(end.next)}});
+      why = Compose(voice, Message::RNextBeyondRange, {{"offset", Number(end.next)}});
       break;
     case Why::NoImage:
-      return ends(Words(voice, Message::RNoImage));
+      return ends(Compose(voice, Message::RNoImage));
   }
   // A chain whose last disk has a size of 0 stays where it is: what lies
   // there was read, again and again, and nothing after it.
   if (end.why == Why::DiskLimit && end.next == Unsigned(image.DiskOffsets()[last])) {
-    return ends(why + Words(voice, Message::RDoesNotMove, {{"offset", Number(end.next)}}));
+    return ends(why + Compose(voice, Message::RDoesNotMove, {{"offset", Number(end.next)}}));
   }
   // A disk whose size has the top bit set reads nothing past its header.
   const std::uint64_t from =
       end.why == Why::TopBitSize ? Unsigned(image.DiskOffsets()[last]) + d88::DiskHeaderSize : end.next;
-  if (from < fileLength) why += Words(voice, Message::RUnreadFollow, {{"count", Number(fileLength - from)}});
+  if (from < fileLength) why += Compose(voice, Message::RUnreadFollow, {{"count", Number(fileLength - from)}});
   return ends(why);
 }
 
@@ -307,8 +307,8 @@ class SectorRuns {
       const std::string ids = IdRunText(id[d88::SectorIdOffsetC], id[d88::SectorIdOffsetH], id[d88::SectorIdOffsetR],
                                         run.lastR, id[d88::SectorIdOffsetN]);
       const std::string bytes =
-          Words(voice, Message::RBytesOf,
-                {{"first", Number(run.firstByte)}, {"last", Number(run.endByte - 1)}, frame::Path("file", file)});
+          Compose(voice, Message::RBytesOf,
+                  {{"first", Number(run.firstByte)}, {"last", Number(run.endByte - 1)}, frame::Path("file", file)});
       if (!list.empty()) list += ListSeparator(voice);
       list += item(run, ids, bytes);
     }
@@ -339,8 +339,8 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
         if (d88::HoldsDeletedData(sector.status, sector.deleted)) deleted.Add(sector, first, end);
         if (const auto repeat = repeats.find(sector.position); repeat != repeats.end()) {
           stored += (stored.empty() ? "" : separator) +
-                    Words(voice, Message::RStoredItem,
-                          {{"id", IdText(sector)}, Composed("stored", StoredWords(voice, repeat->second.times))});
+                    Compose(voice, Message::RStoredItem,
+                            {{"id", IdText(sector)}, Composed("stored", StoredWords(voice, repeat->second.times))});
         }
       });
   std::string text;
@@ -348,22 +348,22 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
     const std::string list =
         damaged.List(voice, name, [&](const SectorRuns::Run& run, const std::string& ids, const std::string& bytes) {
           // Bytes of a file only for a file that is written.
-          return Words(voice, written ? Message::RDamagedItem : Message::RDamagedItemRead,
-                       {{"id", ids},
-                        Composed("damage", Words(voice, frame::DamageMessage(run.first.status, run.sectors))),
-                        {"status", HexByte(run.first.status)},
-                        Composed("bytes", bytes)});
+          return Compose(voice, written ? Message::RDamagedItem : Message::RDamagedItemRead,
+                         {{"id", ids},
+                          Composed("damage", Compose(voice, frame::DamageMessage(run.first.status, run.sectors))),
+                          {"status", HexByte(run.first.status)},
+                          Composed("bytes", bytes)});
         });
-    text += Words(voice, Message::RDamagedList, {Composed("list", list)});
+    text += Compose(voice, Message::RDamagedList, {Composed("list", list)});
   }
   if (!deleted.Empty()) {
     const std::string list =
         deleted.List(voice, name, [&](const SectorRuns::Run&, const std::string& ids, const std::string& bytes) {
-          return written ? Words(voice, Message::RDeletedItem, {{"id", ids}, Composed("bytes", bytes)}) : ids;
+          return written ? Compose(voice, Message::RDeletedItem, {{"id", ids}, Composed("bytes", bytes)}) : ids;
         });
-    text += Words(voice, Message::RDeletedList, {Composed("list", list)});
+    text += Compose(voice, Message::RDeletedList, {Composed("list", list)});
   }
-  if (!stored.empty()) text += Words(voice, Message::RStoredList, {Composed("list", stored)});
+  if (!stored.empty()) text += Compose(voice, Message::RStoredList, {Composed("list", stored)});
   return text;
 }
 
@@ -387,11 +387,11 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
     }
     std::string state;
     if (report.stop == D88Image::RunStop::Complete) {
-      state = Words(voice, Message::RCutFull);
+      state = Compose(voice, Message::RCutFull);
     } else if (report.delivered == 0) {
-      state = Words(voice, Message::RCutNotAtAll, {where, why});
+      state = Compose(voice, Message::RCutNotAtAll, {where, why});
     } else {
-      state = Words(
+      state = Compose(
           voice, Message::RCutPartly,
           {{"got", Number(static_cast<std::uint64_t>(report.delivered))}, {"wanted", Number(wanted)}, where, why});
     }
@@ -410,8 +410,9 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
         files.missed.set(k);
       }
     }
-    block.Line(Words(voice, Message::RCutLine,
-                     {{"name", Format("%-6s", name)}, {"count", Format("%6d", row.count)}, Composed("state", state)}));
+    block.Line(
+        Compose(voice, Message::RCutLine,
+                {{"name", Format("%-6s", name)}, {"count", Format("%6d", row.count)}, Composed("state", state)}));
   });
 }
 
@@ -496,12 +497,12 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
     char& mark = tracks.map.marks[static_cast<std::size_t>(track)];
     if (!image.HasTrack(track)) {
       mark = TrackMark::NotRead;
-      add(track, Words(voice, Message::RNotRead, {Composed("reason", TrackReason(voice, image, track))}));
+      add(track, Compose(voice, Message::RNotRead, {Composed("reason", TrackReason(voice, image, track))}));
       continue;
     }
     if (entry == image.DiskSize()) {
       mark = TrackMark::NotRead;
-      add(track, Words(voice, Message::RUnused, {{"entry", Number(Unsigned(entry))}}));
+      add(track, Compose(voice, Message::RUnused, {{"entry", Number(Unsigned(entry))}}));
       continue;
     }
     const std::int64_t start = image.TrackStart(track);
@@ -509,9 +510,9 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
       mark = TrackMark::Odd;
       const std::int32_t otherDisk = earlier->disk;
       const std::int32_t otherTrack = earlier->track;
-      add(track, otherDisk == disk ? Words(voice, Message::RSameRecords, {{"track", Number(otherTrack)}})
-                                   : Words(voice, Message::RSameRecordsOfDisk,
-                                           {{"track", Number(otherTrack)}, {"disk", Number(otherDisk)}}));
+      add(track, otherDisk == disk ? Compose(voice, Message::RSameRecords, {{"track", Number(otherTrack)}})
+                                   : Compose(voice, Message::RSameRecordsOfDisk,
+                                             {{"track", Number(otherTrack)}, {"disk", Number(otherDisk)}}));
       continue;
     }
     TrackSurvey survey = SurveyTrack(voice, image, track, RoomOf(image, track, fileLength));
@@ -540,10 +541,10 @@ void PrintTracks(const DiskTracks& tracks, std::int32_t disk, ReportBlock& block
     block.Place({Message::RPlaceTrack, disk, line.first});
     if (line.first == line.last) {
       block.Detail(
-          Words(voice, Message::RTrackLine, {{"track", Format(field, line.first)}, Composed("text", line.text)}));
+          Compose(voice, Message::RTrackLine, {{"track", Format(field, line.first)}, Composed("text", line.text)}));
     } else {
-      block.Detail(Words(voice, Message::RTracksLine,
-                         {{"first", Number(line.first)}, {"last", Number(line.last)}, Composed("text", line.text)}));
+      block.Detail(Compose(voice, Message::RTracksLine,
+                           {{"first", Number(line.first)}, {"last", Number(line.last)}, Composed("text", line.text)}));
     }
     for (const std::string& mark : line.marks) block.Detail("              " + mark);
   }
@@ -575,7 +576,8 @@ std::string BeyondSignedRange(const Voice& voice, const D88Image& image) {
   }
   close(entries - 1);
   if (tracks.empty()) return "";
-  return Words(voice, count == 1 ? Message::RBeyondSignedRangeOne : Message::RBeyondSignedRange, {{"tracks", tracks}});
+  return Compose(voice, count == 1 ? Message::RBeyondSignedRangeOne : Message::RBeyondSignedRange,
+                 {{"tracks", tracks}});
 }
 
 // "160 entries, not 164: ..." for a table cut short by its first track's data.
@@ -584,8 +586,8 @@ std::string ShortTable(const Voice& voice, const D88Image& image) {
   if (entries == d88::TrackCount) return "";
   const std::int64_t at = image.DiskStart() + static_cast<std::int64_t>(d88::TrackTableOffset) +
                           static_cast<std::int64_t>(entries) * static_cast<std::int64_t>(d88::TrackEntrySize);
-  return Words(voice, Message::RShortTable,
-               {{"entries", Number(entries)}, {"count", Number(d88::TrackCount)}, {"offset", Number(at)}});
+  return Compose(voice, Message::RShortTable,
+                 {{"entries", Number(entries)}, {"count", Number(d88::TrackCount)}, {"offset", Number(at)}});
 }
 
 void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std::uint64_t fileLength, Walked& walked,
@@ -593,26 +595,27 @@ void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std
   const Voice& voice = block.Voice();
   const std::uint32_t offset = Unsigned(image.DiskOffsets()[k]);
   if (!image.SelectDisk(k)) {
-    block.Line(Words(voice, Message::RDiskHeaderLost, {{"disk", Number(k)}, {"offset", Number(offset)}}));
+    block.Line(Compose(voice, Message::RDiskHeaderLost, {{"disk", Number(k)}, {"offset", Number(offset)}}));
     return;
   }
   image.SetSectorRange(diskset::FirstSector, diskset::LastSector);
   const std::uint32_t size = Unsigned(image.DiskSize());
-  block.Line(Words(voice, Message::RDiskLine,
-                   {{"disk", Number(k)},
-                    {"offset", Number(offset)},
-                    {"size", Number(size)},
-                    Composed("extent", image.DiskSize() < 0 ? Words(voice, Message::RSizeNegative)
-                                                            : Extent(voice, offset, size, fileLength))}));
-  block.Line(Words(voice, Message::RNameLine, {Composed("name", EscapeName(image.DiskName(), block.NamesCharset()))}));
+  block.Line(Compose(voice, Message::RDiskLine,
+                     {{"disk", Number(k)},
+                      {"offset", Number(offset)},
+                      {"size", Number(size)},
+                      Composed("extent", image.DiskSize() < 0 ? Compose(voice, Message::RSizeNegative)
+                                                              : Extent(voice, offset, size, fileLength))}));
   block.Line(
-      Words(voice, Message::RMediaLine,
-            {{"hex", HexByte(static_cast<std::uint8_t>(image.MediaType()))}, {"media", MediaName(image.MediaType())}}));
-  block.Line(Words(voice, Message::RProtectLine,
-                   {{"hex", HexByte(static_cast<std::uint8_t>(image.WriteProtect()))},
-                    Composed("words", ProtectName(voice, image.WriteProtect()))}));
+      Compose(voice, Message::RNameLine, {Composed("name", EscapeName(image.DiskName(), block.NamesCharset()))}));
+  block.Line(Compose(
+      voice, Message::RMediaLine,
+      {{"hex", HexByte(static_cast<std::uint8_t>(image.MediaType()))}, {"media", MediaName(image.MediaType())}}));
+  block.Line(Compose(voice, Message::RProtectLine,
+                     {{"hex", HexByte(static_cast<std::uint8_t>(image.WriteProtect()))},
+                      Composed("words", ProtectName(voice, image.WriteProtect()))}));
   if (const std::string table = ShortTable(voice, image); !table.empty()) {
-    block.Line(Words(voice, Message::RTableLine, {Composed("text", table)}));
+    block.Line(Compose(voice, Message::RTableLine, {Composed("text", table)}));
   }
 
   if (const std::string beyond = BeyondSignedRange(voice, image); !beyond.empty()) block.Line(beyond);
@@ -623,7 +626,7 @@ void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std
   const diskset::Recognition recognition = listing.recognition ? *listing.recognition : RecogniseSelected(image);
   std::string verdict = DescribeBootSector(voice, image, recognition, fileLength);
   if (recognition.verdict != diskset::Verdict::Recognised) verdict += BootSectorMarks(voice, image);
-  block.Line(Words(voice, Message::RVerdictLine, {Composed("verdict", verdict)}));
+  block.Line(Compose(voice, Message::RVerdictLine, {Composed("verdict", verdict)}));
   if (recognition.kind != nullptr && recognition.kind->cuts != nullptr) {
     ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, block, files, lacking);
     diskset::ForEachSectorOf(*recognition.kind->cuts, [&](std::int32_t track, std::int32_t) {
@@ -667,9 +670,9 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
                                   [](const DiskListing& listing) { return listing.listing == Listing::SameStart; });
   const Voice& voice = printer.Voice();
   std::vector<ReportBlock> blocks;
-  std::string first = Words(voice, diskCount == 1 ? Message::ROneDisk : Message::RDisks,
-                            {{"count", Number(diskCount)}, {"size", Number(fileLength)}});
-  if (same > 0) first += Words(voice, Message::RDistinct, {{"count", Number(diskCount - same)}});
+  std::string first = Compose(voice, diskCount == 1 ? Message::ROneDisk : Message::RDisks,
+                              {{"count", Number(diskCount)}, {"size", Number(fileLength)}});
+  if (same > 0) first += Compose(voice, Message::RDistinct, {{"count", Number(diskCount - same)}});
   blocks.emplace_back(printer).Line(first);
 
   Walked walked;
@@ -710,8 +713,8 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
   // file order, a disk's whole or none of it, until the first that does not
   // fit.
   const auto leftOutLine = [&](std::size_t count) {
-    return AfterBlankLine(Words(voice, count == 1 ? Message::RDetailLeftOutOne : Message::RDetailLeftOut,
-                                {{"count", Number(count)}, {"max", Number(printer.Limit())}}));
+    return AfterBlankLine(Compose(voice, count == 1 ? Message::RDetailLeftOutOne : Message::RDetailLeftOut,
+                                  {{"count", Number(count)}, {"max", Number(printer.Limit())}}));
   };
   std::size_t summaries = printer.LineSize(leftOutLine(static_cast<std::size_t>(diskCount)));
   for (const ReportBlock& block : blocks) summaries += block.SummaryBytes();

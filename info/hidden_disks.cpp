@@ -28,13 +28,13 @@ class HiddenLines {
     return false;
   }
   bool Empty() const { return lines.empty(); }
-  void Add(const std::string& text) { lines.push_back(Words(voice, Message::RHiddenLine, {Composed("text", text)})); }
+  void Add(const std::string& text) { lines.push_back(Compose(voice, Message::RHiddenLine, {Composed("text", text)})); }
 
   std::vector<std::string> Lines() && {
     if (more > 0) {
       Add(moreOfTheSet == 0
-              ? Words(voice, more == 1 ? Message::RHiddenMoreOne : Message::RHiddenMore, {{"count", Number(more)}})
-              : Words(voice, Message::RHiddenMoreOfTheSet, {{"count", Number(more)}, {"set", Number(moreOfTheSet)}}));
+              ? Compose(voice, more == 1 ? Message::RHiddenMoreOne : Message::RHiddenMore, {{"count", Number(more)}})
+              : Compose(voice, Message::RHiddenMoreOfTheSet, {{"count", Number(more)}, {"set", Number(moreOfTheSet)}}));
     }
     return std::move(lines);
   }
@@ -54,7 +54,7 @@ frame::Argument NameOf(const ReportBlock& block, const UnreachedDisk& disk) {
 // "; disk 0's size field, 100000, would reach it as 392368": the size that
 // makes a hidden disk the next of the directory.
 std::string ReachWords(const frame::Voice& voice, const HeldBytes& before, const UnreachedDisk& disk) {
-  return Words(
+  return Compose(
       voice, Message::RHiddenReachOfDisk,
       {{"disk", Number(before.disk)}, {"size", Number(before.sizeField)}, {"fix", Number(disk.offset - before.start)}});
 }
@@ -72,14 +72,14 @@ std::vector<std::string> HiddenInDisk(const ReportBlock& block, D88Image& image,
                   const bool first = lines.Empty();
                   if (!lines.Named(disk)) return;
                   std::string text =
-                      Words(voice, Message::RHidden,
-                            {{"offset", Number(disk.offset)}, NameOf(block, disk), {"size", Number(disk.size)}});
+                      Compose(voice, Message::RHidden,
+                              {{"offset", Number(disk.offset)}, NameOf(block, disk), {"size", Number(disk.size)}});
                   text += CostOf(voice, disk);
                   if (first && before != nullptr) {
                     text += ReachWords(voice, *before, disk);
                   } else if (first) {
-                    text += Words(voice, Message::RHiddenReach,
-                                  {{"size", Number(sizeField)}, {"fix", Number(disk.offset - start)}});
+                    text += Compose(voice, Message::RHiddenReach,
+                                    {{"size", Number(sizeField)}, {"fix", Number(disk.offset - start)}});
                   }
                   lines.Add(text);
                 });
@@ -105,17 +105,17 @@ std::vector<std::string> HiddenAfterTheDisks(const ReportBlock& block, D88Image&
       if (!lines.Named(disk)) return;
       const frame::Argument cost = Composed("cost", CostOf(voice, disk));
       if (full && disk.offset >= end.next) {
-        lines.Add(Words(voice, Message::RPastTheLimit,
-                        {{"offset", Number(disk.offset)},
-                         {"max", Number(d88::MaxDisks)},
-                         NameOf(block, disk),
-                         {"size", Number(disk.size)},
-                         cost}));
+        lines.Add(Compose(voice, Message::RPastTheLimit,
+                          {{"offset", Number(disk.offset)},
+                           {"max", Number(d88::MaxDisks)},
+                           NameOf(block, disk),
+                           {"size", Number(disk.size)},
+                           cost}));
         return;
       }
       std::string text =
-          Words(voice, Message::RHiddenAfterTheDisks,
-                {{"offset", Number(disk.offset)}, NameOf(block, disk), {"size", Number(disk.size)}, cost});
+          Compose(voice, Message::RHiddenAfterTheDisks,
+                  {{"offset", Number(disk.offset)}, NameOf(block, disk), {"size", Number(disk.size)}, cost});
       // A size field that reaches the first header after a disk's bytes
       // makes it the next disk of the directory.
       if (firstOfStretch && before != nullptr && before->disk < d88::MaxDisks - 1) {

@@ -18,7 +18,7 @@ std::vector<std::string> VerdictLines(const frame::Voice& voice, const FilesVerd
   const auto names = [&](const std::bitset<diskset::CutNameCount>& set) {
     std::string text;
     for (const auto& [item, count] : diskset::CutNameItems(set, [&](const std::string&first, const std::string&last) {
-           return Words(voice, Message::NameRange, {{"first", first}, {"last", last}});
+           return Compose(voice, Message::NameRange, {{"first", first}, {"last", last}});
          })) {
       text += (text.empty() ? "" : ListSeparator(voice)) + item;
     }
@@ -28,8 +28,8 @@ std::vector<std::string> VerdictLines(const frame::Voice& voice, const FilesVerd
   const auto whole = files.written & ~files.damaged;
   const auto missed = files.missed & ~files.written;
   if (whole.any()) {
-    lines.push_back(Words(voice, whole.count() == 1 ? Message::RFilesWholeOne : Message::RFilesWhole,
-                          {{"count", Number(whole.count())}, {"names", names(whole)}}));
+    lines.push_back(Compose(voice, whole.count() == 1 ? Message::RFilesWholeOne : Message::RFilesWhole,
+                            {{"count", Number(whole.count())}, {"names", names(whole)}}));
   }
   if (files.damaged.any()) {
     // Each file with its badly read sectors, the first few of them.
@@ -39,13 +39,13 @@ std::vector<std::string> VerdictLines(const frame::Voice& voice, const FilesVerd
       const std::vector<std::string>& ids = files.sectors[k];
       std::string list;
       for (std::size_t i = 0; i < ids.size() && i < Shown; ++i) list += (i == 0 ? "" : ListSeparator(voice)) + ids[i];
-      if (ids.size() > Shown) list += Words(voice, Message::RListingMore, {{"count", Number(ids.size() - Shown)}});
+      if (ids.size() > Shown) list += Compose(voice, Message::RListingMore, {{"count", Number(ids.size() - Shown)}});
       items += (items.empty() ? "" : ListSeparator(voice)) +
-               Words(voice, Message::RFileWithSectors, {{"name", diskset::NameOfCut(k)}, Composed("sectors", list)});
+               Compose(voice, Message::RFileWithSectors, {{"name", diskset::NameOfCut(k)}, Composed("sectors", list)});
     }
-    lines.push_back(Words(voice, Message::RFilesDamaged, {Composed("items", items)}));
+    lines.push_back(Compose(voice, Message::RFilesDamaged, {Composed("items", items)}));
   }
-  if (missed.any()) lines.push_back(Words(voice, Message::RFilesMissed, {{"names", names(missed)}}));
+  if (missed.any()) lines.push_back(Compose(voice, Message::RFilesMissed, {{"names", names(missed)}}));
   // The files of each hidden disk of the set that no disk d88cut reaches
   // writes, the first few disks of them.
   std::string hidden;
@@ -60,12 +60,12 @@ std::vector<std::string> VerdictLines(const frame::Voice& voice, const FilesVerd
     if (lost.none()) continue;
     if (++hiddenItems > Shown) continue;
     hidden += (hidden.empty() ? "" : ListSeparator(voice)) +
-              Words(voice, Message::RHiddenDiskFiles,
-                    {{"kind", disk.kind->name}, {"offset", Number(disk.offset)}, Composed("names", names(lost))});
+              Compose(voice, Message::RHiddenDiskFiles,
+                      {{"kind", disk.kind->name}, {"offset", Number(disk.offset)}, Composed("names", names(lost))});
   }
-  if (hiddenItems > Shown) hidden += Words(voice, Message::RListingMore, {{"count", Number(hiddenItems - Shown)}});
-  if (!hidden.empty()) lines.push_back(Words(voice, Message::RFilesOnHiddenDisks, {Composed("items", hidden)}));
-  if (files.damaged.any() || missed.any()) lines.push_back(Words(voice, Message::RFilesRemedy));
+  if (hiddenItems > Shown) hidden += Compose(voice, Message::RListingMore, {{"count", Number(hiddenItems - Shown)}});
+  if (!hidden.empty()) lines.push_back(Compose(voice, Message::RFilesOnHiddenDisks, {Composed("items", hidden)}));
+  if (files.damaged.any() || missed.any()) lines.push_back(Compose(voice, Message::RFilesRemedy));
   return lines;
 }
 

@@ -103,7 +103,7 @@ int RunInfoFromExplorer(int argc, char** argv) {
   const frame::Language language = TheVoice().language;
   if (argc < 2) {
     SayUsage(stderr);
-    frame::SayAndWait(frame::SummaryText(language, frame::Message::DropOnD88info), language);
+    frame::SayAndWait(frame::Compose(frame::ConsoleVoice(language), frame::Message::DropOnD88info), language);
     return ExitFailure;
   }
   return frame::RunEachDropped(ProgramName, TheVoice(), argc, argv, [&](const std::string& image) {
@@ -114,9 +114,10 @@ int RunInfoFromExplorer(int argc, char** argv) {
     if (tally.otherFormat != d88::OtherFormat::None)
       return frame::DroppedRun{status, frame::NotAD88Summary(image, tally, language)};
     const std::string written = frame::PathIn(frame::FolderOf(image), reportFile);
-    return frame::DroppedRun{
-        status, "\n" + image + "\n" +
-                    frame::SummaryText(language, frame::Message::SummaryReportWritten, {frame::Path("file", written)})};
+    return frame::DroppedRun{status,
+                             "\n" + image + "\n" +
+                                 frame::Compose(frame::ConsoleVoice(language), frame::Message::SummaryReportWritten,
+                                                {frame::Path("file", written)})};
   });
 }
 

@@ -18,9 +18,9 @@ bool ReportPrinter::Line(std::string_view text) {
     // Cut to fit its room, line ends included, whatever the place says; a
     // character of more than one byte stays whole.
     const std::string where =
-        Words(voice, place.message, {{"disk", Number(place.disk)}, {"track", Number(place.track)}});
-    std::string last = Words(voice, frame::Message::RCutShort,
-                             {frame::Composed("place", where), {"bytes", Number(written)}, {"max", Number(cap)}});
+        Compose(voice, place.message, {{"disk", Number(place.disk)}, {"track", Number(place.track)}});
+    std::string last = Compose(voice, frame::Message::RCutShort,
+                               {frame::Composed("place", where), {"bytes", Number(written)}, {"max", Number(cap)}});
     if (last.size() > LastLineRoom - 3) {
       std::size_t cut = LastLineRoom - 3;
       while (cut > 0 && (static_cast<unsigned char>(last[cut]) & 0xC0) == 0x80) --cut;

@@ -136,12 +136,8 @@ class ReportBlock {
 };
 
 // The report's words: a message of the catalogue, in the voice.
-inline std::string Words(const frame::Voice& voice, frame::Message message,
-                         std::initializer_list<frame::Argument> arguments = {}) {
-  return frame::Compose(voice, message, arguments);
-}
-// What separates the items of a list in the voice's language.
-inline std::string ListSeparator(const frame::Voice& voice) { return Words(voice, frame::Message::RListSeparator); }
+using frame::Compose;
+using frame::ListSeparator;
 
 // The report's numbers: decimal, a byte as 0xNN (frame::HexByte), and a
 // field the format stores unsigned that the reader holds in 32 signed bits.

@@ -63,7 +63,7 @@ std::vector<std::string> MapLines(const frame::Voice& voice, const TrackMap& map
   const std::int32_t blocks = (cylinders + MostPerBlock - 1) / MostPerBlock;
   const std::int32_t perBlock = (cylinders + blocks - 1) / blocks;
 
-  std::vector<std::string> lines{Words(voice, frame::Message::RMapLegend)};
+  std::vector<std::string> lines{Compose(voice, frame::Message::RMapLegend)};
   for (std::int32_t from = 0; from < cylinders; from += perBlock) {
     const std::int32_t to = std::min(cylinders, from + perBlock);
     std::string tens = std::string(Indent) + "   ";

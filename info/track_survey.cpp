@@ -20,7 +20,7 @@ using Record = D88Image::SectorRecord;
 
 // A count with the words for one or for many.
 std::string Plural(const Voice& voice, std::int64_t count, Message one, Message many) {
-  return Words(voice, count == 1 ? one : many, {{"count", Number(count)}});
+  return Compose(voice, count == 1 ? one : many, {{"count", Number(count)}});
 }
 
 std::uint16_t ByteSwapped(std::uint16_t value) {
@@ -67,7 +67,7 @@ class IdRuns {
     const std::size_t shown = std::min(runs.size(), countsAgree ? MaxRuns : MaxRunsOfDamage);
     for (std::size_t i = 0; i < shown; ++i) text += (i == 0 ? ": " : " ") + runs[i].text;
     unlisted = shown < runs.size() ? records - runs[shown].firstRecord : 0;
-    if (unlisted > 0) text += Words(voice, Message::RListingMore, {{"count", Number(unlisted)}});
+    if (unlisted > 0) text += Compose(voice, Message::RListingMore, {{"count", Number(unlisted)}});
     return text;
   }
 
@@ -131,13 +131,13 @@ std::string SizeMark(const Voice& voice, const Record& record) {
   if (n > d88::MaxSizeCode) return "";
   const std::int32_t nominal = d88::NominalSectorSize(n);
   if (record.dataSize == nominal) return "";  // a plain record: no words made
-  return Words(voice, record.dataSize < nominal ? Message::RShort : Message::RLong,
-               {{"got", Number(record.dataSize)}, {"size", Number(nominal)}});
+  return Compose(voice, record.dataSize < nominal ? Message::RShort : Message::RLong,
+                 {{"got", Number(record.dataSize)}, {"size", Number(nominal)}});
 }
 
 std::string RepeatMark(const Voice& voice, const Repeat& repeat) {
-  return Words(voice, repeat.differ ? Message::RCopiesDiffer : Message::RCopiesAlike,
-               {Composed("stored", StoredWords(voice, repeat.times))});
+  return Compose(voice, repeat.differ ? Message::RCopiesDiffer : Message::RCopiesAlike,
+                 {Composed("stored", StoredWords(voice, repeat.times))});
 }
 
 void Join(const Voice& voice, std::string& text, const std::string& part) {
@@ -164,8 +164,8 @@ std::vector<std::string> MarkLines(const Voice& voice, std::span<const Record> r
       continue;
     }
     // Its header was read in full, so the record lies in the file.
-    lines.push_back(Words(voice, Message::RMarkLine,
-                          {{"id", IdText(record)}, {"offset", Number(record.position)}, Composed("marks", marks)}));
+    lines.push_back(Compose(voice, Message::RMarkLine,
+                            {{"id", IdText(record)}, {"offset", Number(record.position)}, Composed("marks", marks)}));
   }
   if (unlisted > 0) lines.push_back(Plural(voice, unlisted, Message::RMoreMarkedOne, Message::RMoreMarkedMany));
   return lines;
@@ -174,11 +174,11 @@ std::vector<std::string> MarkLines(const Voice& voice, std::span<const Record> r
 }  // namespace
 
 std::string EndWords(const Voice& voice, const TrackRoom& room) {
-  if (room.diskEnd) return Words(voice, Message::RDiskEndAt, {{"offset", Number(room.end)}});
+  if (room.diskEnd) return Compose(voice, Message::RDiskEndAt, {{"offset", Number(room.end)}});
   if (room.nextTrack >= 0) {
-    return Words(voice, Message::RTrackStartAt, {{"track", Number(room.nextTrack)}, {"offset", Number(room.end)}});
+    return Compose(voice, Message::RTrackStartAt, {{"track", Number(room.nextTrack)}, {"offset", Number(room.end)}});
   }
-  return Words(voice, Message::RFileEnd);
+  return Compose(voice, Message::RFileEnd);
 }
 
 std::string IdRunText(std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t lastR, std::int32_t n) {
@@ -202,35 +202,35 @@ std::int64_t EndOf(const Record& record) {
 }
 
 std::string StoredWords(const Voice& voice, int times) {
-  if (times == 2) return Words(voice, Message::RStoredTwice);
-  return Words(voice, Message::RStoredTimes, {{"count", Number(times)}});
+  if (times == 2) return Compose(voice, Message::RStoredTwice);
+  return Compose(voice, Message::RStoredTimes, {{"count", Number(times)}});
 }
 
 std::string SectorMarks(const Voice& voice, const Record& record) {
   std::string text;
   if (record.status == d88::SectorStatus::DeletedData && record.deleted != 0) {
-    Join(voice, text, Words(voice, Message::RDeletedDataStatusMark, {{"mark", HexByte(record.deleted)}}));
+    Join(voice, text, Compose(voice, Message::RDeletedDataStatusMark, {{"mark", HexByte(record.deleted)}}));
   } else {
     if (record.status != d88::SectorStatus::Normal) {
       const frame::Argument status{"status", HexByte(record.status)};
       if (record.status == d88::SectorStatus::DeletedData) {
         Join(voice, text,
-             Words(voice, Message::RStatusWords, {Composed("words", Words(voice, Message::RDeletedData)), status}));
+             Compose(voice, Message::RStatusWords, {Composed("words", Compose(voice, Message::RDeletedData)), status}));
       } else if (d88::StatusWords(record.status) != nullptr) {
         Join(voice, text,
-             Words(voice, Message::RStatusWords,
-                   {Composed("words", Words(voice, frame::DamageMessage(record.status))), status}));
+             Compose(voice, Message::RStatusWords,
+                     {Composed("words", Compose(voice, frame::DamageMessage(record.status))), status}));
       } else {
-        Join(voice, text, Words(voice, Message::RStatusOnly, {status}));
+        Join(voice, text, Compose(voice, Message::RStatusOnly, {status}));
       }
     }
     if (record.deleted != 0)
-      Join(voice, text, Words(voice, Message::RDeletedMark, {{"mark", HexByte(record.deleted)}}));
+      Join(voice, text, Compose(voice, Message::RDeletedMark, {{"mark", HexByte(record.deleted)}}));
   }
   if (record.density == d88::DensityFm) {
-    Join(voice, text, Words(voice, Message::RFm));
+    Join(voice, text, Compose(voice, Message::RFm));
   } else if (record.density != 0) {
-    Join(voice, text, Words(voice, Message::RDensity, {{"density", HexByte(record.density)}}));
+    Join(voice, text, Compose(voice, Message::RDensity, {{"density", HexByte(record.density)}}));
   }
   return text;
 }
@@ -248,11 +248,11 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
 
   if (kept == 0 && records.walked == 0) {
     if (walk.end == End::ReadFailed) {
-      survey.line = Words(voice, Message::RNoRecordReadFailed);
+      survey.line = Compose(voice, Message::RNoRecordReadFailed);
     } else if (room.start >= length) {
-      survey.line = Words(voice, Message::RNoRecordBeyondFile, {{"offset", Number(room.start)}});
+      survey.line = Compose(voice, Message::RNoRecordBeyondFile, {{"offset", Number(room.start)}});
     } else {
-      survey.line = Words(voice, Message::RNoRecordFirstHeader, {{"offset", Number(room.start)}});
+      survey.line = Compose(voice, Message::RNoRecordFirstHeader, {{"offset", Number(room.start)}});
     }
     survey.odd = true;
     return survey;
@@ -262,8 +262,9 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
   for (const Record& record : inRoom) countsAgree = countsAgree && record.sectorCount == inRoom[0].sectorCount;
   std::int64_t unlisted = 0;
   std::string& line = survey.line;
-  line = kept == 0 ? Words(voice, Message::RNoRecord) : Plural(voice, kept, Message::RRecordOne, Message::RRecordMany);
-  if (!countsAgree) line += Words(voice, Message::RMixedCounts);
+  line =
+      kept == 0 ? Compose(voice, Message::RNoRecord) : Plural(voice, kept, Message::RRecordOne, Message::RRecordMany);
+  if (!countsAgree) line += Compose(voice, Message::RMixedCounts);
   line += IdRuns(inRoom).Listing(voice, kept, countsAgree, unlisted);
   const std::size_t plainLine = line.size();  // what a sound track's line says, and no more
 
@@ -275,52 +276,53 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
   const bool countDiffers = kept > 0 && countsAgree && count != kept && !records.stopped;
   if (countDiffers) {
     const std::string swapped =
-        ByteSwapped(count) == kept ? Words(voice, Message::RSwapped, {{"kept", Number(kept)}}) : std::string();
-    line += Words(voice, kept == 1 ? Message::RCountSaysOne : Message::RCountSaysMany,
-                  {{"count", Number(count)},
-                   Composed("swapped", swapped),
-                   {"kept", Number(kept)},
-                   Composed("end", EndWords(voice, room))});
+        ByteSwapped(count) == kept ? Compose(voice, Message::RSwapped, {{"kept", Number(kept)}}) : std::string();
+    line += Compose(voice, kept == 1 ? Message::RCountSaysOne : Message::RCountSaysMany,
+                    {{"count", Number(count)},
+                     Composed("swapped", swapped),
+                     {"kept", Number(kept)},
+                     Composed("end", EndWords(voice, room))});
   }
 
   // How the walk ends, and whether it runs past the room.
   if (runsPast && roomInFile) {
-    const frame::Argument what = Composed("what", countDiffers ? Words(voice, Message::RIt) : EndWords(voice, room));
+    const frame::Argument what = Composed("what", countDiffers ? Compose(voice, Message::RIt) : EndWords(voice, room));
     if (records.stopped) {
-      line += Words(voice, Message::RRunsOnPastFor, {what, {"max", Number(MaxWalked)}});
+      line += Compose(voice, Message::RRunsOnPastFor, {what, {"max", Number(MaxWalked)}});
     } else if (records.walked > kept) {
       const std::int64_t more = records.walked - kept;
-      line += Words(voice, more == 1 ? Message::RRunsOnPastThroughOne : Message::RRunsOnPastThroughMany,
-                    {what, {"count", Number(more)}});
+      line += Compose(voice, more == 1 ? Message::RRunsOnPastThroughOne : Message::RRunsOnPastThroughMany,
+                      {what, {"count", Number(more)}});
     } else {
-      line += Words(voice, Message::RRunsOnPastWithin, {what});
+      line += Compose(voice, Message::RRunsOnPastWithin, {what});
     }
   } else if (records.stopped) {
-    line += Words(voice, Message::RMoreThanRecords, {{"max", Number(MaxWalked)}});
+    line += Compose(voice, Message::RMoreThanRecords, {{"max", Number(MaxWalked)}});
   }
   const frame::Argument lastRecord{"offset", Number(records.last.position)};
   switch (walk.end) {
     case End::Stopped:
-      line += Words(voice, Message::RNotFollowedPast, {lastRecord});
+      line += Compose(voice, Message::RNotFollowedPast, {lastRecord});
       break;
     case End::ReadFailed:
-      line += walk.position < length ? Words(voice, Message::RWalkEndsReadFailedAt, {{"offset", Number(walk.position)}})
-                                     : Words(voice, Message::RWalkEndsReadFailed);
+      line += walk.position < length
+                  ? Compose(voice, Message::RWalkEndsReadFailedAt, {{"offset", Number(walk.position)}})
+                  : Compose(voice, Message::RWalkEndsReadFailed);
       break;
     case End::EndOfData:
       if (lastEnd > length) {
-        line += Words(voice, Message::RFileEndsInLastRecord, {lastRecord});
+        line += Compose(voice, Message::RFileEndsInLastRecord, {lastRecord});
       } else if (runsPast && roomInFile) {
-        line += Words(voice, Message::RToTheEndOfTheFile);
+        line += Compose(voice, Message::RToTheEndOfTheFile);
       } else if (!countDiffers) {
-        line += Words(voice, Message::RRunsToTheEndOfTheFile);
+        line += Compose(voice, Message::RRunsToTheEndOfTheFile);
       }
       break;
     case End::LastRecord:
       if (lastEnd > length) {
-        line += Words(voice, Message::RFileEndsInLastRecord, {lastRecord});
+        line += Compose(voice, Message::RFileEndsInLastRecord, {lastRecord});
       } else if (unlisted > 0 || (runsPast && roomInFile)) {
-        line += Words(voice, Message::RToOffset, {{"offset", Number(lastEnd)}});
+        line += Compose(voice, Message::RToOffset, {{"offset", Number(lastEnd)}});
       }
       break;
     case End::NotRead:

@@ -100,9 +100,9 @@ std::string CutNames(const frame::Voice& voice, const diskset::CutPlan& plan) {
 std::string CostOf(const frame::Voice& voice, const UnreachedDisk& disk) {
   if (disk.kind == nullptr) return "";
   if (disk.kind->cuts == nullptr)
-    return Words(voice, frame::Message::RUnreachedCutsNothing, {{"kind", disk.kind->name}});
-  return Words(voice, frame::Message::RUnreachedCosts,
-               {{"kind", disk.kind->name}, {"files", CutNames(voice, *disk.kind->cuts)}});
+    return Compose(voice, frame::Message::RUnreachedCutsNothing, {{"kind", disk.kind->name}});
+  return Compose(voice, frame::Message::RUnreachedCosts,
+                 {{"kind", disk.kind->name}, {"files", CutNames(voice, *disk.kind->cuts)}});
 }
 
 }  // namespace d88info

@@ -38,7 +38,7 @@ std::string ReadName(const Speaker& say, std::span<const std::string> dumps, con
 std::string Join(const Speaker& say, const std::vector<std::string>& items) {
   std::string text;
   for (const std::string& item : items) {
-    if (!text.empty()) text += say(Message::RListSeparator);
+    if (!text.empty()) text += say(Message::ListSeparator);
     text += item;
   }
   return text;
@@ -107,7 +107,7 @@ std::string Outcome(const Speaker& say, std::span<const std::string> dumps, cons
       break;
   }
   if (!chosen.missing.empty()) {
-    if (!what.empty()) what += say(Message::RListSeparator);
+    if (!what.empty()) what += say(Message::ListSeparator);
     what += say(Message::MendMissing, {Composed("missing", reads(chosen.missing))});
   }
   return what;

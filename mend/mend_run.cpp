@@ -43,10 +43,6 @@ const frame::Voice& TheVoice() {
   return voice;
 }
 
-std::string Words(Message message, std::initializer_list<frame::Argument> arguments = {}) {
-  return frame::Compose(TheVoice(), message, arguments);
-}
-
 fs::path PathOf(const std::string& utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
 std::string Utf8Of(const fs::path& path) {
   const std::u8string text = path.u8string();
@@ -131,7 +127,7 @@ CommandLine Parse(int argc, char** argv) {
   return line;
 }
 
-void SayUsage(std::FILE* stream) { d88os::WriteText(stream, Words(Message::MendUsage)); }
+void SayUsage(std::FILE* stream) { d88os::WriteText(stream, frame::Compose(TheVoice(), Message::MendUsage)); }
 
 // The mended image, made disk by disk as it is written: one disk of each
 // dump in memory at a time.
@@ -260,17 +256,19 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
 // The dumps' lines: each name and path, and where one is cut short.
 void SayDumps(const Dumps& dumps) {
   for (const auto& dump : dumps) {
-    d88os::WriteText(stdout, Words(dump->diskCount == 1 ? Message::MendDumpLineOne : Message::MendDumpLine,
-                                   {frame::Path("name", dump->name),
-                                    frame::Path("path", dump->path),
-                                    {"count", std::to_string(dump->diskCount)}}) +
-                                 "\n");
+    d88os::WriteText(stdout,
+                     frame::Compose(TheVoice(), dump->diskCount == 1 ? Message::MendDumpLineOne : Message::MendDumpLine,
+                                    {frame::Path("name", dump->name),
+                                     frame::Path("path", dump->path),
+                                     {"count", std::to_string(dump->diskCount)}}) +
+                         "\n");
   }
   for (const auto& dump : dumps) {
     if (!dump->cutShort) continue;
-    d88os::WriteText(stdout, Words(Message::MendDumpCutShort, {frame::Path("name", dump->name),
-                                                               {"disk", std::to_string(dump->cutShort->disk)},
-                                                               {"track", std::to_string(dump->cutShort->track)}}) +
+    d88os::WriteText(stdout, frame::Compose(TheVoice(), Message::MendDumpCutShort,
+                                            {frame::Path("name", dump->name),
+                                             {"disk", std::to_string(dump->cutShort->disk)},
+                                             {"track", std::to_string(dump->cutShort->track)}}) +
                                  "\n");
   }
 }
@@ -291,9 +289,10 @@ bool SaySameBytes(Dumps& dumps, frame::RunTally& tally) {
         return false;
       }
       if (same) {
-        d88os::WriteText(stdout, Words(Message::MendSameBytes,
-                                       {frame::Path("first", dumps[a]->name), frame::Path("other", dumps[b]->name)}) +
-                                     "\n");
+        d88os::WriteText(stdout,
+                         frame::Compose(TheVoice(), Message::MendSameBytes,
+                                        {frame::Path("first", dumps[a]->name), frame::Path("other", dumps[b]->name)}) +
+                             "\n");
       }
     }
   }
@@ -371,9 +370,10 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, bool 
 
   // Made first: once the image has its name, nothing but the folder's
   // flush may fail the run.
-  const std::string written = Words(pairing.disks.size() == 1 ? Message::MendWrittenOne : Message::MendWritten,
-                                    {frame::Path("image", output), {"count", std::to_string(pairing.disks.size())}}) +
-                              "\n";
+  const std::string written =
+      frame::Compose(TheVoice(), pairing.disks.size() == 1 ? Message::MendWrittenOne : Message::MendWritten,
+                     {frame::Path("image", output), {"count", std::to_string(pairing.disks.size())}}) +
+      "\n";
   MendedImage image(dumps, pairing, run, guards, verbose);
   if (!frame::WriteOutput(run, tally, name.c_str(), image) || !frame::FinishOutputs(run, tally)) {
     if (image.readFailed) tally.failures.back().kind = frame::FailureKind::ImageUnreadable;
@@ -439,7 +439,7 @@ int RunFromExplorer(int argc, char** argv) {
   const frame::Language language = TheVoice().language;
   if (argc < 3) {
     SayUsage(stderr);
-    frame::SayAndWait(frame::SummaryText(language, Message::MendDropTwo), language);
+    frame::SayAndWait(frame::Compose(frame::ConsoleVoice(language), Message::MendDropTwo), language);
     return ExitFailure;
   }
   std::vector<std::string> dropped(argv + 1, argv + argc);
@@ -449,8 +449,8 @@ int RunFromExplorer(int argc, char** argv) {
   const int status = Mend(output, paths, false, tally);
   std::string summary;
   if (status == ExitSuccess) {
-    summary =
-        "\n" + output + "\n" + frame::SummaryText(language, Message::SummaryMendWritten, {frame::Path("file", output)});
+    summary = "\n" + output + "\n" +
+              frame::Compose(frame::ConsoleVoice(language), Message::SummaryMendWritten, {frame::Path("file", output)});
   } else {
     summary = frame::FailureSummary(output, tally, language);
   }

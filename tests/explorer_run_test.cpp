@@ -174,7 +174,7 @@ TEST(ExplorerRun, TheSummaryTellsTheDamageAndTheRemedy) {
     const std::string text = d88cut::SummaryOf("C:\\ゲーム\\dump2.d88", worst, 0, language) +
                              before.Replaced("C:\\ゲーム\\dump2.d88", worst, language) +
                              d88cut::MendRemedy(worst, language) +
-                             frame::SummaryText(language, frame::Message::PressAKey);
+                             frame::Compose(frame::ConsoleVoice(language), frame::Message::PressAKey);
     int lines = 0;
     int column = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {

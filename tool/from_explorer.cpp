@@ -10,8 +10,10 @@
 
 namespace d88cut {
 
+using frame::Compose;
+using frame::ConsoleVoice;
+using frame::ListSeparator;
 using frame::Message;
-using frame::SummaryText;
 
 namespace {
 
@@ -32,18 +34,19 @@ std::size_t ColumnsOf(const std::string& text) {
 // as many as `room` columns hold, then how many more there are.
 std::string NameRanges(const Names& names, frame::Language language, std::size_t room) {
   const auto items = diskset::CutNameItems(names, [&](const std::string& first, const std::string& last) {
-    return SummaryText(language, Message::NameRange, {{"first", first}, {"last", last}});
+    return Compose(ConsoleVoice(language), Message::NameRange, {{"first", first}, {"last", last}});
   });
-  const std::string separator = SummaryText(language, Message::RListSeparator);
+  const std::string separator = ListSeparator(ConsoleVoice(language));
   std::string text;
   std::size_t shown = 0;
   for (std::size_t k = 0; k < items.size(); ++k) {
     const std::string next = (text.empty() ? "" : separator) + items[k].first;
     const std::size_t rest = names.count() - shown - items[k].second;
     const std::string more =
-        rest == 0 ? "" : SummaryText(language, Message::SummaryNameMore, {{"count", std::to_string(rest)}});
+        rest == 0 ? "" : Compose(ConsoleVoice(language), Message::SummaryNameMore, {{"count", std::to_string(rest)}});
     if (ColumnsOf(text + next + more) > room && !text.empty()) {
-      return text + SummaryText(language, Message::SummaryNameMore, {{"count", std::to_string(names.count() - shown)}});
+      return text + Compose(ConsoleVoice(language), Message::SummaryNameMore,
+                            {{"count", std::to_string(names.count() - shown)}});
     }
     text += next;
     shown += items[k].second;
@@ -54,9 +57,9 @@ std::string NameRanges(const Names& names, frame::Language language, std::size_t
 // A line that names files, as many as fit on one line of the console.
 std::string NamesLine(Message message, const Names& names, frame::Language language) {
   constexpr std::size_t ConsoleColumns = 80;
-  const std::size_t label = ColumnsOf(SummaryText(language, message, {{"names", ""}})) - 1;  // less its "\n"
+  const std::size_t label = ColumnsOf(Compose(ConsoleVoice(language), message, {{"names", ""}})) - 1;  // less its "\n"
   const std::size_t room = ConsoleColumns - 1 > label ? ConsoleColumns - 1 - label : 0;
-  return SummaryText(language, message, {{"names", NameRanges(names, language, room)}});
+  return Compose(ConsoleVoice(language), message, {{"names", NameRanges(names, language, room)}});
 }
 
 // The lines on the files a run wrote damaged or did not write; none when
@@ -78,34 +81,35 @@ std::string SummaryOf(const std::string& image, const CutTally& tally, int statu
   const frame::Argument count{"count", std::to_string(tally.filesWritten)};
   if (status != ExitSuccess) {
     std::string text = frame::FailureSummary(image, tally, language);
-    if (tally.filesWritten > 0) text += SummaryText(language, Message::SummaryWrittenBeforeFailing, {count, folder});
+    if (tally.filesWritten > 0)
+      text += Compose(ConsoleVoice(language), Message::SummaryWrittenBeforeFailing, {count, folder});
     return text;
   }
   std::string text = "\n" + image + "\n";
   if (tally.filesWritten > 0) {
-    text += SummaryText(language, Message::SummaryWritten, {count, folder});
+    text += Compose(ConsoleVoice(language), Message::SummaryWritten, {count, folder});
     text += DamageLines(tally, language);
   } else if (tally.disksFound > 0 && tally.namesMissed.any()) {
     text += DamageLines(tally, language);
   } else if (tally.disksFound > 0) {
-    text += SummaryText(language, Message::SummaryNothingToCut);
+    text += Compose(ConsoleVoice(language), Message::SummaryNothingToCut);
   } else if (tally.otherFormat != d88::OtherFormat::None) {
     return frame::NotAD88Summary(image, tally, language);
   } else {
-    text += SummaryText(language, Message::SummaryNoDiskOfTheSet);
+    text += Compose(ConsoleVoice(language), Message::SummaryNoDiskOfTheSet);
   }
   return text;
 }
 
 std::string MendRemedy(const CutTally& tally, frame::Language language) {
   const bool hurt = (tally.namesDamaged & tally.namesWritten).any() || (tally.namesMissed & ~tally.namesWritten).any();
-  return hurt && tally.disksFound > 0 ? SummaryText(language, Message::SummaryMendRemedy) : "";
+  return hurt && tally.disksFound > 0 ? Compose(ConsoleVoice(language), Message::SummaryMendRemedy) : "";
 }
 
 std::string EarlierImages::Replaced(const std::string& image, const CutTally& tally, frame::Language language) {
   const std::string folder = frame::FolderOf(image);
   const Names damaged = tally.namesDamaged & tally.namesWritten;
-  const auto separator = SummaryText(language, Message::RListSeparator);
+  const auto separator = ListSeparator(ConsoleVoice(language));
   std::string earlier;
   std::string spoilt;  // the earlier images whose whole files damaged ones replaced
   Names worse;
@@ -121,11 +125,12 @@ std::string EarlierImages::Replaced(const std::string& image, const CutTally& ta
   }
   written.push_back({folder, image, tally.namesWritten, damaged});
   if (earlier.empty()) return "";
-  std::string text = SummaryText(language, Message::SummaryReplacedEarlier, {frame::Path("earlier", earlier)});
+  std::string text =
+      Compose(ConsoleVoice(language), Message::SummaryReplacedEarlier, {frame::Path("earlier", earlier)});
   if (worse.any()) {
-    text += SummaryText(language,
-                        worse.count() == 1 ? Message::SummaryReplacedByDamagedOne : Message::SummaryReplacedByDamaged,
-                        {{"count", std::to_string(worse.count())}, frame::Path("earlier", spoilt)});
+    text += Compose(ConsoleVoice(language),
+                    worse.count() == 1 ? Message::SummaryReplacedByDamagedOne : Message::SummaryReplacedByDamaged,
+                    {{"count", std::to_string(worse.count())}, frame::Path("earlier", spoilt)});
   }
   return text;
 }
@@ -134,7 +139,7 @@ int RunFromExplorer(int argc, char** argv) {
   const frame::Voice voice = frame::ShiftJisVoice(d88os::ReadLocaleFacts());
   if (argc < 2) {
     Run(argc, argv);  // the usage
-    frame::SayAndWait(SummaryText(voice.language, Message::DropOnD88cut), voice.language);
+    frame::SayAndWait(Compose(ConsoleVoice(voice.language), Message::DropOnD88cut), voice.language);
     return ExitFailure;
   }
   EarlierImages earlier;
