@@ -58,8 +58,10 @@
 #ifndef D88CUT_FRAME_MESSAGES_H
 #define D88CUT_FRAME_MESSAGES_H
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -135,7 +137,6 @@ enum class Message {
   SummaryReplacedEarlier,
   SummaryDamaged,
   SummaryMissed,
-  SummaryReplacedByDamagedOne,
   SummaryReplacedByDamaged,
   SummaryMendRemedy,
   SummaryNameMore,
@@ -147,7 +148,6 @@ enum class Message {
   InfoUsage,
   // d88info's report, word for word.
   RCutShort,
-  RDetailLeftOutOne,
   RDetailLeftOut,
   RPlaceFirstLine,
   RPlaceDisk,
@@ -217,7 +217,6 @@ enum class Message {
   RHiddenReach,
   RHiddenReachOfDisk,
   RHiddenAfterTheDisks,
-  RHiddenMoreOne,
   RHiddenMore,
   RHiddenMoreOfTheSet,
   RUnreachedCosts,
@@ -230,7 +229,6 @@ enum class Message {
   RVerdictLine,
   RTableLine,
   RMapLegend,
-  RFilesWholeOne,
   RFilesWhole,
   RFileWithSectors,
   RFilesDamaged,
@@ -239,24 +237,20 @@ enum class Message {
   RFilesOnHiddenDisks,
   RHiddenDiskFiles,
   NameRange,  // of cut files: MUS100-MUS113, MUS100～MUS113
-  RBeyondSignedRangeOne,
   RBeyondSignedRange,
   RHiddenLine,
-  ROneDisk,
   RDisks,
   RDistinct,
   RDiskOne,
   RDiskRange,
-  RSameStartOne,
-  RSameStartMany,
+  RSameStart,
   RInsideHeaderOne,
   RInsideHeaderMany,
   RInsideTracksOne,
   RInsideTracksMany,
   RZeros,
   RNoDisk,
-  RRecordOne,
-  RRecordMany,
+  RRecords,
   RNoRecord,
   RMixedCounts,
   RListingMore,
@@ -265,8 +259,7 @@ enum class Message {
   RCopiesDiffer,
   RCopiesAlike,
   RMarkLine,
-  RMoreMarkedOne,
-  RMoreMarkedMany,
+  RMoreMarked,
   RDiskEndAt,
   RTrackStartAt,
   RFileEnd,
@@ -280,13 +273,11 @@ enum class Message {
   RNoRecordReadFailed,
   RNoRecordBeyondFile,
   RNoRecordFirstHeader,
-  RCountSaysOne,
-  RCountSaysMany,
+  RCountSays,
   RSwapped,
   RIt,
   RRunsOnPastFor,
-  RRunsOnPastThroughOne,
-  RRunsOnPastThroughMany,
+  RRunsOnPastThrough,
   RRunsOnPastWithin,
   RMoreThanRecords,
   RNotFollowedPast,
@@ -339,7 +330,6 @@ enum class Message {
   MendTally,
   MendIdRun,
   MendMoreRuns,
-  MendDumpLineOne,
   MendDumpLine,
   MendDumpCutShort,
   MendSectorLine,
@@ -355,19 +345,35 @@ enum class Message {
   MendStillMarked,
   MendStatusDiffers,
   MendMissing,
-  MendWrittenOne,
   MendWritten,
   SummaryMendWritten,
+  EndOfMessages  // not a message: how many there are
 };
 
-struct MessageText {
+// How many messages there are.
+inline constexpr std::size_t MessageCount = static_cast<std::size_t>(Message::EndOfMessages);
+
+// A message's words in one language: its template, or, for a message that
+// counts something, a template for each plural form of the language, the
+// form a count takes (PluralForm). Every template of a message names the
+// same parameters.
+inline constexpr std::size_t MaxPluralForms = 2;
+struct Wording {
   Message id;
-  const char* english;
-  const char* japanese;
+  std::array<const char*, MaxPluralForms> forms;  // [0] always; null past the last
 };
 
-// The whole catalogue, in the order of Message.
-std::span<const MessageText> Catalogue();
+// A language's catalogue: every message, in the order of Message. Each
+// language has a table of its own (catalogue_*.cpp), checked whole when it
+// is compiled; adding a language is adding its table, its plural rule and
+// its language rule (doc/development.md).
+std::span<const Wording> CatalogueOf(Language language);
+
+// The plural form a count takes in `language`: an index of Wording::forms
+// (a message with fewer forms takes its last). English and Japanese: one,
+// and any other count; Japanese words most counts alike, and a message
+// then has one form only.
+std::size_t PluralForm(Language language, std::uint64_t count);
 
 // A parameter's value. A path is converted as paths are (Voice); a system
 // text is the system's own words for an error (platform/system_words.h),
@@ -378,7 +384,14 @@ struct Argument {
   std::string_view name;
   std::string value;
   Kind kind = Kind::Text;
+  // For a number that chooses the message's plural form (Counted).
+  std::optional<std::uint64_t> count = std::nullopt;
 };
+// A count: the number as text, and the plural form it takes. A message
+// whose form hangs on a number its template does not show takes one too.
+inline Argument Counted(std::string_view name, std::uint64_t count) {
+  return {name, std::to_string(count), Argument::Kind::Text, count};
+}
 inline Argument Path(std::string_view name, std::string value) {
   return {name, std::move(value), Argument::Kind::Path};
 }

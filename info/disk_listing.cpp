@@ -142,8 +142,11 @@ std::string Summary(const frame::Voice& voice, const D88Image& image, const Disk
   const frame::Argument headerSize{"size", Number(d88::DiskHeaderSize)};
   switch (listing.listing) {
     case Listing::SameStart:
-      return Compose(voice, one ? Message::RSameStartOne : Message::RSameStartMany,
-                     {disks, offset, {"reference", Number(listing.reference)}});
+      return Compose(voice, Message::RSameStart,
+                     {disks,
+                      offset,
+                      {"reference", Number(listing.reference)},
+                      frame::Counted("count", static_cast<std::uint64_t>(last - first + 1))});
     case Listing::InsideHeader:
       if (one)
         return Compose(voice, Message::RInsideHeaderOne, {disks, offset, {"before", Number(first - 1)}, headerSize});

@@ -576,8 +576,8 @@ std::string BeyondSignedRange(const Voice& voice, const D88Image& image) {
   }
   close(entries - 1);
   if (tracks.empty()) return "";
-  return Compose(voice, count == 1 ? Message::RBeyondSignedRangeOne : Message::RBeyondSignedRange,
-                 {{"tracks", tracks}});
+  return Compose(voice, Message::RBeyondSignedRange,
+                 {{"tracks", tracks}, frame::Counted("count", static_cast<std::uint64_t>(count))});
 }
 
 // "160 entries, not 164: ..." for a table cut short by its first track's data.
@@ -670,8 +670,9 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
                                   [](const DiskListing& listing) { return listing.listing == Listing::SameStart; });
   const Voice& voice = printer.Voice();
   std::vector<ReportBlock> blocks;
-  std::string first = Compose(voice, diskCount == 1 ? Message::ROneDisk : Message::RDisks,
-                              {{"count", Number(diskCount)}, {"size", Number(fileLength)}});
+  std::string first =
+      Compose(voice, Message::RDisks,
+              {frame::Counted("count", static_cast<std::uint64_t>(diskCount)), {"size", Number(fileLength)}});
   if (same > 0) first += Compose(voice, Message::RDistinct, {{"count", Number(diskCount - same)}});
   blocks.emplace_back(printer).Line(first);
 
@@ -713,8 +714,8 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
   // file order, a disk's whole or none of it, until the first that does not
   // fit.
   const auto leftOutLine = [&](std::size_t count) {
-    return AfterBlankLine(Compose(voice, count == 1 ? Message::RDetailLeftOutOne : Message::RDetailLeftOut,
-                                  {{"count", Number(count)}, {"max", Number(printer.Limit())}}));
+    return AfterBlankLine(
+        Compose(voice, Message::RDetailLeftOut, {frame::Counted("count", count), {"max", Number(printer.Limit())}}));
   };
   std::size_t summaries = printer.LineSize(leftOutLine(static_cast<std::size_t>(diskCount)));
   for (const ReportBlock& block : blocks) summaries += block.SummaryBytes();

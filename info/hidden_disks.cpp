@@ -33,7 +33,7 @@ class HiddenLines {
   std::vector<std::string> Lines() && {
     if (more > 0) {
       Add(moreOfTheSet == 0
-              ? Compose(voice, more == 1 ? Message::RHiddenMoreOne : Message::RHiddenMore, {{"count", Number(more)}})
+              ? Compose(voice, Message::RHiddenMore, {frame::Counted("count", more)})
               : Compose(voice, Message::RHiddenMoreOfTheSet, {{"count", Number(more)}, {"set", Number(moreOfTheSet)}}));
     }
     return std::move(lines);

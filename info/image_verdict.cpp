@@ -28,8 +28,8 @@ std::vector<std::string> VerdictLines(const frame::Voice& voice, const FilesVerd
   const auto whole = files.written & ~files.damaged;
   const auto missed = files.missed & ~files.written;
   if (whole.any()) {
-    lines.push_back(Compose(voice, whole.count() == 1 ? Message::RFilesWholeOne : Message::RFilesWhole,
-                            {{"count", Number(whole.count())}, {"names", names(whole)}}));
+    lines.push_back(
+        Compose(voice, Message::RFilesWhole, {frame::Counted("count", whole.count()), {"names", names(whole)}}));
   }
   if (files.damaged.any()) {
     // Each file with its badly read sectors, the first few of them.

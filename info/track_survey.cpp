@@ -18,9 +18,9 @@ using frame::Message;
 using frame::Voice;
 using Record = D88Image::SectorRecord;
 
-// A count with the words for one or for many.
-std::string Plural(const Voice& voice, std::int64_t count, Message one, Message many) {
-  return Compose(voice, count == 1 ? one : many, {{"count", Number(count)}});
+// A message of one count.
+std::string Counting(const Voice& voice, Message message, std::int64_t count) {
+  return Compose(voice, message, {frame::Counted("count", static_cast<std::uint64_t>(count))});
 }
 
 std::uint16_t ByteSwapped(std::uint16_t value) {
@@ -167,7 +167,7 @@ std::vector<std::string> MarkLines(const Voice& voice, std::span<const Record> r
     lines.push_back(Compose(voice, Message::RMarkLine,
                             {{"id", IdText(record)}, {"offset", Number(record.position)}, Composed("marks", marks)}));
   }
-  if (unlisted > 0) lines.push_back(Plural(voice, unlisted, Message::RMoreMarkedOne, Message::RMoreMarkedMany));
+  if (unlisted > 0) lines.push_back(Counting(voice, Message::RMoreMarked, unlisted));
   return lines;
 }
 
@@ -262,8 +262,7 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
   for (const Record& record : inRoom) countsAgree = countsAgree && record.sectorCount == inRoom[0].sectorCount;
   std::int64_t unlisted = 0;
   std::string& line = survey.line;
-  line =
-      kept == 0 ? Compose(voice, Message::RNoRecord) : Plural(voice, kept, Message::RRecordOne, Message::RRecordMany);
+  line = kept == 0 ? Compose(voice, Message::RNoRecord) : Counting(voice, Message::RRecords, kept);
   if (!countsAgree) line += Compose(voice, Message::RMixedCounts);
   line += IdRuns(inRoom).Listing(voice, kept, countsAgree, unlisted);
   const std::size_t plainLine = line.size();  // what a sound track's line says, and no more
@@ -277,10 +276,10 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
   if (countDiffers) {
     const std::string swapped =
         ByteSwapped(count) == kept ? Compose(voice, Message::RSwapped, {{"kept", Number(kept)}}) : std::string();
-    line += Compose(voice, kept == 1 ? Message::RCountSaysOne : Message::RCountSaysMany,
+    line += Compose(voice, Message::RCountSays,
                     {{"count", Number(count)},
                      Composed("swapped", swapped),
-                     {"kept", Number(kept)},
+                     frame::Counted("kept", static_cast<std::uint64_t>(kept)),
                      Composed("end", EndWords(voice, room))});
   }
 
@@ -291,8 +290,8 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
       line += Compose(voice, Message::RRunsOnPastFor, {what, {"max", Number(MaxWalked)}});
     } else if (records.walked > kept) {
       const std::int64_t more = records.walked - kept;
-      line += Compose(voice, more == 1 ? Message::RRunsOnPastThroughOne : Message::RRunsOnPastThroughMany,
-                      {what, {"count", Number(more)}});
+      line += Compose(voice, Message::RRunsOnPastThrough,
+                      {what, frame::Counted("count", static_cast<std::uint64_t>(more))});
     } else {
       line += Compose(voice, Message::RRunsOnPastWithin, {what});
     }

@@ -256,12 +256,10 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
 // The dumps' lines: each name and path, and where one is cut short.
 void SayDumps(const Dumps& dumps) {
   for (const auto& dump : dumps) {
-    d88os::WriteText(stdout,
-                     frame::Compose(TheVoice(), dump->diskCount == 1 ? Message::MendDumpLineOne : Message::MendDumpLine,
-                                    {frame::Path("name", dump->name),
-                                     frame::Path("path", dump->path),
-                                     {"count", std::to_string(dump->diskCount)}}) +
-                         "\n");
+    d88os::WriteText(stdout, frame::Compose(TheVoice(), Message::MendDumpLine,
+                                            {frame::Path("name", dump->name), frame::Path("path", dump->path),
+                                             frame::Counted("count", static_cast<std::uint64_t>(dump->diskCount))}) +
+                                 "\n");
   }
   for (const auto& dump : dumps) {
     if (!dump->cutShort) continue;
@@ -371,8 +369,8 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, bool 
   // Made first: once the image has its name, nothing but the folder's
   // flush may fail the run.
   const std::string written =
-      frame::Compose(TheVoice(), pairing.disks.size() == 1 ? Message::MendWrittenOne : Message::MendWritten,
-                     {frame::Path("image", output), {"count", std::to_string(pairing.disks.size())}}) +
+      frame::Compose(TheVoice(), Message::MendWritten,
+                     {frame::Path("image", output), frame::Counted("count", pairing.disks.size())}) +
       "\n";
   MendedImage image(dumps, pairing, run, guards, verbose);
   if (!frame::WriteOutput(run, tally, name.c_str(), image) || !frame::FinishOutputs(run, tally)) {

@@ -29,20 +29,51 @@ std::set<std::string> ParametersOf(const std::string& text) {
   return names;
 }
 
+// Every form of a message, in every language, names the same parameters;
+// every Japanese text is in CP932, as d88cut writes it.
 TEST(Catalogue, EveryMessageHasBothLanguagesWithTheSameParameters) {
-  for (const frame::MessageText& message : frame::Catalogue()) {
-    const std::string english = message.english;
-    const std::string japanese = message.japanese;
-    const auto id = static_cast<int>(message.id);
-    EXPECT_FALSE(english.empty()) << id;
-    EXPECT_FALSE(japanese.empty()) << id;
-    EXPECT_EQ(ParametersOf(english), ParametersOf(japanese)) << english;
-    EXPECT_TRUE(d88os::IsUtf8(japanese)) << english;
-    // Every Japanese text is in CP932, as d88cut writes it.
-    const auto cp932 = d88os::FromUtf8(japanese, d88os::Cp932);
-    ASSERT_TRUE(cp932.has_value()) << english;
-    EXPECT_EQ(cp932->find('?'), std::string::npos) << english << ": a character CP932 lacks";
+  for (std::size_t k = 0; k < frame::MessageCount; ++k) {
+    const std::string english = frame::CatalogueOf(Language::English)[k].forms[0];
+    for (const Language language : {Language::English, Language::Japanese}) {
+      for (const char* form : frame::CatalogueOf(language)[k].forms) {
+        if (form == nullptr) continue;
+        const std::string text = form;
+        EXPECT_FALSE(text.empty()) << k;
+        EXPECT_EQ(ParametersOf(text), ParametersOf(english)) << text;
+        EXPECT_TRUE(d88os::IsUtf8(text)) << english;
+        if (language != Language::Japanese) continue;
+        const auto cp932 = d88os::FromUtf8(text, d88os::Cp932);
+        ASSERT_TRUE(cp932.has_value()) << english;
+        EXPECT_EQ(cp932->find('?'), std::string::npos) << text << ": a character CP932 lacks";
+      }
+    }
   }
+}
+
+// A count chooses the form: English says one and many apart; Japanese
+// mostly alike, and where its words differ (1 つ), in its own form.
+TEST(Catalogue, ACountChoosesThePluralForm) {
+  const frame::Voice english{Language::English, nullptr, true};
+  const frame::Voice japanese{Language::Japanese, nullptr, true};
+  const auto records = [](const frame::Voice& voice, std::uint64_t count) {
+    return frame::Compose(voice, frame::Message::RRecords, {frame::Counted("count", count)});
+  };
+  EXPECT_EQ(records(english, 1), "1 record");
+  EXPECT_EQ(records(english, 0), "0 records");
+  EXPECT_EQ(records(english, 18), "18 records");
+  EXPECT_EQ(records(japanese, 1), records(japanese, 2).replace(0, 1, "1"));
+  const auto more = [](const frame::Voice& voice, std::uint64_t count) {
+    return frame::Compose(voice, frame::Message::RHiddenMore, {frame::Counted("count", count)});
+  };
+  EXPECT_EQ(more(japanese, 1), "この後にもディスクヘッダーが 1 つあります (ディスクセットのディスクではありません)");
+  EXPECT_EQ(more(japanese, 3),
+            "この後にもディスクヘッダーが 3 個あります (どれもディスクセットのディスクではありません)");
+  // The form hangs on the count it is given, whichever parameter shows it.
+  EXPECT_EQ(frame::Compose(english, frame::Message::RCountSays,
+                           {{"count", "18"}, {"swapped", ""}, frame::Counted("kept", 1), {"end", "the end"}}),
+            "; its count says 18, but 1 lies before the end");
+  EXPECT_EQ(frame::PluralForm(Language::English, 1), 0u);
+  EXPECT_EQ(frame::PluralForm(Language::English, 2), 1u);
 }
 
 TEST(Catalogue, ComposeFillsEveryParameterInTheVoicesCharacterSet) {

@@ -128,9 +128,8 @@ std::string EarlierImages::Replaced(const std::string& image, const CutTally& ta
   std::string text =
       Compose(ConsoleVoice(language), Message::SummaryReplacedEarlier, {frame::Path("earlier", earlier)});
   if (worse.any()) {
-    text += Compose(ConsoleVoice(language),
-                    worse.count() == 1 ? Message::SummaryReplacedByDamagedOne : Message::SummaryReplacedByDamaged,
-                    {{"count", std::to_string(worse.count())}, frame::Path("earlier", spoilt)});
+    text += Compose(ConsoleVoice(language), Message::SummaryReplacedByDamaged,
+                    {frame::Counted("count", worse.count()), frame::Path("earlier", spoilt)});
   }
   return text;
 }
