@@ -44,7 +44,8 @@
 //   hidden disk 隠れたディスク: a disk header the directory does not reach
 //               (inside a disk's size, past padding, past the 64th); never
 //               未到達
-//   protection  書き込み禁止 (never 書込禁止)
+//   protection  書き込み禁止: a disk that cannot be written (never 書込禁止);
+//               the header's byte that says so, as a label: 保護
 //   exit status 終了ステータス (never 終了コード)
 //   counters    ディスク N 枚; ファイル・レコード N 個; tracks and sectors
 //               are their own counters ("80 トラック", "18 セクター"); one

@@ -63,7 +63,15 @@ std::vector<std::string> MapLines(const frame::Voice& voice, const TrackMap& map
   const std::int32_t blocks = (cylinders + MostPerBlock - 1) / MostPerBlock;
   const std::int32_t perBlock = (cylinders + blocks - 1) / blocks;
 
-  std::vector<std::string> lines{Compose(voice, frame::Message::RMapLegend)};
+  // The legend: one line, or, in a language whose words take more room,
+  // the lines it holds.
+  std::vector<std::string> lines;
+  const std::string legend = Compose(voice, frame::Message::RMapLegend);
+  for (std::size_t from = 0; from <= legend.size();) {
+    const std::size_t end = std::min(legend.find('\n', from), legend.size());
+    lines.push_back(legend.substr(from, end - from));
+    from = end + 1;
+  }
   for (std::int32_t from = 0; from < cylinders; from += perBlock) {
     const std::int32_t to = std::min(cylinders, from + perBlock);
     std::string tens = std::string(Indent) + "   ";

@@ -53,7 +53,7 @@ struct TrackMap {
 void MarkShortTracks(TrackMap& map, std::span<const std::int64_t, d88::TrackCount> records,
                      const std::bitset<d88::TrackCount>& lacking);
 
-// The map's lines, the legend first, as far as the last track with an entry
+// The map's lines, the legend first (two lines in Japanese), as far as the last track with an entry
 // or with bytes of a cut; none for a disk with neither.
 std::vector<std::string> MapLines(const frame::Voice& voice, const TrackMap& map);
 

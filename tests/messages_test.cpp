@@ -65,9 +65,8 @@ TEST(Catalogue, ACountChoosesThePluralForm) {
   const auto more = [](const frame::Voice& voice, std::uint64_t count) {
     return frame::Compose(voice, frame::Message::RHiddenMore, {frame::Counted("count", count)});
   };
-  EXPECT_EQ(more(japanese, 1), "この後にもディスクヘッダーが 1 つあります (ディスクセットのディスクではありません)");
-  EXPECT_EQ(more(japanese, 3),
-            "この後にもディスクヘッダーが 3 個あります (どれもディスクセットのディスクではありません)");
+  EXPECT_EQ(more(japanese, 1), "ほかにディスクヘッダー 1 つ (セットのディスクではありません)");
+  EXPECT_EQ(more(japanese, 3), "ほかにディスクヘッダー 3 個 (どれもセットのディスクではありません)");
   // The form hangs on the count it is given, whichever parameter shows it.
   EXPECT_EQ(frame::Compose(english, frame::Message::RCountSays,
                            {{"count", "18"}, {"swapped", ""}, frame::Counted("kept", 1), {"end", "the end"}}),

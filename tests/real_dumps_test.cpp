@@ -587,6 +587,34 @@ std::vector<Variation> Variations() {
 
 using d88test::Count;
 
+// The columns a line of UTF-8 takes on a terminal: two for a wide or
+// full-width character (CJK, kana, full-width forms), one for any other.
+std::size_t Columns(const std::string& line) {
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < line.size();) {
+    const auto lead = static_cast<unsigned char>(line[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (std::size_t k = 1; k < length && at + k < line.size(); ++k) c = (c << 6) | (line[at + k] & 0x3F);
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) || (c >= 0xAC00 && c <= 0xD7A3) ||
+                      (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                      (c >= 0xFFE0 && c <= 0xFFE6);
+    columns += wide ? 2 : 1;
+    at += length;
+  }
+  return columns;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t from = 0; from < text.size();) {
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    lines.push_back(text.substr(from, end - from));
+    from = end + 1;
+  }
+  return lines;
+}
+
 // The files a report's hidden line says d88cut does not cut, one by one:
 // "PROG, MUS000-MUS002" as "PROG, MUS000, MUS001, MUS002"; none for a disk
 // it cuts nothing from.
@@ -666,6 +694,28 @@ TEST_P(RealDumpTest, BothToolsSayWhatTheImageHolds) {
     EXPECT_EQ(CostNames(line), cut) << line;
   }
   d88test::WriteFile(inputs.path() / "image.d88", row.image);
+
+#ifndef _WIN32  // the report is CP932 there, and its words the same
+  // The Japanese report, line for line the English one (its map legend takes
+  // two lines), is no wider than 80 columns where the English is not, and
+  // holds no character whose width terminals disagree on.
+  const auto japanese = d88test::RunProcess({D88INFO_PATH, (inputs.path() / "image.d88").string()},
+                                            {.environment = {{"D88_LANG", "ja"}, {"LC_ALL", "ja_JP.UTF-8"}}});
+  std::vector<std::string> japaneseLines = LinesOf(japanese.out);
+  for (std::size_t k = 1; k < japaneseLines.size(); ++k) {
+    if (japaneseLines[k - 1].starts_with("  マップ"))
+      japaneseLines.erase(japaneseLines.begin() + static_cast<std::ptrdiff_t>(k));
+  }
+  const std::vector<std::string> englishLines = LinesOf(report.out);
+  ASSERT_EQ(japaneseLines.size(), englishLines.size());
+  for (std::size_t k = 0; k < englishLines.size(); ++k) {
+    if (englishLines[k].size() <= 80) {
+      EXPECT_LE(Columns(japaneseLines[k]), 80u) << japaneseLines[k];
+    }
+    EXPECT_EQ(japaneseLines[k].find("\u2026"), std::string::npos) << japaneseLines[k];
+    EXPECT_EQ(japaneseLines[k].find("\u00D7"), std::string::npos) << japaneseLines[k];
+  }
+#endif
 
   const char* cutter = std::getenv("D88CUT_UNDER_TEST");
   const auto cut = Run(cutter != nullptr ? cutter : D88CUT_PATH, work.path());
