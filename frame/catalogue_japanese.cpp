@@ -26,7 +26,7 @@ constexpr Wording JapaneseWords[] = {
      {"{program}: {file}: ディスク {disk} ({kind}) のセクター {sector} は、イメージの中で読み取りエラー "
       "({damage}、{status}) と記録されています"}},
     {M::RunBrokeOff,
-     {"{program}: {file} は書き出していません: セクターの並びが {wanted} バイト中 {got} バイトで途切れています"}},
+     {"{program}: {file} は書き出していません。連続セクターが {wanted} バイト中 {got} バイトで途切れています"}},
     {M::ReasonIsTheImage, {"読み込み中のイメージそのものです"}},
     {M::ReasonHoldsTheImage, {"イメージと同じ内容のファイルです"}},
     {M::ReasonCannotTellFromTheImage, {"イメージと同じファイルかどうか確かめられません ({reason})"}},
@@ -50,12 +50,12 @@ constexpr Wording JapaneseWords[] = {
     {M::DamageIdCrc, {"ID の CRC エラー"}},
     {M::DamageNoAddressMark, {"アドレスマークなし"}},
     {M::DamageNoDataMark, {"データマークなし"}},
-    {M::DamageOther, {"エラー"}},
+    {M::DamageOther, {"その他のエラー"}},
     {M::DamagesDataCrc, {"データの CRC エラー"}},
     {M::DamagesIdCrc, {"ID の CRC エラー"}},
     {M::DamagesNoAddressMark, {"アドレスマークなし"}},
     {M::DamagesNoDataMark, {"データマークなし"}},
-    {M::DamagesOther, {"エラー"}},
+    {M::DamagesOther, {"その他のエラー"}},
     {M::DropOnD88cut,
      {"\nd88cut.exe の上に D88 イメージファイルをドロップしてください "
       "(いくつでもかまいません)。\n切り出したファイルは、イメージと同じフォルダーにできます。\n"}},
@@ -94,7 +94,7 @@ constexpr Wording JapaneseWords[] = {
       "(しない場合はその理由)、d88cut "
       "が切り出すファイルと、その\nセクターを読み込めるかどうかを示し、トラックごとのセクター ID "
       "と、ダンプが\nセクターについて記録していること、イメージの構造の変わった点を示します。\n"}},
-    {M::RCutShort, {"\nレポートはここで打ち切りました ({place}、{bytes} バイトの後): レポートは最大 {max} バイトです"}},
+    {M::RCutShort, {"\nレポートはここで打ち切りました ({place}、{bytes} バイトの後)。レポートは最大 {max} バイトです"}},
     {M::RDetailLeftOut,
      {"レポートを {max} バイト以内に収めるため、ディスク {count} "
       "枚分のトラックの行を省きました。どのディスクも、要約は省かずに示しています"}},
@@ -136,7 +136,7 @@ constexpr Wording JapaneseWords[] = {
       "{kind} のブートセクターです"}},
     {M::RAllInFile, {"すべてファイル内"}},
     {M::RPartInFile, {"うち {count} バイトがファイル内"}},
-    {M::RDirectoryEmpty, {"ディスクの並びにディスクがありません: {why}"}},
+    {M::RDirectoryEmpty, {"ディスクの並びにディスクがありません。{why}"}},
     {M::RDirectoryEndsAfter, {"ディスクの並びはディスク {disk} で終わります。{why}"}},
     {M::RFileEndsThere, {"ファイルの終わりです"}},
     {M::ROnlyBytesFollow, {"続きは {count} バイトだけで、ディスクヘッダー ({size}) に足りません"}},
@@ -146,22 +146,22 @@ constexpr Wording JapaneseWords[] = {
     {M::RNextBeyondRange, {"次のディスクは位置 {offset} (2^31 以上) から始まることになります"}},
     {M::RUnreadFollow, {"。ファイルの残り {count} バイトは読み込みません"}},
     {M::RPastTheLimit,
-     {"ディスクの並びに入る {max} 枚より後ろ、位置 {offset} にディスクヘッダーがあります: \"{name}\"、大きさ {size} "
-      "バイト{cost}。別のファイルに分ければ、d88cut はこのディスクを読み込みます"}},
-    {M::RDamagedList, {"。読み取りエラー: {list}"}},
-    {M::RDamagedItem, {"{id}: {damage} ({status})、{bytes}"}},
+     {"ディスクの並びに入る {max} 枚より後ろ、位置 {offset} にディスクヘッダー (\"{name}\"、大きさ {size} "
+      "バイト) があります{cost}。別のファイルに分ければ、d88cut はこのディスクを読み込みます"}},
+    {M::RDamagedList, {"。読み取りエラーのセクター: {list}"}},
+    {M::RDamagedItem, {"{id} ({damage}、{status}、{bytes})"}},
     {M::RBytesOf, {"{file} のバイト {first}-{last}"}},
     {M::RDeletedList, {"。削除データ (読み取りエラーではありません): {list}"}},
     {M::RDeletedItem, {"{id} ({bytes})"}},
-    {M::RDamagedItemRead, {"{id}: {damage} ({status})"}},
+    {M::RDamagedItemRead, {"{id} ({damage}、{status})"}},
     {M::RStoredList, {"。{list}。最初のレコードを読み込みます"}},
     {M::RStoredItem, {"{id} ({stored})"}},
     {M::RStoredTwice, {"レコード 2 個"}},
     {M::RStoredTimes, {"レコード {count} 個"}},
     {M::RCutLine, {"  切り出し    {name} {count} バイト: {state}"}},
     {M::RCutFull, {"すべて読めます"}},
-    {M::RCutNotAtAll, {"読めません。{where}: {why}"}},
-    {M::RCutPartly, {"書き出せません。{wanted} バイトのうち {got} バイトまで読めます。{where}: {why}"}},
+    {M::RCutNotAtAll, {"読めません。{where}。{why}"}},
+    {M::RCutPartly, {"書き出せません。{wanted} バイトのうち {got} バイトまで読めます。{where}。{why}"}},
     {M::RNotRead, {"読み込みません: {reason}"}},
     {M::RUnused, {"未使用 (エントリーの値 {entry} はディスクの終わり)"}},
     {M::RSameRecords, {"トラック {track} と同じレコード"}},
@@ -169,16 +169,16 @@ constexpr Wording JapaneseWords[] = {
     {M::RTrackLine, {"  トラック {track} {text}"}},
     {M::RTracksLine, {"  トラック {first}-{last} {text}"}},
     {M::RShortTable,
-     {"エントリーは {count} ではなく {entries}: エントリー {entries} があるはずの位置 {offset} "
+     {"エントリーは {count} 個ではなく {entries} 個です。エントリー {entries} があるはずの位置 {offset} "
       "から、トラックのデータが始まっています"}},
     {M::RHidden,
-     {"このディスクの大きさの中、位置 {offset} にディスクヘッダーがあります: \"{name}\"、大きさ {size} "
-      "バイト。ディスクの並びはそこまで届かず、d88cut は読み飛ばします"}},
+     {"このディスクの大きさの中、位置 {offset} にディスクヘッダー (\"{name}\"、大きさ {size} バイト) "
+      "があります。ディスクの並びはそこまで届かず、d88cut は読み飛ばします"}},
     {M::RHiddenReach, {"。このディスクの大きさの欄 ({size}) が {fix} なら、ディスクの並びはそこに届きます"}},
     {M::RHiddenReachOfDisk, {"。ディスク {disk} の大きさの欄 ({size}) が {fix} なら、ディスクの並びはそこに届きます"}},
     {M::RHiddenAfterTheDisks,
-     {"ディスクの並びのどのディスクにも入らないバイトの中、位置 {offset} にディスクヘッダーがあります: "
-      "\"{name}\"、大きさ {size} バイト。ディスクの並びはそこまで届かず、d88cut は読み飛ばします{cost}"}},
+     {"ディスクの並びのどのディスクにも入らないバイトの中、位置 {offset} にディスクヘッダー "
+      "(\"{name}\"、大きさ {size} バイト) があります。ディスクの並びはそこまで届かず、d88cut は読み飛ばします{cost}"}},
     {M::RHiddenMore,
      {"ほかにディスクヘッダー {count} つ (セットのディスクではありません)",
       "ほかにディスクヘッダー {count} 個 (どれもセットのディスクではありません)"}},
@@ -215,13 +215,13 @@ constexpr Wording JapaneseWords[] = {
     {M::RDiskOne, {"ディスク {disk}"}},
     {M::RDiskRange, {"ディスク {first}-{last}"}},
     {M::RSameStart,
-     {"{disks}: ディスク {reference} と同じ位置 {offset} から始まります (ディスクの大きさが 0): "
+     {"{disks}: ディスク {reference} と同じ位置 {offset} から始まります (ディスクの大きさが 0)。"
       "同じ内容なので、繰り返し示しません"}},
     {M::RInsideHeaderOne,
-     {"{disks}: ディスク {before} のヘッダーの中、位置 {offset} から始まります (ディスクの大きさが {size} バイト未満): "
+     {"{disks}: ディスク {before} のヘッダーの中、位置 {offset} から始まります (ディスクの大きさが {size} バイト未満)。"
       "示しません。d88cut は何も出さずに読み飛ばします"}},
     {M::RInsideHeaderMany,
-     {"{disks}: どれも前のディスクのヘッダーの中から始まります (ディスクの大きさが {size} バイト未満): "
+     {"{disks}: どれも前のディスクのヘッダーの中から始まります (ディスクの大きさが {size} バイト未満)。"
       "示しません。d88cut は何も出さずに読み飛ばします"}},
     {M::RInsideTracksOne,
      {"{disks}: 位置 {offset}、ディスク {owner} のトラック {track} の中です。ディスク {owner} の大きさの欄 ({size}) "
@@ -234,7 +234,7 @@ constexpr Wording JapaneseWords[] = {
     {M::RZeros, {"{disks}: 位置 {offset}、ヘッダーの {size} バイトがゼロです。ディスクではありません"}},
     {M::RNoDisk,
      {"{disks}: 位置 {offset}、ファイルの最後の {bytes} "
-      "バイト。ディスクヘッダーとして読むと大きさがファイルを越え、トラックはすべてファイルの外にあるか読み込めません: "
+      "バイト。ディスクヘッダーとして読むと大きさがファイルを越え、トラックはすべてファイルの外にあるか読み込めません。"
       "ディスクではありません。d88cut は何も出さずに読み飛ばします"}},
     {M::RRecords, {"{count} レコード"}},
     {M::RNoRecord, {"レコードなし"}},
