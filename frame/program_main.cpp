@@ -33,7 +33,8 @@ int SayOutOfMemory(const Program& program, const OutOfMemoryNotice* notice, bool
     d88os::WriteText(stderr, notice->line);
   } else {
     constexpr std::string_view Program = "{program}";
-    const std::string_view words = CatalogueOf(Language::English)[static_cast<std::size_t>(Message::OutOfMemory)].forms[0];
+    const std::string_view words =
+        CatalogueOf(Language::English)[static_cast<std::size_t>(Message::OutOfMemory)].forms[0];
     d88os::WriteText(stderr, program.name);
     d88os::WriteText(stderr, words.substr(words.starts_with(Program) ? Program.size() : 0));
     d88os::WriteText(stderr, "\n");
