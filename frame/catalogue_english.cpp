@@ -316,6 +316,7 @@ constexpr Wording EnglishWords[] = {
     {M::MendFromRead, {"{count} from {read}"}},
     {M::MendOneRead, {", taken as they are from {read}, the one read of it"}},
     {M::MendStillMarkedCount, {"; {count} still marked"}},
+    {M::MendTakenFrom, {": {list}"}},
     {M::MendTally, {"; {mended} mended, {marked} still marked"}},
     {M::MendIdRun, {"{c}/{h}/{from}-{to}/{n}"}},
     {M::MendMoreRuns, {"  and {count} more lines of this disk (--verbose gives them all)"}},

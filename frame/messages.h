@@ -328,6 +328,7 @@ enum class Message {
   MendFromRead,
   MendOneRead,
   MendStillMarkedCount,
+  MendTakenFrom,
   MendTally,
   MendIdRun,
   MendMoreRuns,

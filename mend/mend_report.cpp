@@ -158,8 +158,8 @@ std::vector<std::string> DiskLines(const frame::Voice& voice, std::size_t disk, 
     }
     const auto repaired = std::count_if(mended.notes.begin(), mended.notes.end(),
                                         [](const SectorNote& note) { return note.chosen.choice == Choice::Mended; });
-    sources =
-        ": " + Join(say, from) + say(Message::MendTally, {{"mended", std::to_string(repaired)}, {"marked", marked}});
+    sources = say(Message::MendTakenFrom, {Composed("list", Join(say, from))}) +
+              say(Message::MendTally, {{"mended", std::to_string(repaired)}, {"marked", marked}});
   }
   std::vector<std::string> lines{say(Message::MendDiskLine, {{"disk", std::to_string(disk)},
                                                              Composed("what", what),

@@ -657,11 +657,13 @@ TEST_F(D88mendTest, SpeaksJapanese) {
   const auto result = Mend({"-o", "out.d88", a, b}, japanese);
   EXPECT_EQ(result.status, 0);
 #ifndef _WIN32  // there the console's code page decides
-  EXPECT_NE(result.out.find("ディスク 0、Program Disk: 1440 セクター: a.d88 (ディスク 0) から 1439 セクター、b.d88 "
-                            "(ディスク 0) から 1 セクター。1 セクターを修復し、0 セクターは読み取りエラーのままです\n"
-                            "  トラック 7、3/1/5/1: b.d88 (ディスク 0) のレコードで修復しました。読み取りエラーだった"
-                            "レコード: a.d88 (ディスク 0) (データの CRC エラー、0xB0)\n"),
-            std::string::npos)
+  EXPECT_NE(
+      result.out.find("ディスク 0 (Program Disk) は 1440 セクター。a.d88 のディスク 0 から 1439 セクター、b.d88 "
+                      "のディスク 0 から 1 セクターを取りました。1 セクターは読み取りエラーのないレコードを選び、0 "
+                      "セクターは読み取りエラーのままです\n"
+                      "  トラック 7、3/1/5/1: b.d88 のディスク 0 のレコードを選びました。読み取りエラーだった"
+                      "レコード: a.d88 のディスク 0 (データの CRC エラー、0xB0)\n"),
+      std::string::npos)
       << result.out;
 #endif
 }
