@@ -212,7 +212,7 @@ TEST(ExplorerRun, AFileThatIsNoD88IsNamedWithWhatToDo) {
   tally.otherFormat = d88::OtherFormat::Zip;
   EXPECT_EQ(d88cut::SummaryOf("C:\\game.zip", tally, 0, Japanese),
             "\nC:\\game.zip\n  game.zip は D88 イメージではなく、ZIP 書庫です。展開して、中の .d88 "
-            "ファイルを指定してください\n");
+            "ファイルを使ってください\n");
   tally.otherFormat = d88::OtherFormat::Imd;
   EXPECT_EQ(d88cut::SummaryOf("C:\\game.imd", tally, 0, English),
             "\nC:\\game.imd\n  game.imd is not a D88 image but an ImageDisk image (IMD): convert it to D88 first\n");
