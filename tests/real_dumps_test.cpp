@@ -587,6 +587,7 @@ std::vector<Variation> Variations() {
 
 using d88test::Count;
 
+#ifndef _WIN32  // the Japanese report is checked where it is UTF-8
 // The columns a line of UTF-8 takes on a terminal: two for a wide or
 // full-width character (CJK, kana, full-width forms), one for any other.
 std::size_t Columns(const std::string& line) {
@@ -614,6 +615,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
   }
   return lines;
 }
+#endif
 
 // The files a report's hidden line says d88cut does not cut, one by one:
 // "PROG, MUS000-MUS002" as "PROG, MUS000, MUS001, MUS002"; none for a disk
