@@ -89,11 +89,8 @@ std::string CutNames(const frame::Voice& voice, const diskset::CutPlan& plan) {
   });
   if (firstRow.empty()) return names;
   if (!names.empty()) names += ListSeparator(voice);
-  names += firstRow;
-  if (lastRow != firstRow) {
-    names += '-';
-    names += lastRow;
-  }
+  names += lastRow == firstRow ? firstRow
+                               : Compose(voice, frame::Message::NameRange, {{"first", firstRow}, {"last", lastRow}});
   return names;
 }
 

@@ -152,7 +152,8 @@ TEST(DiskReport, EveryDisksSummarySurvivesTheLimit) {
   }
 }
 
-// In Japanese, the files a hidden disk costs are listed as Japanese lists are.
+// In Japanese, the files a hidden disk costs are listed as Japanese lists
+// are, their ranges with the full-width tilde.
 TEST(DiskReport, AHiddenDisksFilesInJapanese) {
   d88test::Disk first = d88test::CompleteDisk('3', 3);
   const std::size_t disk = d88test::BuildDisk(first).size();
@@ -162,7 +163,7 @@ TEST(DiskReport, AHiddenDisksFilesInJapanese) {
   ASSERT_TRUE(image.Open(bytes));
   const std::string report =
       d88info::ReportText(image, bytes.size(), frame::Voice{frame::Language::Japanese, d88os::Utf8, true});
-  EXPECT_NE(report.find("これは Program Disk なので、d88cut は PROG、MUS000-MUS002 を切り出しません。"),
+  EXPECT_NE(report.find("これは Program Disk なので、d88cut は PROG、MUS000～MUS002 を切り出しません。"),
             std::string::npos)
       << report.substr(0, 2000);
 }
