@@ -167,7 +167,7 @@ constexpr Wording JapaneseWords[] = {
     {M::RSameRecords, {"トラック {track} と同じレコード"}},
     {M::RSameRecordsOfDisk, {"ディスク {disk} のトラック {track} と同じレコード"}},
     {M::RTrackLine, {"  トラック {track} {text}"}},
-    {M::RTracksLine, {"  トラック {first}-{last} {text}"}},
+    {M::RTracksLine, {"  トラック {first}～{last} {text}"}},
     {M::RShortTable,
      {"エントリーは {count} 個ではなく {entries} 個です。エントリー {entries} があるはずの位置 {offset} "
       "から、トラックのデータが始まっています"}},
@@ -213,7 +213,7 @@ constexpr Wording JapaneseWords[] = {
     {M::RDisks, {"{size} バイトのファイルにディスク {count} 枚"}},
     {M::RDistinct, {"、うち異なるもの {count} 枚"}},
     {M::RDiskOne, {"ディスク {disk}"}},
-    {M::RDiskRange, {"ディスク {first}-{last}"}},
+    {M::RDiskRange, {"ディスク {first}～{last}"}},
     {M::RSameStart,
      {"{disks}: ディスク {reference} と同じ位置 {offset} から始まります (ディスクの大きさが 0)。"
       "同じ内容なので、繰り返し示しません"}},
@@ -331,7 +331,7 @@ constexpr Wording JapaneseWords[] = {
     {M::MendTakenFrom, {"。{list}を取りました"}},
     {M::MendTally,
      {"。{mended} セクターは読み取りエラーのないレコードを選び、{marked} セクターは読み取りエラーのままです"}},
-    {M::MendIdRun, {"{c}/{h}/{from}～{to}/{n}"}},
+    {M::MendIdRun, {"{c}/{h}/{from}-{to}/{n}"}},
     {M::MendMoreRuns, {"  このディスクには、ほかに {count} 行あります (--verbose ですべて表示します)"}},
     {M::MendDumpLine, {"{name}: {path} (ディスク {count} 枚)"}},
     {M::MendDumpCutShort,

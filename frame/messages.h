@@ -51,9 +51,12 @@
 //               are their own counters ("80 トラック", "18 セクター"); one
 //               thing: 1 つ. Digits always, a space between a number and
 //               the words around it (never ひとつ or 一つ)
-//   a range     MUS100～MUS113, ディスク A～D: the full-width tilde (U+FF5E),
+//   a range     MUS100～MUS113, ディスク A～D, トラック 80～163: the full-width
+//               tilde (U+FF5E),
 //               which CP932 holds on every platform (U+301C does not
-//               survive Windows' conversion); ranges in English: MUS100-MUS113
+//               survive Windows' conversion); ranges in English: MUS100-MUS113.
+//               A sector ID run is a notation, the same in every language:
+//               3/1/1-18/1
 //   lists       、 between the items of a list, one separator a list; the
 //               details of an item in one pair of parentheses after it
 #ifndef D88CUT_FRAME_MESSAGES_H

@@ -562,7 +562,8 @@ std::string BeyondSignedRange(const Voice& voice, const D88Image& image) {
   const auto close = [&](std::int32_t last) {
     if (first < 0) return;
     if (!tracks.empty()) tracks += ListSeparator(voice);
-    tracks += first == last ? Number(first) : Number(first) + "-" + Number(last);
+    tracks += first == last ? Number(first)
+                            : Compose(voice, Message::NameRange, {{"first", Number(first)}, {"last", Number(last)}});
     count += last - first + 1;
     first = -1;
   };
