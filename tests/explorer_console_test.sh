@@ -97,8 +97,8 @@ fi
 # Two dumps dropped on d88mend.exe: the mended image beside the first by
 # content (each has one damaged sector: then by name), the summary, the wait.
 in_own_console mend "$d88mend" "$(win "$work/ゲーム/b-dump.d88")" "$(win "$work/ゲーム/a-dump.d88")"
-shows mend "ディスク 0、Disk C"
-shows mend "ディスク 1、Program Disk"
+shows mend "ディスク 0 (Disk C) は"
+shows mend "ディスク 1 (Program Disk) は"
 shows mend "  修復したイメージを書き出しました: $folder\\a-dump (mended).d88"
 shows mend "何かキーを押すと、このウィンドウを閉じます。"
 [[ -f "$work/ゲーム/a-dump (mended).d88" ]] || flunk "mend: no mended image beside the first dump"
