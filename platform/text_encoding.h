@@ -5,6 +5,7 @@
 #ifndef D88CUT_PLATFORM_TEXT_ENCODING_H
 #define D88CUT_PLATFORM_TEXT_ENCODING_H
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ inline constexpr char WindowsAnsi[] = "ANSI";  // Windows only: the system's ANS
 
 // Whether `text` is well-formed UTF-8.
 bool IsUtf8(std::string_view text);
+
+// The length of the well-formed UTF-8 character `bytes` start with (no
+// overlong form, no surrogate, nothing past U+10FFFF); 0 for none.
+std::size_t Utf8CharacterLength(std::string_view bytes);
 
 // UTF-8 `text` in `charset`, each character the set lacks as '?' (never a
 // look-alike). None when `text` is not UTF-8 or the system has no converter

@@ -1,0 +1,66 @@
+// A JSON document (RFC 8259) written as it is built, into a string: the
+// writer of d88info's report as data. Objects and arrays nest; the writer
+// puts the commas and the colons, and a key only where an object wants one.
+//
+//   JsonWriter json;
+//   json.BeginObject();
+//   json.Key("schema");
+//   json.Number(1);
+//   json.Key("name");
+//   json.String("DISK A");
+//   json.EndObject();            // {"schema":1,"name":"DISK A"}
+//
+// Strings are UTF-8 and written as they are, but for what JSON must escape
+// (the quote, the backslash, every control character); a byte that is not
+// part of a well-formed UTF-8 character becomes U+FFFD, so that the document
+// is valid UTF-8 whatever it is given (a disk's name, converted from
+// Shift-JIS, is the caller's to convert; its bytes go beside it as hex).
+// Numbers are integers, as everything the report counts is.
+#ifndef D88CUT_INFO_JSON_WRITER_H
+#define D88CUT_INFO_JSON_WRITER_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace d88info {
+
+class JsonWriter {
+ public:
+  void BeginObject();
+  void EndObject();
+  void BeginArray();
+  void EndArray();
+  // The name of the next value of the object being written.
+  void Key(std::string_view name);
+  void String(std::string_view utf8);
+  void Number(std::int64_t value);
+  void Number(std::uint64_t value);
+  void Number(std::int32_t value) { Number(static_cast<std::int64_t>(value)); }
+  void Number(std::uint32_t value) { Number(static_cast<std::uint64_t>(value)); }
+  void Bool(bool value);
+  void Null();
+
+  // The document so far; whole once every object and array is ended.
+  const std::string& Text() const { return text; }
+  std::size_t Size() const { return text.size(); }
+
+ private:
+  // Before a value: the comma after an earlier one in an array (in an
+  // object, Key put it).
+  void BeforeValue();
+  void Quoted(std::string_view utf8);
+
+  std::string text;
+  struct Level {
+    bool object;
+    bool empty = true;
+  };
+  std::vector<Level> levels;
+  bool afterKey = false;
+};
+
+}  // namespace d88info
+
+#endif  // D88CUT_INFO_JSON_WRITER_H
