@@ -79,7 +79,8 @@ class Reader {
       SkipSpace();
       std::optional<JsonValue> member = Value(depth + 1);
       if (!member) return std::nullopt;
-      value.members.emplace_back(std::move(*key), std::move(*member));
+      value.keys.push_back(std::move(*key));
+      value.items.push_back(std::move(*member));
       SkipSpace();
       if (at < in.size() && in[at] == ',') {
         ++at;
@@ -287,8 +288,8 @@ class Reader {
 }  // namespace
 
 const JsonValue* JsonValue::Member(std::string_view name) const {
-  for (const auto& [key, value] : members) {
-    if (key == name) return &value;
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (keys[k] == name) return &items[k];
   }
   return nullptr;
 }

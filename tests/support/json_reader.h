@@ -10,7 +10,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace d88test {
@@ -19,9 +18,9 @@ struct JsonValue {
   enum class Kind { Null, Bool, Number, String, Array, Object };
   Kind kind = Kind::Null;
   bool boolean = false;
-  std::string text;  // a string, decoded to UTF-8; a number as written
-  std::vector<JsonValue> items;
-  std::vector<std::pair<std::string, JsonValue>> members;  // in document order
+  std::string text;               // a string, decoded to UTF-8; a number as written
+  std::vector<JsonValue> items;   // an array's; an object's values, in document order
+  std::vector<std::string> keys;  // an object's, one for each of `items`
 
   // The member named `name` of an object; null where there is none.
   const JsonValue* Member(std::string_view name) const;
