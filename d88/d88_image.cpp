@@ -28,19 +28,19 @@ bool D88Image::Open(std::span<const std::uint8_t> bytes) {
   return BuildDirectory(memorySource);
 }
 
-bool D88Image::Open(ByteSource& from) {
+bool D88Image::Open(ByteSource& from, std::int32_t mostDisks) {
   Close();
-  return BuildDirectory(from);
+  return BuildDirectory(from, std::min(mostDisks, MaxDisks));
 }
 
-bool D88Image::BuildDirectory(ByteSource& from) {
+bool D88Image::BuildDirectory(ByteSource& from, std::int32_t mostDisks) {
   source = &from;
   ReadWindow window(from, firstError);
   using Why = DirectoryEnd::Why;
   std::int64_t start = 0;
   directoryEnd = {Why::DiskLimit, 0};
   std::int32_t previousSize = -1;
-  while (diskCount < MaxDisks) {
+  while (diskCount < mostDisks) {
     diskOffsets[diskCount] = static_cast<std::int32_t>(start);
     DiskHeader header;
     window.MoveTo(start);

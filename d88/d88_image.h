@@ -78,8 +78,11 @@ class D88Image {
   bool Open(std::span<const std::uint8_t> bytes);
 
   // The same on any source of the caller's, which it keeps alive while it is
-  // open. False when the first disk header cannot be read.
-  [[nodiscard]] bool Open(ByteSource& source);
+  // open. False when the first disk header cannot be read. With `mostDisks`
+  // below MaxDisks the directory stops after that many disks, as after the
+  // 64th (DiskLimit): a look at the first disks of a file, which reads no
+  // header after them.
+  [[nodiscard]] bool Open(ByteSource& source, std::int32_t mostDisks = MaxDisks);
 
   // Closes the file if one is open and forgets the directory and the
   // selection. Always true.
@@ -301,7 +304,7 @@ class D88Image {
 
  private:
   // Reads the chain of disk headers from the start of `source`.
-  bool BuildDirectory(ByteSource& from);
+  bool BuildDirectory(ByteSource& from, std::int32_t mostDisks = MaxDisks);
   // TableEntries, from the selected disk's table.
   std::int32_t CountTableEntries() const;
 

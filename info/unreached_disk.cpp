@@ -34,7 +34,7 @@ class BytesFrom final : public d88::ByteSource {
 std::optional<UnreachedDisk> DiskAt(D88Image& image, std::uint64_t offset) {
   BytesFrom bytes(image, offset);
   D88Image there;
-  if (!there.Open(bytes) || there.DiskCount() == 0 || !there.SelectDisk(0)) return std::nullopt;
+  if (!there.Open(bytes, 1) || there.DiskCount() == 0 || !there.SelectDisk(0)) return std::nullopt;
   there.SetSectorRange(diskset::FirstSector, diskset::LastSector);
   const diskset::Recognition recognition = RecogniseSelected(there);
   return UnreachedDisk{offset, Unsigned(there.DiskSize()), there.DiskName(), recognition.kind};
@@ -45,36 +45,38 @@ void SearchHeaders(D88Image& image, std::uint64_t from, std::uint64_t to, std::u
   constexpr std::uint64_t Header = d88::DiskHeaderSize;
   if (fileLength < Header) return;
   to = std::min(to, fileLength - Header + 1);  // a header must fit the file
+  // The first entry's second byte, 0x02 in both 688 (0x2B0) and 672
+  // (0x2A0), is rare in sector data and absent from padding: found by
+  // memchr, it leads to the few places worth a look.
+  constexpr std::size_t Mark = d88::TrackTableOffset + 1;
   constexpr std::size_t Block = 64 * 1024;
-  std::vector<std::uint8_t> buffer(Block + Header);
-  std::uint64_t at = from;
-  while (at < to) {
+  std::vector<std::uint8_t> buffer(Block + Header - 1);
+  for (std::uint64_t at = from; at < to;) {
+    // The headers that start in [at, end), each read whole from the buffer.
     const std::uint64_t end = std::min(to, at + Block);
-    const std::size_t got = image.ReadBytes(static_cast<std::int64_t>(at),
-                                            std::span(buffer).first(static_cast<std::size_t>(end - at) + Header - 1));
-    std::uint64_t next = end;
-    // The first entry's second byte, 0x02 in both 688 (0x2B0) and 672
-    // (0x2A0), is rare in sector data and absent from padding: found by
-    // memchr, it leads to the few places worth a look.
-    constexpr std::size_t Mark = d88::TrackTableOffset + 1;
-    const std::size_t candidates = std::min(static_cast<std::size_t>(end - at), got >= Header ? got - Header + 1 : 0);
-    for (std::size_t i = 0; i < candidates; ++i) {
-      const void* mark = std::memchr(buffer.data() + i + Mark, 0x02, candidates - i);
+    const auto starts = static_cast<std::size_t>(end - at);
+    const std::size_t want = starts + Header - 1;
+    // A read that ends early (a failed read, which the image keeps, or a
+    // file that shrank) ends the search.
+    if (image.ReadBytes(static_cast<std::int64_t>(at), std::span(buffer).first(want)) != want) return;
+    std::size_t i = 0;  // the first start not yet looked at
+    while (i < starts) {
+      const void* mark = std::memchr(buffer.data() + i + Mark, 0x02, starts - i);
       if (mark == nullptr) break;
       i = static_cast<std::size_t>(static_cast<const std::uint8_t*>(mark) - buffer.data()) - Mark;
       const std::span<const std::uint8_t> header = std::span(buffer).subspan(i, Header);
       const std::uint32_t firstEntry = d88::ReadLe32(header.subspan(d88::TrackTableOffset).first<4>());
-      if (firstEntry != Header && firstEntry != Header - 4 * d88::TrackEntrySize) continue;
       const std::uint32_t size = d88::ReadLe32(header.subspan(d88::DiskSizeOffset).first<4>()) & 0x7FFF'FFFFu;
-      if (size < Header || at + i + size > fileLength) continue;
+      const bool holds = (firstEntry == Header || firstEntry == Header - 4 * d88::TrackEntrySize) && size >= Header &&
+                         at + i + size <= fileLength;
+      if (!holds) {
+        ++i;
+        continue;
+      }
       if (const std::optional<UnreachedDisk> disk = DiskAt(image, at + i)) found(*disk);
-      next = at + i + Header;
-      break;
+      i += Header;  // a header found is not looked into again
     }
-    // A read that ends early (a failed read, which the image keeps, or a
-    // file that shrank) ends the search.
-    if (next == end && got < static_cast<std::size_t>(end - at) + Header - 1) break;
-    at = next;
+    at += std::max<std::uint64_t>(i, starts);
   }
 }
 

@@ -35,8 +35,8 @@ std::optional<UnreachedDisk> DiskAt(d88::D88Image& image, std::uint64_t offset);
 // Calls found(disk) for every disk header that starts in [from, to) of the
 // file, in file order: a first track entry of 688 or 672 (a table of 164 or
 // 160 entries) and a size of at least a header that fits the file, its top
-// bit aside. The search goes on past each header found, so every byte is
-// looked at once, and the few bytes of a header that fails the test twice.
+// bit aside. The search reads the stretch once, in blocks, and goes on past
+// each header found, which is not searched again.
 void SearchHeaders(d88::D88Image& image, std::uint64_t from, std::uint64_t to, std::uint64_t fileLength,
                    const std::function<void(const UnreachedDisk&)>& found);
 

@@ -12,6 +12,7 @@
 
 #include "platform/os_file.h"
 #include "tests/support/d88_writer.h"
+#include "tests/support/faulty_source.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -119,6 +120,25 @@ TEST_F(D88ImageTest, ThreeDisksBackToBackStartWhereTheSizesSay) {
   EXPECT_EQ(offsets[1], 700);
   EXPECT_EQ(offsets[2], 1500);
   EXPECT_EQ(offsets[3], 2400) << "the start that fell short";
+}
+
+// A look at the first disk of a file lists it alone and reads no header
+// after it: the second header, unreadable, costs the look nothing.
+TEST_F(D88ImageTest, MostDisksStopsTheDirectoryWithoutReadingOn) {
+  Bytes bytes;
+  for (std::uint32_t size : {700u, 800u}) {
+    Bytes disk = d88test::BuildDisk(Bare("", size));
+    disk.resize(size, 0);
+    bytes.insert(bytes.end(), disk.begin(), disk.end());
+  }
+  d88test::FaultySource source(bytes, std::vector{d88test::BadBytes{700, 1500}});
+  ASSERT_TRUE(image.Open(source, 1));
+  EXPECT_EQ(image.DiskCount(), 1);
+  EXPECT_EQ(image.EndOfDirectory().why, d88::D88Image::DirectoryEnd::Why::DiskLimit);
+  EXPECT_EQ(image.EndOfDirectory().next, 700u);
+  EXPECT_FALSE(image.IoError()) << "no header after the first was read";
+  ASSERT_TRUE(image.Open(source));
+  EXPECT_TRUE(image.IoError()) << "the whole directory reads the second";
 }
 
 TEST_F(D88ImageTest, SizeZeroDiskIsLoadedForEveryLaterIndex) {
