@@ -30,17 +30,30 @@ struct LineConversion {
 LineConversion OutConversion;
 LineConversion ErrConversion;
 
+// A standard stream's place for a conversion; null for any other stream.
+LineConversion* SlotOf(std::FILE* stream) {
+  return stream == stdout ? &OutConversion : stream == stderr ? &ErrConversion : nullptr;
+}
+
+// The stream's conversion where one is set.
 LineConversion* ConversionOf(std::FILE* stream) {
-  LineConversion* conversion = stream == stdout ? &OutConversion : stream == stderr ? &ErrConversion : nullptr;
+  LineConversion* conversion = SlotOf(stream);
   return conversion != nullptr && conversion->to != nullptr ? conversion : nullptr;
 }
 
-// `line` in the conversion's character set; as it is where it is not text
-// of the one it comes in.
-std::string Converted(const LineConversion& conversion, std::string_view line) {
-  std::optional<std::string> text = ToUtf8(line, conversion.from);
-  if (text && std::string_view(conversion.to) != Utf8) text = FromUtf8(*text, conversion.to);
-  return text ? std::move(*text) : std::string(line);
+// `lines` in the conversion's character set, line by line: a line that is
+// not text of the set it comes in goes out as it is.
+std::string Converted(const LineConversion& conversion, std::string_view lines) {
+  std::string out;
+  for (std::size_t from = 0; from < lines.size();) {
+    const std::size_t end = std::min(lines.find('\n', from), lines.size() - 1) + 1;
+    const std::string_view line = lines.substr(from, end - from);
+    std::optional<std::string> text = ToUtf8(line, conversion.from);
+    if (text && std::string_view(conversion.to) != Utf8) text = FromUtf8(*text, conversion.to);
+    out += text ? *text : std::string(line);
+    from = end;
+  }
+  return out;
 }
 
 // After a whole text: out at once where someone watches the window.
@@ -112,7 +125,7 @@ bool IsTerminal(std::FILE* stream) {
 }
 
 void ConvertLines(std::FILE* stream, const char* from, const char* to) {
-  LineConversion* conversion = stream == stdout ? &OutConversion : stream == stderr ? &ErrConversion : nullptr;
+  LineConversion* conversion = SlotOf(stream);
   if (conversion == nullptr) return;
   FlushText(stream);
   *conversion = {from, to, {}};
