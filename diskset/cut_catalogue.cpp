@@ -89,6 +89,14 @@ std::string NameOfCut(std::size_t index) {
   return place.row < 0 ? place.plan->first->name : FormatCutName(place.plan->pattern, place.row).data();
 }
 
+std::bitset<CutNameCount> NamesOf(const CutPlan& plan) {
+  std::bitset<CutNameCount> names;
+  ForEachCut(plan, [&](const char* name, const CutEntry&) {
+    if (const int index = IndexOfCut(name); index >= 0) names.set(static_cast<std::size_t>(index));
+  });
+  return names;
+}
+
 std::size_t CatalogueOfCut(std::size_t index) { return PlaceOfCut(index).catalogue; }
 
 d88::D88Image::RunReport ReadStretch(d88::D88Image& image, std::int32_t track, std::int32_t c, std::int32_t h,

@@ -178,6 +178,9 @@ inline constexpr std::size_t CutNameCount = 1 + 3 + 14 + 8;
 // in cutting order); -1 for a name no cut has.
 int IndexOfCut(std::string_view name);
 
+// The names a plan's cuts give, by their numbers (IndexOfCut).
+std::bitset<CutNameCount> NamesOf(const CutPlan& plan);
+
 // The name of cut number `index` (IndexOfCut).
 std::string NameOfCut(std::size_t index);
 // Which catalogue cut number `index` is a row of: the same number for the

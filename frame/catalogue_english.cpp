@@ -167,7 +167,7 @@ constexpr Wording EnglishWords[] = {
      {"{entries} entries, not {count}: track data starts at offset {offset}, where entry {entries} would stand"}},
     {M::RHidden,
      {"a disk header at offset {offset}, inside this disk's size: \"{name}\", size {size} bytes; the directory does "
-      "not reach it, and d88cut passes it by"}},
+      "not reach it, and d88cut passes it by{cost}"}},
     {M::RHiddenReach, {"; this disk's size field, {size}, would reach it as {fix}"}},
     {M::RHiddenReachOfDisk, {"; disk {disk}'s size field, {size}, would reach it as {fix}"}},
     {M::RHiddenAfterTheDisks,

@@ -173,7 +173,7 @@ constexpr Wording JapaneseWords[] = {
       "から、トラックのデータが始まっています"}},
     {M::RHidden,
      {"このディスクの大きさの中、位置 {offset} にディスクヘッダー (\"{name}\"、大きさ {size} バイト) "
-      "があります。ディスクの並びはそこまで届かず、d88cut は読み飛ばします"}},
+      "があります。ディスクの並びはそこまで届かず、d88cut は読み飛ばします{cost}"}},
     {M::RHiddenReach, {"。このディスクの大きさの欄 ({size}) が {fix} なら、ディスクの並びはそこに届きます"}},
     {M::RHiddenReachOfDisk, {"。ディスク {disk} の大きさの欄 ({size}) が {fix} なら、ディスクの並びはそこに届きます"}},
     {M::RHiddenAfterTheDisks,

@@ -71,10 +71,11 @@ std::vector<std::string> HiddenInDisk(const ReportBlock& block, D88Image& image,
                 [&](const UnreachedDisk& disk) {
                   const bool first = lines.Empty();
                   if (!lines.Named(disk)) return;
-                  std::string text =
-                      Compose(voice, Message::RHidden,
-                              {{"offset", Number(disk.offset)}, NameOf(block, disk), {"size", Number(disk.size)}});
-                  text += CostOf(voice, disk);
+                  std::string text = Compose(voice, Message::RHidden,
+                                             {{"offset", Number(disk.offset)},
+                                              NameOf(block, disk),
+                                              {"size", Number(disk.size)},
+                                              Composed("cost", CostOf(voice, disk))});
                   if (first && before != nullptr) {
                     text += ReachWords(voice, *before, disk);
                   } else if (first) {

@@ -15,21 +15,12 @@ constexpr std::size_t Shown = 3;
 }  // namespace
 
 std::vector<std::string> VerdictLines(const frame::Voice& voice, const FilesVerdict& files) {
-  const auto names = [&](const std::bitset<diskset::CutNameCount>& set) {
-    std::string text;
-    for (const auto& [item, count] : diskset::CutNameItems(set, [&](const std::string&first, const std::string&last) {
-           return Compose(voice, Message::NameRange, {{"first", first}, {"last", last}});
-         })) {
-      text += (text.empty() ? "" : ListSeparator(voice)) + item;
-    }
-    return text;
-  };
   std::vector<std::string> lines;
   const auto whole = files.written & ~files.damaged;
   const auto missed = files.missed & ~files.written;
   if (whole.any()) {
-    lines.push_back(
-        Compose(voice, Message::RFilesWhole, {frame::Counted("count", whole.count()), {"names", names(whole)}}));
+    lines.push_back(Compose(voice, Message::RFilesWhole,
+                            {frame::Counted("count", whole.count()), {"names", CutNames(voice, whole)}}));
   }
   if (files.damaged.any()) {
     // Each file with its badly read sectors, the first few of them.
@@ -45,23 +36,20 @@ std::vector<std::string> VerdictLines(const frame::Voice& voice, const FilesVerd
     }
     lines.push_back(Compose(voice, Message::RFilesDamaged, {Composed("items", items)}));
   }
-  if (missed.any()) lines.push_back(Compose(voice, Message::RFilesMissed, {{"names", names(missed)}}));
+  if (missed.any()) lines.push_back(Compose(voice, Message::RFilesMissed, {{"names", CutNames(voice, missed)}}));
   // The files of each hidden disk of the set that no disk d88cut reaches
   // writes, the first few disks of them.
   std::string hidden;
   std::size_t hiddenItems = 0;
   for (const UnreachedDisk& disk : files.hidden) {
     if (disk.kind == nullptr || disk.kind->cuts == nullptr) continue;
-    std::bitset<diskset::CutNameCount> lost;
-    diskset::ForEachCut(*disk.kind->cuts, [&](const char* name, const diskset::CutEntry&) {
-      if (const int index = diskset::IndexOfCut(name); index >= 0) lost.set(static_cast<std::size_t>(index));
-    });
-    lost &= ~files.written;
+    const std::bitset<diskset::CutNameCount> lost = diskset::NamesOf(*disk.kind->cuts) & ~files.written;
     if (lost.none()) continue;
     if (++hiddenItems > Shown) continue;
-    hidden += (hidden.empty() ? "" : ListSeparator(voice)) +
-              Compose(voice, Message::RHiddenDiskFiles,
-                      {{"kind", disk.kind->name}, {"offset", Number(disk.offset)}, Composed("names", names(lost))});
+    hidden +=
+        (hidden.empty() ? "" : ListSeparator(voice)) +
+        Compose(voice, Message::RHiddenDiskFiles,
+                {{"kind", disk.kind->name}, {"offset", Number(disk.offset)}, Composed("names", CutNames(voice, lost))});
   }
   if (hiddenItems > Shown) hidden += Compose(voice, Message::RListingMore, {{"count", Number(hiddenItems - Shown)}});
   if (!hidden.empty()) lines.push_back(Compose(voice, Message::RFilesOnHiddenDisks, {Composed("items", hidden)}));

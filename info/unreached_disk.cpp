@@ -80,20 +80,14 @@ void SearchHeaders(D88Image& image, std::uint64_t from, std::uint64_t to, std::u
   }
 }
 
-std::string CutNames(const frame::Voice& voice, const diskset::CutPlan& plan) {
-  std::string names;
-  if (plan.first != nullptr) names = plan.first->name;
-  std::string firstRow;
-  std::string lastRow;
-  diskset::ForEachRow(plan.catalogue, plan.pattern, [&](const char* name, const diskset::CutEntry&) {
-    if (firstRow.empty()) firstRow = name;
-    lastRow = name;
-  });
-  if (firstRow.empty()) return names;
-  if (!names.empty()) names += ListSeparator(voice);
-  names += lastRow == firstRow ? firstRow
-                               : Compose(voice, frame::Message::NameRange, {{"first", firstRow}, {"last", lastRow}});
-  return names;
+std::string CutNames(const frame::Voice& voice, const std::bitset<diskset::CutNameCount>& names) {
+  std::string text;
+  for (const auto& [item, count] : diskset::CutNameItems(names, [&](const std::string&first, const std::string&last) {
+         return Compose(voice, frame::Message::NameRange, {{"first", first}, {"last", last}});
+       })) {
+    text += (text.empty() ? "" : ListSeparator(voice)) + item;
+  }
+  return text;
 }
 
 std::string CostOf(const frame::Voice& voice, const UnreachedDisk& disk) {
@@ -101,7 +95,7 @@ std::string CostOf(const frame::Voice& voice, const UnreachedDisk& disk) {
   if (disk.kind->cuts == nullptr)
     return Compose(voice, frame::Message::RUnreachedCutsNothing, {{"kind", disk.kind->name}});
   return Compose(voice, frame::Message::RUnreachedCosts,
-                 {{"kind", disk.kind->name}, {"files", CutNames(voice, *disk.kind->cuts)}});
+                 {{"kind", disk.kind->name}, {"files", CutNames(voice, diskset::NamesOf(*disk.kind->cuts))}});
 }
 
 }  // namespace d88info

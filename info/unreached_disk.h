@@ -8,6 +8,7 @@
 #ifndef D88CUT_INFO_UNREACHED_DISK_H
 #define D88CUT_INFO_UNREACHED_DISK_H
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -45,9 +46,9 @@ void SearchHeaders(d88::D88Image& image, std::uint64_t from, std::uint64_t to, s
 // a disk not of the set.
 std::string CostOf(const frame::Voice& voice, const UnreachedDisk& disk);
 
-// The names of a plan's files: "PROG, MUS000-MUS002" (the voice's list
-// separator between them).
-std::string CutNames(const frame::Voice& voice, const diskset::CutPlan& plan);
+// Files by name in cutting order, three or more of one catalogue in a row as
+// a range: "PROG, MUS000-MUS002, MUS105" (the voice's separator and range).
+std::string CutNames(const frame::Voice& voice, const std::bitset<diskset::CutNameCount>& names);
 
 }  // namespace d88info
 
