@@ -470,11 +470,6 @@ struct DiskTracks {
   std::map<std::int64_t, Repeat> repeats;  // of every track walked
   std::int64_t end = -1;                   // past the last record of the track that starts last
   TrackMap map;
-  std::array<std::int64_t, d88::TrackCount> records = [] {  // in each walked track's room, -1 for one not walked
-    std::array<std::int64_t, d88::TrackCount> none;
-    none.fill(-1);
-    return none;
-  }();
 };
 
 DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std::uint64_t fileLength,
@@ -524,7 +519,7 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
            : survey.odd     ? TrackMark::Odd
            : survey.deleted ? TrackMark::Deleted
                             : TrackMark::Sound;
-    tracks.records[static_cast<std::size_t>(track)] = survey.records;
+    tracks.map.records[static_cast<std::size_t>(track)] = survey.records;
     tracks.repeats.merge(survey.repeats);
     add(track, std::move(survey.line), std::move(survey.marks));
   }
@@ -634,7 +629,7 @@ void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std
       if (track >= 0 && track < d88::TrackCount) tracks.map.cut.set(static_cast<std::size_t>(track));
     });
   }
-  MarkShortTracks(tracks.map, tracks.records, lacking);
+  MarkShortTracks(tracks.map, lacking);
   for (std::string& line : MapLines(voice, tracks.map)) block.Line(std::move(line));
   const std::uint64_t tracksEnd = tracks.end < 0 ? offset : static_cast<std::uint64_t>(tracks.end);
   // A disk that starts inside the bytes of the disk before it: that one's

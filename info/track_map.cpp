@@ -21,11 +21,10 @@ std::string WithoutTrailingBlanks(std::string line) {
 
 }  // namespace
 
-void MarkShortTracks(TrackMap& map, std::span<const std::int64_t, d88::TrackCount> records,
-                     const std::bitset<d88::TrackCount>& lacking) {
+void MarkShortTracks(TrackMap& map, const std::bitset<d88::TrackCount>& lacking) {
   // The count most tracks hold: the first of the most frequent.
   std::map<std::int64_t, std::int32_t> tracksWith;
-  for (const std::int64_t count : records) {
+  for (const std::int64_t count : map.records) {
     if (count > 0) ++tracksWith[count];
   }
   std::int64_t most = 0;
@@ -41,8 +40,8 @@ void MarkShortTracks(TrackMap& map, std::span<const std::int64_t, d88::TrackCoun
     const bool read = mark != TrackMark::NoEntry && mark != TrackMark::NotRead;
     if (lacking[track] && read) {
       mark = TrackMark::Short;
-    } else if (!map.cut[track] && (mark == TrackMark::Sound || mark == TrackMark::Deleted) && records[track] >= 0 &&
-               records[track] < most) {
+    } else if (!map.cut[track] && (mark == TrackMark::Sound || mark == TrackMark::Deleted) &&
+               map.records[track] < most) {
       mark = TrackMark::Short;
     }
   }

@@ -18,7 +18,6 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -41,17 +40,16 @@ inline constexpr char Cut = '^';
 }  // namespace TrackMark
 
 struct TrackMap {
-  std::array<char, d88::TrackCount> marks{};  // by track index
-  std::bitset<d88::TrackCount> cut;           // tracks with bytes of a cut file
+  std::array<char, d88::TrackCount> marks{};            // by track index
+  std::bitset<d88::TrackCount> cut;                     // tracks with bytes of a cut file
+  std::array<std::int64_t, d88::TrackCount> records{};  // in each walked track's room
 };
 
 // Marks as Short the tracks in `lacking` (where a cut's run found no
 // record of the sector it wanted) that were read, and the tracks that no cut
 // reads, shown sound or with deleted data, that hold fewer records than the
-// count most of the disk's tracks hold (`records`: each track's, -1 for one
-// not walked).
-void MarkShortTracks(TrackMap& map, std::span<const std::int64_t, d88::TrackCount> records,
-                     const std::bitset<d88::TrackCount>& lacking);
+// count most of the disk's tracks hold.
+void MarkShortTracks(TrackMap& map, const std::bitset<d88::TrackCount>& lacking);
 
 // The map's lines, the legend first (two lines in Japanese), as far as the last track with an entry
 // or with bytes of a cut; none for a disk with neither.

@@ -63,18 +63,16 @@ TEST(TrackMap, MarksTracksShortOfRecords) {
            Case{"fewer, a cut reads all it wants", Mark::Sound, 5, true, false, Mark::Sound},
            Case{"lacking a sector a cut reads", Mark::Sound, 17, true, true, Mark::Short},
            Case{"lacking one, and marked", Mark::Marked, 17, true, true, Mark::Short},
-           Case{"lacking one, not read at all", Mark::NotRead, -1, true, true, Mark::NotRead},
+           Case{"lacking one, not read at all", Mark::NotRead, 0, true, true, Mark::NotRead},
        }) {
     TrackMap map = Sound(80);
-    std::array<std::int64_t, d88::TrackCount> records;
-    records.fill(-1);
-    for (std::size_t track = 0; track < 80; ++track) records[track] = 18;
+    for (std::size_t track = 0; track < 80; ++track) map.records[track] = 18;
     map.marks[40] = c.shown;
-    records[40] = c.records;
+    map.records[40] = c.records;
     map.cut.set(40, c.cut);
     std::bitset<d88::TrackCount> lacking;
     lacking.set(40, c.lacking);
-    d88info::MarkShortTracks(map, records, lacking);
+    d88info::MarkShortTracks(map, lacking);
     EXPECT_EQ(map.marks[40], c.expected) << c.what;
     EXPECT_EQ(std::count(map.marks.begin(), map.marks.begin() + 80, Mark::Sound), c.expected == Mark::Sound ? 80 : 79)
         << c.what << ": the others stay as they are";
