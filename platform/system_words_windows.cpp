@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/system_words.h"
+#include "platform/wide_name.h"
 
 namespace d88os {
 
@@ -28,16 +29,14 @@ std::string SystemWords(const std::error_code& error) {
   DWORD length = format(Language);
   if (length == 0 && Language != 0) length = format(0);
   if (length == 0) return error.message();
-  std::wstring_view text(words, length);
-  while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ')) text.remove_suffix(1);
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  if (size > 0) {
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), size, nullptr, nullptr);
+  // Its words end in a line break.
+  while (length > 0 && (words[length - 1] == L'\n' || words[length - 1] == L'\r' || words[length - 1] == L' ')) {
+    --length;
   }
+  words[length] = L'\0';
+  const std::string utf8 = Utf8(words);
   LocalFree(words);
-  return size > 0 ? utf8 : error.message();
+  return utf8.empty() ? error.message() : utf8;
 }
 
 }  // namespace d88os

@@ -150,6 +150,23 @@ TEST(Catalogue, AnyOtherReasonIsTheSystemsOwnWordsInTheUsersLanguage) {
 }
 #endif
 
+#ifdef _WIN32
+// There the words are FormatMessage's, in the UI language where Windows has
+// it, else its own choice: UTF-8, whole, without the line break it ends in.
+TEST(Catalogue, AnyOtherReasonIsWhatWindowsSays) {
+  const std::error_code rare(15, std::system_category());  // ERROR_INVALID_DRIVE
+  for (const char* locale : {"", "ja"}) {
+    d88os::UseSystemWordsOf(locale);
+    const frame::Argument other = frame::Reason("reason", rare, Language::Japanese);
+    EXPECT_EQ(other.kind, frame::Argument::Kind::SystemText) << locale;
+    EXPECT_TRUE(d88os::IsUtf8(other.value)) << locale << ": " << other.value;
+    ASSERT_FALSE(other.value.empty()) << locale;
+    EXPECT_EQ(std::string("\r\n ").find(other.value.back()), std::string::npos) << locale << ": " << other.value;
+  }
+  d88os::UseSystemWordsOf("");
+}
+#endif
+
 TEST(Language, TheSystemsWordsComeFromTheUsersJapaneseLocale) {
   const auto posix = [](const char* all, const char* lang) { return d88os::LocaleFacts{"", "", all, "", "", lang}; };
   d88os::LocaleFacts windows{};
