@@ -649,8 +649,11 @@ std::string CostNames(const std::string& line) {
 
 class RealDumpTest : public ::testing::TestWithParam<Variation> {
  protected:
-  d88test::ProcessResult Run(const char* program, const fs::path& in) {
-    return d88test::RunProcess({program, (inputs.path() / "image.d88").string()}, {.workingDirectory = in});
+  // `program` on the row's image, or on `image` of the inputs' folder.
+  d88test::ProcessResult Run(const char* program, const fs::path& in, const char* image = "image.d88",
+                             d88test::ProcessOptions options = {}) {
+    options.workingDirectory = in;
+    return d88test::RunProcess({program, (inputs.path() / image).string()}, options);
   }
 
   d88test::TempDir inputs;
@@ -680,10 +683,10 @@ TEST_P(RealDumpTest, BothToolsSayWhatTheImageHolds) {
     ASSERT_NE(at, std::string::npos) << named << "\n--- in ---\n" << report.out.substr(0, 3000);
     const std::string line = report.out.substr(at, report.out.find('\n', at) - at);
     EXPECT_NE(line.find("; it is " + kind + ","), std::string::npos) << line;
-    d88test::WriteFile(inputs.path() / "image.d88",
+    d88test::WriteFile(inputs.path() / "from-there.d88",
                        Bytes(row.image.begin() + static_cast<std::ptrdiff_t>(offset), row.image.end()));
     const d88test::TempDir there;
-    const auto fromThere = Run(D88CUT_PATH, there.path());
+    const auto fromThere = Run(D88CUT_PATH, there.path(), "from-there.d88");
     EXPECT_EQ(fromThere.out.substr(0, Found(kind).size()), Found(kind)) << line;
     // The files d88cut cuts from that first disk: its "cutting" lines.
     std::string cut;
@@ -695,14 +698,13 @@ TEST_P(RealDumpTest, BothToolsSayWhatTheImageHolds) {
     }
     EXPECT_EQ(CostNames(line), cut) << line;
   }
-  d88test::WriteFile(inputs.path() / "image.d88", row.image);
 
 #ifndef _WIN32  // the report is CP932 there, and its words the same
   // The Japanese report, line for line the English one (its map legend takes
   // two lines), is no wider than 80 columns where the English is not, and
   // holds no character whose width terminals disagree on.
-  const auto japanese = d88test::RunProcess({D88INFO_PATH, (inputs.path() / "image.d88").string()},
-                                            {.environment = {{"D88_LANG", "ja"}, {"LC_ALL", "ja_JP.UTF-8"}}});
+  const auto japanese =
+      Run(D88INFO_PATH, inputs.path(), "image.d88", {.environment = {{"D88_LANG", "ja"}, {"LC_ALL", "ja_JP.UTF-8"}}});
   std::vector<std::string> japaneseLines = LinesOf(japanese.out);
   for (std::size_t k = 1; k < japaneseLines.size(); ++k) {
     if (japaneseLines[k - 1].starts_with("  マップ"))
