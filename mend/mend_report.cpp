@@ -15,65 +15,56 @@ namespace {
 using frame::Composed;
 using frame::Message;
 
-// The words of the report: a message of the catalogue, in the voice.
-class Speaker {
- public:
-  explicit Speaker(const frame::Voice& words) : voice(words) {}
-  std::string operator()(Message message, std::initializer_list<frame::Argument> arguments = {}) const {
-    return frame::Compose(voice, message, arguments);
-  }
-
- private:
-  const frame::Voice& voice;
-};
-
 std::string IdText(const d88::Record& record) { return frame::SectorIdText(record.c, record.h, record.r, record.n); }
 
 // "a.d88 (disk 0)": a read of a disk, as the report names it.
-std::string ReadName(const Speaker& say, std::span<const std::string> dumps, const DumpDisk& read) {
-  return say(Message::MendRead,
-             {frame::Path("dump", dumps[static_cast<std::size_t>(read.dump)]), {"disk", std::to_string(read.index)}});
+std::string ReadName(const frame::Voice& voice, std::span<const std::string> dumps, const DumpDisk& read) {
+  return frame::Compose(
+      voice, Message::MendRead,
+      {frame::Path("dump", dumps[static_cast<std::size_t>(read.dump)]), {"disk", std::to_string(read.index)}});
 }
 
-std::string Join(const Speaker& say, const std::vector<std::string>& items) {
+std::string Join(const frame::Voice& voice, const std::vector<std::string>& items) {
   std::string text;
   for (const std::string& item : items) {
-    if (!text.empty()) text += say(Message::ListSeparator);
+    if (!text.empty()) text += frame::ListSeparator(voice);
     text += item;
   }
   return text;
 }
 
 // How a record is marked: "a data CRC error, 0xB0", "short: 100 of 256 bytes".
-std::string MarkOf(const Speaker& say, const d88::Record& record) {
+std::string MarkOf(const frame::Voice& voice, const d88::Record& record) {
   if (d88::IsDamaged(record.status)) {
-    return say(Message::MendMarkDamage, {Composed("damage", say(frame::DamageMessage(record.status))),
-                                         {"status", frame::HexByte(record.status)}});
+    return frame::Compose(voice, Message::MendMarkDamage,
+                          {Composed("damage", frame::Compose(voice, frame::DamageMessage(record.status))),
+                           {"status", frame::HexByte(record.status)}});
   }
   const std::string got = std::to_string(record.data.size());
   if (record.n > d88::MaxSizeCode)
-    return say(Message::MendMarkNoSize, {{"code", std::to_string(record.n)}, {"got", got}});
+    return frame::Compose(voice, Message::MendMarkNoSize, {{"code", std::to_string(record.n)}, {"got", got}});
   const std::int64_t nominal = d88::NominalSectorSize(record.n);
-  return say(static_cast<std::int64_t>(record.data.size()) < nominal ? Message::MendMarkShort : Message::MendMarkLong,
-             {{"got", got}, {"size", std::to_string(nominal)}});
+  return frame::Compose(
+      voice, static_cast<std::int64_t>(record.data.size()) < nominal ? Message::MendMarkShort : Message::MendMarkLong,
+      {{"got", got}, {"size", std::to_string(nominal)}});
 }
 
 // What the dump says of a marked copy: "a.d88 (disk 0) (a data CRC error, 0xB0)".
-std::string MarkedCopy(const Speaker& say, const std::string& read, const d88::Record& record) {
-  return say(Message::MendMarkedIn, {{"read", read}, Composed("mark", MarkOf(say, record))});
+std::string MarkedCopy(const frame::Voice& voice, const std::string& read, const d88::Record& record) {
+  return frame::Compose(voice, Message::MendMarkedIn, {{"read", read}, Composed("mark", MarkOf(voice, record))});
 }
 
 // What is said of a sector whose choice was not unanimous, or which is
 // still marked.
-std::string Outcome(const Speaker& say, std::span<const std::string> dumps, const DiskToMend& plan,
+std::string Outcome(const frame::Voice& voice, std::span<const std::string> dumps, const DiskToMend& plan,
                     const ChosenSector& chosen) {
-  const auto read = [&](int index) { return ReadName(say, dumps, plan.reads[static_cast<std::size_t>(index)]); };
+  const auto read = [&](int index) { return ReadName(voice, dumps, plan.reads[static_cast<std::size_t>(index)]); };
   const auto reads = [&](const std::vector<int>& indices) {
     std::vector<std::string> names;
     for (const int index : indices) names.push_back(read(index));
-    return Join(say, names);
+    return Join(voice, names);
   };
-  const frame::Argument mark = Composed("mark", MarkOf(say, chosen.record));
+  const frame::Argument mark = Composed("mark", MarkOf(voice, chosen.record));
   const frame::Argument status{"status", frame::HexByte(chosen.record.status)};
   std::string what;
   switch (chosen.choice) {
@@ -82,33 +73,36 @@ std::string Outcome(const Speaker& say, std::span<const std::string> dumps, cons
     case Choice::Mended: {
       std::vector<std::string> marked;
       for (std::size_t k = 0; k < chosen.marked.size(); ++k) {
-        marked.push_back(MarkedCopy(say, read(chosen.markedIn[k]), *chosen.marked[k]));
+        marked.push_back(MarkedCopy(voice, read(chosen.markedIn[k]), *chosen.marked[k]));
       }
-      what = say(Message::MendMended, {Composed("from", read(chosen.from)), Composed("marked", Join(say, marked))});
+      what = frame::Compose(voice, Message::MendMended,
+                            {Composed("from", read(chosen.from)), Composed("marked", Join(voice, marked))});
       break;
     }
     case Choice::StatusDiffers:
-      what = say(Message::MendStatusDiffers, {status});
+      what = frame::Compose(voice, Message::MendStatusDiffers, {status});
       break;
     case Choice::Majority:
-      what = say(Message::MendMajority, {{"agree", std::to_string(chosen.agree)},
-                                         {"count", std::to_string(chosen.copies)},
-                                         Composed("from", read(chosen.from)),
-                                         Composed("others", reads(chosen.other))});
+      what = frame::Compose(voice, Message::MendMajority,
+                            {{"agree", std::to_string(chosen.agree)},
+                             {"count", std::to_string(chosen.copies)},
+                             Composed("from", read(chosen.from)),
+                             Composed("others", reads(chosen.other))});
       break;
     case Choice::Conflict:
-      what = say(Message::MendConflict, {Composed("from", read(chosen.from)), Composed("others", reads(chosen.other))});
+      what = frame::Compose(voice, Message::MendConflict,
+                            {Composed("from", read(chosen.from)), Composed("others", reads(chosen.other))});
       break;
     case Choice::ByteMajority:
-      what = say(Message::MendByteMajority, {{"count", std::to_string(chosen.copies)}, mark});
+      what = frame::Compose(voice, Message::MendByteMajority, {{"count", std::to_string(chosen.copies)}, mark});
       break;
     case Choice::StillMarked:
-      what = say(Message::MendStillMarked, {Composed("from", read(chosen.from)), mark});
+      what = frame::Compose(voice, Message::MendStillMarked, {Composed("from", read(chosen.from)), mark});
       break;
   }
   if (!chosen.missing.empty()) {
-    if (!what.empty()) what += say(Message::ListSeparator);
-    what += say(Message::MendMissing, {Composed("missing", reads(chosen.missing))});
+    if (!what.empty()) what += frame::ListSeparator(voice);
+    what += frame::Compose(voice, Message::MendMissing, {Composed("missing", reads(chosen.missing))});
   }
   return what;
 }
@@ -127,47 +121,52 @@ bool Continues(const Run& run, int track, const d88::Record& record, const std::
          record.r == run.last + 1 && run.what == what;
 }
 
-std::string RunLine(const Speaker& say, const Run& run) {
+std::string RunLine(const frame::Voice& voice, const Run& run) {
   const d88::Record& first = *run.first;
   const std::string id = run.last == first.r ? IdText(first)
-                                             : say(Message::MendIdRun, {{"c", std::to_string(first.c)},
-                                                                        {"h", std::to_string(first.h)},
-                                                                        {"from", std::to_string(first.r)},
-                                                                        {"to", std::to_string(run.last)},
-                                                                        {"n", std::to_string(first.n)}});
-  return say(Message::MendSectorLine, {{"track", std::to_string(run.track)}, {"id", id}, Composed("what", run.what)});
+                                             : frame::Compose(voice, Message::MendIdRun,
+                                                              {{"c", std::to_string(first.c)},
+                                                               {"h", std::to_string(first.h)},
+                                                               {"from", std::to_string(first.r)},
+                                                               {"to", std::to_string(run.last)},
+                                                               {"n", std::to_string(first.n)}});
+  return frame::Compose(voice, Message::MendSectorLine,
+                        {{"track", std::to_string(run.track)}, {"id", id}, Composed("what", run.what)});
 }
 
 }  // namespace
 
 std::vector<std::string> DiskLines(const frame::Voice& voice, std::size_t disk, const DiskToMend& plan,
                                    const MendedDisk& mended, std::span<const std::string> dumps, bool verbose) {
-  const Speaker say(voice);
-  const std::string what =
-      plan.kind != nullptr ? say(Message::MendDiskOfSet, {{"kind", plan.kind->name}}) : say(Message::MendDiskNotOfSet);
+  const std::string what = plan.kind != nullptr
+                               ? frame::Compose(voice, Message::MendDiskOfSet, {{"kind", plan.kind->name}})
+                               : frame::Compose(voice, Message::MendDiskNotOfSet);
   std::string sources;
   const std::string marked = std::to_string(mended.stillMarked);
   if (plan.reads.size() == 1) {
-    sources = say(Message::MendOneRead, {Composed("read", ReadName(say, dumps, plan.reads.front()))});
-    if (mended.stillMarked > 0) sources += say(Message::MendStillMarkedCount, {{"count", marked}});
+    sources =
+        frame::Compose(voice, Message::MendOneRead, {Composed("read", ReadName(voice, dumps, plan.reads.front()))});
+    if (mended.stillMarked > 0) sources += frame::Compose(voice, Message::MendStillMarkedCount, {{"count", marked}});
   } else {
     std::vector<std::string> from;
     for (std::size_t read = 0; read < plan.reads.size(); ++read) {
-      from.push_back(say(Message::MendFromRead, {{"count", std::to_string(mended.takenFrom[read])},
-                                                 Composed("read", ReadName(say, dumps, plan.reads[read]))}));
+      from.push_back(frame::Compose(voice, Message::MendFromRead,
+                                    {{"count", std::to_string(mended.takenFrom[read])},
+                                     Composed("read", ReadName(voice, dumps, plan.reads[read]))}));
     }
     const auto repaired = std::count_if(mended.notes.begin(), mended.notes.end(),
                                         [](const SectorNote& note) { return note.chosen.choice == Choice::Mended; });
-    sources = say(Message::MendTakenFrom, {Composed("list", Join(say, from))}) +
-              say(Message::MendTally, {{"mended", std::to_string(repaired)}, {"marked", marked}});
+    sources = frame::Compose(voice, Message::MendTakenFrom, {Composed("list", Join(voice, from))}) +
+              frame::Compose(voice, Message::MendTally, {{"mended", std::to_string(repaired)}, {"marked", marked}});
   }
-  std::vector<std::string> lines{say(Message::MendDiskLine, {{"disk", std::to_string(disk)},
-                                                             Composed("what", what),
-                                                             {"count", std::to_string(mended.sectors)},
-                                                             Composed("sources", sources)})};
+  std::vector<std::string> lines{frame::Compose(voice, Message::MendDiskLine,
+                                                {{"disk", std::to_string(disk)},
+                                                 Composed("what", what),
+                                                 {"count", std::to_string(mended.sectors)},
+                                                 Composed("sources", sources)})};
   std::vector<Run> runs;
   for (const SectorNote& note : mended.notes) {
-    std::string outcome = Outcome(say, dumps, plan, note.chosen);
+    std::string outcome = Outcome(voice, dumps, plan, note.chosen);
     if (!runs.empty() && Continues(runs.back(), note.track, note.chosen.record, outcome)) {
       runs.back().last = note.chosen.record.r;
     } else {
@@ -175,9 +174,9 @@ std::vector<std::string> DiskLines(const frame::Voice& voice, std::size_t disk, 
     }
   }
   const std::size_t shown = verbose || runs.size() <= MaxRunLines ? runs.size() : MaxRunLines - 1;
-  for (std::size_t k = 0; k < shown; ++k) lines.push_back(RunLine(say, runs[k]));
+  for (std::size_t k = 0; k < shown; ++k) lines.push_back(RunLine(voice, runs[k]));
   if (shown < runs.size())
-    lines.push_back(say(Message::MendMoreRuns, {{"count", std::to_string(runs.size() - shown)}}));
+    lines.push_back(frame::Compose(voice, Message::MendMoreRuns, {{"count", std::to_string(runs.size() - shown)}}));
   return lines;
 }
 
