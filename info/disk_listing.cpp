@@ -171,4 +171,22 @@ std::string Summary(const frame::Voice& voice, const D88Image& image, const Disk
   return DiskRange(voice, first, last);
 }
 
+const char* ListingKey(Listing listing) {
+  switch (listing) {
+    case Listing::Full:
+      return "full";
+    case Listing::SameStart:
+      return "same_start";
+    case Listing::InsideHeader:
+      return "inside_header";
+    case Listing::InsideTracks:
+      return "inside_tracks";
+    case Listing::Empty:
+      return "empty";
+    case Listing::NoDisk:
+      return "no_disk";
+  }
+  return "";
+}
+
 }  // namespace d88info

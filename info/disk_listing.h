@@ -43,6 +43,9 @@ struct DiskListing {
   std::optional<diskset::Recognition> recognition;
 };
 
+// The listing's key in the report as data: "full", "same_start", ...
+const char* ListingKey(Listing listing);
+
 // Every disk's listing, in directory order. Selects disks on the way.
 std::vector<DiskListing> ListingsOf(d88::D88Image& image, std::uint64_t fileLength);
 

@@ -15,6 +15,7 @@
 #include "info/disk_listing.h"
 #include "info/hidden_disks.h"
 #include "info/image_verdict.h"
+#include "info/report_model.h"
 #include "info/report_printer.h"
 #include "info/track_map.h"
 #include "info/track_survey.h"
@@ -185,31 +186,38 @@ std::string BootSectorMarks(const Voice& voice, D88Image& image) {
   return text;
 }
 
-// What d88cut makes of the disk, and why.
+// What d88cut makes of the disk, and why; its key goes to `key`.
 std::string DescribeBootSector(const Voice& voice, D88Image& image, const diskset::Recognition& recognition,
-                               std::uint64_t fileLength) {
+                               std::uint64_t fileLength, const char*& key) {
   switch (recognition.verdict) {
     case diskset::Verdict::Recognised:
+      key = "recognised";
       return recognition.kind->name;  // the disk set's own name for it
     case diskset::Verdict::BootSectorShort: {
       std::array<std::uint8_t, diskset::BootSectorSize> boot{};
       const D88Image::RunReport run = diskset::DescribeBootSectorRead(image, boot);
       switch (run.stop) {
         case D88Image::RunStop::NoSuchRecord:
+          key = "no_boot_sector";
           return Compose(voice, Message::RNotOfSetNoBootSector);
         case D88Image::RunStop::ShortData:
+          key = "boot_sector_short";
           return Compose(voice, Message::RNotOfSetBootShort,
                          {{"got", Number(run.dataSize)}, {"size", Number(diskset::BootSectorSize)}});
         case D88Image::RunStop::TrackNotRead:
+          key = "track_0_not_read";
           return Compose(voice, Message::RNotOfSetTrack0, {Composed("reason", TrackReason(voice, image, 0))});
         default:
+          key = "boot_sector_unread";
           return Compose(voice, Message::RNotOfSetNoBootBecause,
                          {Composed("why", StopReason(voice, image, run, diskset::BootSectorSize, fileLength))});
       }
     }
     case diskset::Verdict::SignatureDiffers:
+      key = "signature_differs";
       return Compose(voice, Message::RNotOfSetSignature);
     case diskset::Verdict::UnknownDiskId:
+      key = "unknown_disk_id";
       return Compose(voice, Message::RNotOfSetKind, {{"byte", HexByte(recognition.diskId)}});
   }
   return "";
@@ -268,13 +276,7 @@ std::string DirectoryEnd(const Voice& voice, const D88Image& image, std::uint64_
 // covers.
 class SectorRuns {
  public:
-  struct Run {
-    D88Image::SectorRecord first;
-    std::int32_t lastR;
-    std::int64_t sectors;
-    std::int64_t firstByte;
-    std::int64_t endByte;  // past the last
-  };
+  using Run = SectorRunFacts;
 
   // Runs of sectors with one status; with `anyStatus`, of sectors in a row
   // whatever their status.
@@ -284,18 +286,18 @@ class SectorRuns {
     if (!runs.empty()) {
       Run& last = runs.back();
       const auto& id = sector.id;
-      const auto& started = last.first.id;
+      const auto& started = last.first;
       if (id[d88::SectorIdOffsetC] == started[d88::SectorIdOffsetC] &&
           id[d88::SectorIdOffsetH] == started[d88::SectorIdOffsetH] &&
           id[d88::SectorIdOffsetN] == started[d88::SectorIdOffsetN] && id[d88::SectorIdOffsetR] == last.lastR + 1 &&
-          (joinAnyStatus || sector.status == last.first.status) && firstByte == last.endByte) {
+          (joinAnyStatus || sector.status == last.status) && firstByte == last.endByte) {
         ++last.lastR;
         ++last.sectors;
         last.endByte = endByte;
         return;
       }
     }
-    runs.push_back({sector, sector.id[d88::SectorIdOffsetR], 1, firstByte, endByte});
+    runs.push_back({sector.id, sector.id[d88::SectorIdOffsetR], sector.status, 1, firstByte, endByte});
   }
 
   // The items, each made by `item(run, idText, bytesText)`, joined as a list.
@@ -303,7 +305,7 @@ class SectorRuns {
   std::string List(const Voice& voice, const char* file, Item&& item) const {
     std::string list;
     for (const Run& run : runs) {
-      const auto& id = run.first.id;
+      const auto& id = run.first;
       const std::string ids = IdRunText(id[d88::SectorIdOffsetC], id[d88::SectorIdOffsetH], id[d88::SectorIdOffsetR],
                                         run.lastR, id[d88::SectorIdOffsetN]);
       const std::string bytes =
@@ -316,6 +318,7 @@ class SectorRuns {
   }
 
   bool Empty() const { return runs.empty(); }
+  std::vector<Run> Runs() && { return std::move(runs); }
 
  private:
   bool joinAnyStatus;
@@ -328,7 +331,8 @@ class SectorRuns {
 // Of a file that is not `written` (its run breaks off), the sectors of the
 // part that was read, and no bytes of a file that will not exist.
 std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::DeliveredSectors& delivered,
-                         const diskset::CutEntry& row, const std::map<std::int64_t, Repeat>& repeats, bool written) {
+                         const diskset::CutEntry& row, const std::map<std::int64_t, Repeat>& repeats, bool written,
+                         CutFacts& facts) {
   SectorRuns damaged;
   SectorRuns deleted(true);  // deleted data by its status or by its mark alike
   std::string stored;
@@ -350,8 +354,8 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
           // Bytes of a file only for a file that is written.
           return Compose(voice, written ? Message::RDamagedItem : Message::RDamagedItemRead,
                          {{"id", ids},
-                          Composed("damage", Compose(voice, frame::DamageMessage(run.first.status, run.sectors))),
-                          {"status", HexByte(run.first.status)},
+                          Composed("damage", Compose(voice, frame::DamageMessage(run.status, run.sectors))),
+                          {"status", HexByte(run.status)},
                           Composed("bytes", bytes)});
         });
     text += Compose(voice, Message::RDamagedList, {Composed("list", list)});
@@ -364,6 +368,8 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
     text += Compose(voice, Message::RDeletedList, {Composed("list", list)});
   }
   if (!stored.empty()) text += Compose(voice, Message::RStoredList, {Composed("list", stored)});
+  facts.damaged = std::move(damaged).Runs();
+  facts.deletedData = std::move(deleted).Runs();
   return text;
 }
 
@@ -371,7 +377,7 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
 // where a run found no record of the sector it wanted joins `lacking`.
 void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<std::int64_t, Repeat>& repeats,
                 std::uint64_t fileLength, ReportBlock& block, FilesVerdict& files,
-                std::bitset<d88::TrackCount>& lacking) {
+                std::bitset<d88::TrackCount>& lacking, std::vector<CutFacts>& cuts) {
   static std::array<std::uint8_t, diskset::DataBufferSize> run;
   diskset::ForEachCut(plan, [&](const char* name, const diskset::CutEntry& row) {
     const std::size_t wanted = diskset::RunSize(row);
@@ -385,17 +391,27 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
         report.track >= 0 && report.track < d88::TrackCount) {
       lacking.set(static_cast<std::size_t>(report.track));
     }
+    const auto got = static_cast<std::uint64_t>(report.delivered);
+    CutFacts& facts = cuts.emplace_back();
+    facts.file = name;
+    facts.sectors = row.count;
+    facts.bytes = wanted;
+    facts.state = report.stop == Stop::Complete ? "full" : got == 0 ? "none" : "partial";
+    facts.read = got;
+    facts.stop = StopKey(report.stop);
+    if (report.stop != Stop::Complete) {
+      facts.at = {report.c, report.h, report.r, report.n};
+      facts.track = report.track;
+    }
     std::string state;
     if (report.stop == D88Image::RunStop::Complete) {
       state = Compose(voice, Message::RCutFull);
     } else if (report.delivered == 0) {
       state = Compose(voice, Message::RCutNotAtAll, {where, why});
     } else {
-      state = Compose(
-          voice, Message::RCutPartly,
-          {{"got", Number(static_cast<std::uint64_t>(report.delivered))}, {"wanted", Number(wanted)}, where, why});
+      state = Compose(voice, Message::RCutPartly, {{"got", Number(got)}, {"wanted", Number(wanted)}, where, why});
     }
-    state += SectorsOfCut(voice, name, delivered, row, repeats, report.stop == D88Image::RunStop::Complete);
+    state += SectorsOfCut(voice, name, delivered, row, repeats, report.stop == D88Image::RunStop::Complete, facts);
     if (const int index = diskset::IndexOfCut(name); index >= 0) {
       const auto k = static_cast<std::size_t>(index);
       if (report.stop == D88Image::RunStop::Complete) {
@@ -472,8 +488,9 @@ struct DiskTracks {
   TrackMap map;
 };
 
+// With `facts`, each track with an entry as data too, and its records.
 DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std::uint64_t fileLength,
-                        const ReportBlock& block) {
+                        const ReportBlock& block, std::vector<TrackFacts>* facts) {
   const Voice& voice = block.Voice();
   DiskTracks tracks;
   std::int64_t lastStart = -1;
@@ -490,13 +507,17 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
     const std::int32_t entry = image.TrackOffsets()[track];
     if (entry == 0) continue;
     char& mark = tracks.map.marks[static_cast<std::size_t>(track)];
+    TrackFacts* fact = nullptr;
+    if (facts != nullptr) fact = &facts->emplace_back(TrackFacts{track, Unsigned(entry), "read"});
     if (!image.HasTrack(track)) {
       mark = TrackMark::NotRead;
+      if (fact != nullptr) *fact = {track, Unsigned(entry), "not_read", TrackStateKey(image.TrackStateOf(track)), mark};
       add(track, Compose(voice, Message::RNotRead, {Composed("reason", TrackReason(voice, image, track))}));
       continue;
     }
     if (entry == image.DiskSize()) {
       mark = TrackMark::NotRead;
+      if (fact != nullptr) *fact = {track, Unsigned(entry), "unused", "", mark};
       add(track, Compose(voice, Message::RUnused, {{"entry", Number(Unsigned(entry))}}));
       continue;
     }
@@ -505,12 +526,14 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
       mark = TrackMark::Odd;
       const std::int32_t otherDisk = earlier->disk;
       const std::int32_t otherTrack = earlier->track;
+      if (fact != nullptr) *fact = {track, Unsigned(entry), "same_records", "", mark, otherDisk, otherTrack};
       add(track, otherDisk == disk ? Compose(voice, Message::RSameRecords, {{"track", Number(otherTrack)}})
                                    : Compose(voice, Message::RSameRecordsOfDisk,
                                              {{"track", Number(otherTrack)}, {"disk", Number(otherDisk)}}));
       continue;
     }
-    TrackSurvey survey = SurveyTrack(voice, image, track, RoomOf(image, track, fileLength));
+    const TrackRoom room = RoomOf(image, track, fileLength);
+    TrackSurvey survey = SurveyTrack(voice, image, track, room, fact != nullptr ? &fact->detail : nullptr);
     if (start > lastStart) {
       lastStart = start;
       tracks.end = survey.end;
@@ -520,6 +543,12 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
            : survey.deleted ? TrackMark::Deleted
                             : TrackMark::Sound;
     tracks.map.records[static_cast<std::size_t>(track)] = survey.records;
+    if (fact != nullptr) {
+      fact->mark = mark;
+      fact->roomStart = room.start;
+      fact->roomEnd = room.end;
+      fact->records = survey.records;
+    }
     tracks.repeats.merge(survey.repeats);
     add(track, std::move(survey.line), std::move(survey.marks));
   }
@@ -586,16 +615,34 @@ std::string ShortTable(const Voice& voice, const D88Image& image) {
                  {{"entries", Number(entries)}, {"count", Number(d88::TrackCount)}, {"offset", Number(at)}});
 }
 
+// The disk's block and its facts; its records as data with `keepRecords`.
+// About what a track's records take as data (report_json.h): its object,
+// and a record's ID, status, size, offset and marks.
+std::size_t RecordDataBytes(const TrackFacts& track) {
+  constexpr std::size_t TrackBytes = 160;
+  constexpr std::size_t RecordBytes = 40;
+  return TrackBytes + RecordBytes * track.detail.size();
+}
+
 void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std::uint64_t fileLength, Walked& walked,
-                ReportBlock& block, FilesVerdict& files, std::vector<HeldBytes>& held) {
+                ReportBlock& block, FilesVerdict& files, std::vector<HeldBytes>& held, DiskFacts& facts,
+                bool keepRecords) {
   const Voice& voice = block.Voice();
   const std::uint32_t offset = Unsigned(image.DiskOffsets()[k]);
+  facts.offset = offset;
   if (!image.SelectDisk(k)) {
+    facts.listing = "header_lost";
     block.Line(Compose(voice, Message::RDiskHeaderLost, {{"disk", Number(k)}, {"offset", Number(offset)}}));
     return;
   }
   image.SetSectorRange(diskset::FirstSector, diskset::LastSector);
   const std::uint32_t size = Unsigned(image.DiskSize());
+  facts.size = size;
+  facts.sizeNegative = image.DiskSize() < 0;
+  facts.name = image.DiskName();
+  facts.media = static_cast<std::uint8_t>(image.MediaType());
+  facts.protect = static_cast<std::uint8_t>(image.WriteProtect());
+  facts.tableEntries = image.TableEntries();
   block.Line(Compose(voice, Message::RDiskLine,
                      {{"disk", Number(k)},
                       {"offset", Number(offset)},
@@ -616,26 +663,31 @@ void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std
 
   if (const std::string beyond = BeyondSignedRange(voice, image); !beyond.empty()) block.Line(beyond);
 
-  DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, block);
+  DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, block, keepRecords ? &facts.tracks : nullptr);
+  facts.recordsKept = keepRecords;
+  for (const TrackFacts& track : facts.tracks) facts.recordBytes += RecordDataBytes(track);
   // Read once: the listing may have read it already.
   std::bitset<d88::TrackCount> lacking;  // tracks without a sector a cut reads
   const diskset::Recognition recognition = listing.recognition ? *listing.recognition : RecogniseSelected(image);
-  std::string verdict = DescribeBootSector(voice, image, recognition, fileLength);
+  std::string verdict = DescribeBootSector(voice, image, recognition, fileLength, facts.recognition);
   if (recognition.verdict != diskset::Verdict::Recognised) verdict += BootSectorMarks(voice, image);
+  facts.kind = recognition.verdict == diskset::Verdict::Recognised ? recognition.kind : nullptr;
+  facts.verdict = verdict;
   block.Line(Compose(voice, Message::RVerdictLine, {Composed("verdict", verdict)}));
   if (recognition.kind != nullptr && recognition.kind->cuts != nullptr) {
-    ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, block, files, lacking);
+    ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, block, files, lacking, facts.cuts);
     diskset::ForEachSectorOf(*recognition.kind->cuts, [&](std::int32_t track, std::int32_t) {
       if (track >= 0 && track < d88::TrackCount) tracks.map.cut.set(static_cast<std::size_t>(track));
     });
   }
   MarkShortTracks(tracks.map, lacking);
+  for (TrackFacts& track : facts.tracks) track.mark = tracks.map.marks[static_cast<std::size_t>(track.track)];
   for (std::string& line : MapLines(voice, tracks.map)) block.Line(std::move(line));
   const std::uint64_t tracksEnd = tracks.end < 0 ? offset : static_cast<std::uint64_t>(tracks.end);
   // A disk that starts inside the bytes of the disk before it: that one's
   // size field is too small.
   const HeldBytes* before = !held.empty() && held.back().end > offset ? &held.back() : nullptr;
-  for (std::string& line : HiddenInDisk(block, image, tracksEnd, before, fileLength, files)) {
+  for (std::string& line : HiddenInDisk(block, image, tracksEnd, before, fileLength, files, facts.hidden)) {
     block.Line(std::move(line));
   }
   const std::uint64_t sizeEnd = std::min<std::uint64_t>(std::uint64_t{offset} + size, fileLength);
@@ -660,22 +712,33 @@ std::string ReportText(D88Image& image, std::uint64_t fileLength, const Voice& v
 }
 
 void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& printer) {
+  PrintReport(MakeReport(image, fileLength, printer), printer);
+}
+
+ReportModel MakeReport(D88Image& image, std::uint64_t fileLength, const ReportPrinter& printer,
+                       const ReportOptions& options) {
+  ReportModel model(printer);
   const std::int32_t diskCount = image.DiskCount();
   const std::vector<DiskListing> listings = ListingsOf(image, fileLength);
   const auto same = std::count_if(listings.begin(), listings.end(),
                                   [](const DiskListing& listing) { return listing.listing == Listing::SameStart; });
+  model.fileLength = fileLength;
+  model.diskCount = diskCount;
+  model.distinct = diskCount - static_cast<std::int32_t>(same);
   const Voice& voice = printer.Voice();
-  std::vector<ReportBlock> blocks;
+  std::vector<ReportBlock>& blocks = model.blocks;
   std::string first =
       Compose(voice, Message::RDisks,
               {frame::Counted("count", static_cast<std::uint64_t>(diskCount)), {"size", Number(fileLength)}});
-  if (same > 0) first += Compose(voice, Message::RDistinct, {{"count", Number(diskCount - same)}});
+  if (same > 0) first += Compose(voice, Message::RDistinct, {{"count", Number(model.distinct)}});
   blocks.emplace_back(printer).Line(first);
 
   Walked walked;
-  FilesVerdict files;
+  FilesVerdict& files = model.files;
   std::vector<HeldBytes> held;  // by the disks listed in full
   std::size_t detail = 0;       // of the disks so far
+  std::size_t recordBytes = 0;  // as data, of the disks so far
+  model.disks.reserve(static_cast<std::size_t>(diskCount));
   for (std::int32_t k = 0; k < diskCount;) {
     ReportBlock& block = blocks.emplace_back(printer);
     block.Place({Message::RPlaceDisk, k});
@@ -683,42 +746,58 @@ void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& print
     if (listing.listing == Listing::Full) {
       // Past the room, no later disk's track lines can be printed.
       if (detail > printer.Room()) block.KeepNoDetail();
-      ReportDisk(image, k, listing, fileLength, walked, block, files, held);
+      DiskFacts& facts = model.disks.emplace_back(DiskFacts{k, "full"});
+      const bool keepRecords = options.records && recordBytes <= options.dataLimit;
+      ReportDisk(image, k, listing, fileLength, walked, block, files, held, facts, keepRecords);
+      recordBytes += facts.recordBytes;
       block.Finish();
       detail += block.DetailBytes();
       ++k;
       continue;
     }
     const std::int32_t last = LastOfLine(listings, k);
+    for (std::int32_t other = k; other <= last; ++other) {
+      DiskFacts& facts = model.disks.emplace_back(DiskFacts{other, ListingKey(listing.listing)});
+      facts.reference = listing.reference;
+      facts.offset = Unsigned(image.DiskOffsets()[other]);
+    }
     block.Line(AfterBlankLine(Summary(voice, image, listing, k, last, fileLength)));
     k = last + 1;
   }
   ReportBlock& end = blocks.emplace_back(printer);
   end.Place({Message::RPlaceDirectoryEnd});
-  end.Line(AfterBlankLine(DirectoryEnd(voice, image, fileLength)));
-  for (std::string& line : HiddenAfterTheDisks(end, image, std::move(held), fileLength, files)) {
+  model.directoryEndText = DirectoryEnd(voice, image, fileLength);
+  model.directoryEnd = DirectoryEndKey(image.EndOfDirectory().why);
+  model.directoryNext = image.EndOfDirectory().next;
+  end.Line(AfterBlankLine(model.directoryEndText));
+  for (std::string& line : HiddenAfterTheDisks(end, image, std::move(held), fileLength, files, model.hidden)) {
     end.Line(std::move(line));
   }
   // The answer first: what d88cut makes of the whole image.
-  if (std::vector<std::string> lines = VerdictLines(voice, files); !lines.empty()) {
+  model.verdict = VerdictLines(voice, files);
+  if (!model.verdict.empty()) {
     ReportBlock verdict(printer);
-    for (std::string& line : lines) verdict.Line(std::move(line));
+    for (const std::string& line : model.verdict) verdict.Line(line);
     blocks.insert(blocks.begin() + 1, std::move(verdict));
   }
+  return model;
+}
 
+void PrintReport(const ReportModel& model, ReportPrinter& printer) {
   // Every summary first; track lines in the room they leave, disk by disk in
   // file order, a disk's whole or none of it, until the first that does not
   // fit.
+  const Voice& voice = printer.Voice();
   const auto leftOutLine = [&](std::size_t count) {
     return AfterBlankLine(
         Compose(voice, Message::RDetailLeftOut, {frame::Counted("count", count), {"max", Number(printer.Limit())}}));
   };
-  std::size_t summaries = printer.LineSize(leftOutLine(static_cast<std::size_t>(diskCount)));
-  for (const ReportBlock& block : blocks) summaries += block.SummaryBytes();
+  std::size_t summaries = printer.LineSize(leftOutLine(static_cast<std::size_t>(model.diskCount)));
+  for (const ReportBlock& block : model.blocks) summaries += block.SummaryBytes();
   std::size_t room = printer.Room() > summaries ? printer.Room() - summaries : 0;
   std::size_t leftOut = 0;
   bool closed = false;
-  for (const ReportBlock& block : blocks) {
+  for (const ReportBlock& block : model.blocks) {
     const bool fits = !closed && block.DetailBytes() <= room;
     if (fits) {
       room -= block.DetailBytes();

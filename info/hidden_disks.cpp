@@ -15,14 +15,19 @@ using frame::Message;
 // The lines of one place: which headers are named, and the count of the rest.
 class HiddenLines {
  public:
-  HiddenLines(const ReportBlock& block, FilesVerdict& verdict) : voice(block.Voice()), files(verdict) {}
+  HiddenLines(const ReportBlock& block, FilesVerdict& verdict, std::vector<HiddenFacts>& facts)
+      : voice(block.Voice()), files(verdict), named(facts) {}
 
-  // Whether `disk` gets a line: every one while a place has fewer than 64,
-  // past them only the disks of the set. A disk of the set joins the verdict.
-  bool Named(const UnreachedDisk& disk) {
+  // Whether `disk` gets a line, found in `place`: every one while a place
+  // has fewer than 64, past them only the disks of the set. A disk of the
+  // set joins the verdict.
+  bool Named(const UnreachedDisk& disk, const char* place) {
     const bool ofTheSet = disk.kind != nullptr && files.hidden.size() < MostNamedHidden;
     if (ofTheSet) files.hidden.push_back(disk);
-    if (lines.size() < static_cast<std::size_t>(d88::MaxDisks) || ofTheSet) return true;
+    if (lines.size() < static_cast<std::size_t>(d88::MaxDisks) || ofTheSet) {
+      named.push_back({disk.offset, disk.size, disk.name, disk.kind, place});
+      return true;
+    }
     ++more;
     if (disk.kind != nullptr) ++moreOfTheSet;
     return false;
@@ -42,6 +47,7 @@ class HiddenLines {
  private:
   const frame::Voice& voice;
   FilesVerdict& files;
+  std::vector<HiddenFacts>& named;
   std::vector<std::string> lines;
   std::uint64_t more = 0;
   std::uint64_t moreOfTheSet = 0;
@@ -62,15 +68,16 @@ std::string ReachWords(const frame::Voice& voice, const HeldBytes& before, const
 }  // namespace
 
 std::vector<std::string> HiddenInDisk(const ReportBlock& block, D88Image& image, std::uint64_t from,
-                                      const HeldBytes* before, std::uint64_t fileLength, FilesVerdict& files) {
+                                      const HeldBytes* before, std::uint64_t fileLength, FilesVerdict& files,
+                                      std::vector<HiddenFacts>& named) {
   const frame::Voice& voice = block.Voice();
   const auto start = static_cast<std::uint64_t>(image.DiskStart());
   const std::uint32_t sizeField = Unsigned(image.DiskSize());
-  HiddenLines lines(block, files);
+  HiddenLines lines(block, files, named);
   SearchHeaders(image, std::max(from, start + d88::DiskHeaderSize), start + sizeField, fileLength,
                 [&](const UnreachedDisk& disk) {
                   const bool first = lines.Empty();
-                  if (!lines.Named(disk)) return;
+                  if (!lines.Named(disk, "inside_disk")) return;
                   std::string text = Compose(voice, Message::RHidden,
                                              {{"offset", Number(disk.offset)},
                                               NameOf(block, disk),
@@ -88,7 +95,8 @@ std::vector<std::string> HiddenInDisk(const ReportBlock& block, D88Image& image,
 }
 
 std::vector<std::string> HiddenAfterTheDisks(const ReportBlock& block, D88Image& image, std::vector<HeldBytes> held,
-                                             std::uint64_t fileLength, FilesVerdict& files) {
+                                             std::uint64_t fileLength, FilesVerdict& files,
+                                             std::vector<HiddenFacts>& named) {
   const frame::Voice& voice = block.Voice();
   const D88Image::DirectoryEnd end = image.EndOfDirectory();
   const std::int32_t lastDisk = image.DiskCount() - 1;
@@ -96,16 +104,17 @@ std::vector<std::string> HiddenAfterTheDisks(const ReportBlock& block, D88Image&
   const bool full = end.why == D88Image::DirectoryEnd::Why::DiskLimit &&
                     end.next != Unsigned(image.DiskOffsets()[static_cast<std::size_t>(lastDisk)]);
   std::sort(held.begin(), held.end(), [](const HeldBytes& a, const HeldBytes& b) { return a.start < b.start; });
-  HiddenLines lines(block, files);
+  HiddenLines lines(block, files, named);
   std::uint64_t at = 0;
   const HeldBytes* before = nullptr;  // the disk whose bytes end where the stretch searched starts
   const auto search = [&](std::uint64_t to) {
     bool first = true;
     SearchHeaders(image, at, to, fileLength, [&](const UnreachedDisk& disk) {
       const bool firstOfStretch = std::exchange(first, false);
-      if (!lines.Named(disk)) return;
+      const bool pastTheLimit = full && disk.offset >= end.next;
+      if (!lines.Named(disk, pastTheLimit ? "past_the_limit" : "between_disks")) return;
       const frame::Argument cost = Composed("cost", CostOf(voice, disk));
-      if (full && disk.offset >= end.next) {
+      if (pastTheLimit) {
         lines.Add(Compose(voice, Message::RPastTheLimit,
                           {{"offset", Number(disk.offset)},
                            {"max", Number(d88::MaxDisks)},

@@ -19,6 +19,7 @@
 
 #include "d88/d88_image.h"
 #include "info/image_verdict.h"
+#include "info/report_model.h"
 #include "info/report_printer.h"
 
 namespace d88info {
@@ -36,15 +37,17 @@ struct HeldBytes {
 // tracks end) on. The first says which size field would reach it: this
 // disk's, or, for a disk that starts inside the bytes `before` holds (its
 // size field too small), that one's. Each disk of the set joins
-// `files.hidden`.
+// `files.hidden`, and each disk named joins `named`.
 std::vector<std::string> HiddenInDisk(const ReportBlock& block, d88::D88Image& image, std::uint64_t from,
-                                      const HeldBytes* before, std::uint64_t fileLength, FilesVerdict& files);
+                                      const HeldBytes* before, std::uint64_t fileLength, FilesVerdict& files,
+                                      std::vector<HiddenFacts>& named);
 
 // The hidden disks in the bytes that none of `held` holds, for the lines
-// after the directory's end. Each disk of the set joins `files.hidden`.
+// after the directory's end. Each disk of the set joins `files.hidden`,
+// and each disk named joins `named`.
 std::vector<std::string> HiddenAfterTheDisks(const ReportBlock& block, d88::D88Image& image,
-                                             std::vector<HeldBytes> held, std::uint64_t fileLength,
-                                             FilesVerdict& files);
+                                             std::vector<HeldBytes> held, std::uint64_t fileLength, FilesVerdict& files,
+                                             std::vector<HiddenFacts>& named);
 
 }  // namespace d88info
 

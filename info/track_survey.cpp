@@ -171,6 +171,22 @@ std::vector<std::string> MarkLines(const Voice& voice, std::span<const Record> r
   return lines;
 }
 
+// The records as data, each with the count of its ID's copies.
+void KeepRecords(std::span<const Record> records, std::vector<RecordFacts>& detail) {
+  std::vector<std::uint32_t> keys(records.size());
+  for (std::size_t k = 0; k < records.size(); ++k) keys[k] = IdKey(records[k]);
+  std::vector<std::uint32_t> sorted = keys;
+  std::sort(sorted.begin(), sorted.end());
+  detail.reserve(records.size());
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    const auto same = std::equal_range(sorted.begin(), sorted.end(), keys[k]);
+    const auto copies = std::min<std::ptrdiff_t>(same.second - same.first, UINT8_MAX);
+    const Record& record = records[k];
+    detail.push_back({record.position, record.dataSize, record.id, record.status, record.deleted, record.density,
+                      static_cast<std::uint8_t>(copies)});
+  }
+}
+
 }  // namespace
 
 std::string EndWords(const Voice& voice, const TrackRoom& room) {
@@ -235,7 +251,8 @@ std::string SectorMarks(const Voice& voice, const Record& record) {
   return text;
 }
 
-TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track, const TrackRoom& room) {
+TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track, const TrackRoom& room,
+                        std::vector<RecordFacts>* detail) {
   using End = D88Image::TrackWalk::End;
   const d88::RoomRecords records = d88::WalkRoom(image, track, room);
   const D88Image::TrackWalk& walk = records.walk;
@@ -329,6 +346,7 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
   }
 
   survey.repeats = RepeatsOf(image, inRoom);
+  if (detail != nullptr) KeepRecords(inRoom, *detail);
   survey.marks = MarkLines(voice, inRoom, survey.repeats);
   bool sizesDiffer = false;
   for (const Record& record : inRoom) {

@@ -24,6 +24,7 @@
 #include "d88/d88_image.h"
 #include "d88/track_room.h"
 #include "frame/messages.h"
+#include "info/report_model.h"
 
 namespace d88info {
 
@@ -58,8 +59,10 @@ struct TrackSurvey {
   bool odd = false;
 };
 
-// Walks `track` (HasTrack) of the selected disk and says what it finds.
-TrackSurvey SurveyTrack(const frame::Voice& voice, d88::D88Image& image, std::int32_t track, const TrackRoom& room);
+// Walks `track` (HasTrack) of the selected disk and says what it finds;
+// with `detail`, the records in the room go there as data too.
+TrackSurvey SurveyTrack(const frame::Voice& voice, d88::D88Image& image, std::int32_t track, const TrackRoom& room,
+                        std::vector<RecordFacts>* detail = nullptr);
 
 // What the dump says of a sector in words, as the listing shows it ("a data
 // CRC error (status 0xB0), FM"), in the voice; empty for a plain one. The

@@ -1,0 +1,143 @@
+#include "info/report_model.h"
+
+namespace d88info {
+
+const char* StatusKey(std::uint8_t status) {
+  switch (status) {
+    case d88::SectorStatus::Normal:
+      return "normal";
+    case d88::SectorStatus::DeletedData:
+      return "deleted_data";
+    case d88::SectorStatus::IdCrcError:
+      return "id_crc";
+    case d88::SectorStatus::DataCrcError:
+      return "data_crc";
+    case d88::SectorStatus::NoAddressMark:
+      return "no_address_mark";
+    case d88::SectorStatus::NoDataMark:
+      return "no_data_mark";
+    default:
+      return "other";
+  }
+}
+
+const char* MediaKey(std::uint8_t media) {
+  switch (media) {
+    case 0x00:
+      return "2D";
+    case 0x10:
+      return "2DD";
+    case 0x20:
+      return "2HD";
+    case 0x30:
+      return "1D";
+    case 0x40:
+      return "1DD";
+    default:
+      return "";
+  }
+}
+
+const char* StopKey(d88::D88Image::RunStop stop) {
+  using enum d88::D88Image::RunStop;
+  switch (stop) {
+    case Complete:
+      return "complete";
+    case SizeCodeOutOfRange:
+      return "size_code_out_of_range";
+    case IdOutOfRange:
+      return "id_out_of_range";
+    case TrackNotRead:
+      return "track_not_read";
+    case NoSuchRecord:
+      return "no_such_record";
+    case EndOfData:
+      return "end_of_file";
+    case CountZeroFirst:
+      return "count_zero";
+    case ShortData:
+      return "short_data";
+    case DataCutShort:
+      return "file_ends_in_data";
+    case ReadFailed:
+      return "read_failed";
+  }
+  return "";
+}
+
+const char* TrackStateKey(d88::D88Image::TrackState state) {
+  using enum d88::D88Image::TrackState;
+  switch (state) {
+    case Read:
+      return "read";
+    case NoImage:
+      return "no_image";
+    case OutOfRange:
+      return "no_such_track";
+    case Absent:
+      return "no_entry";
+    case TopBitSet:
+      return "top_bit";
+    case BeyondDisk:
+      return "beyond_disk";
+  }
+  return "";
+}
+
+const char* DirectoryEndKey(d88::D88Image::DirectoryEnd::Why why) {
+  using enum d88::D88Image::DirectoryEnd::Why;
+  switch (why) {
+    case ShortHeader:
+      return "short_header";
+    case ReadFailed:
+      return "read_failed";
+    case DiskLimit:
+      return "disk_limit";
+    case TopBitSize:
+      return "size_top_bit";
+    case PastSignedRange:
+      return "past_signed_range";
+    case NoImage:
+      return "no_image";
+  }
+  return "";
+}
+
+const char* OtherFormatKey(d88::OtherFormat format) {
+  using enum d88::OtherFormat;
+  switch (format) {
+    case None:
+      return "d88";
+    case Zip:
+      return "zip";
+    case Lzh:
+      return "lzh";
+    case SevenZip:
+      return "7z";
+    case Rar:
+      return "rar";
+    case Gzip:
+      return "gzip";
+    case Bzip2:
+      return "bzip2";
+    case Xz:
+      return "xz";
+    case Cab:
+      return "cab";
+    case CpcDsk:
+      return "cpc_dsk";
+    case Imd:
+      return "imd";
+    case TeleDisk:
+      return "teledisk";
+    case Nfd:
+      return "nfd";
+    case NotAnImage:
+      return "not_an_image";
+    case TooShort:
+      return "too_short";
+  }
+  return "";
+}
+
+}  // namespace d88info

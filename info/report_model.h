@@ -1,0 +1,158 @@
+// The report of one image as one model, made by one walk of it: what the
+// walk finds, as data, beside the lines of the text report that the same
+// walk composes where it finds it. The text report prints the lines
+// (report_printer.h); the report as data (report_json.h) and the page
+// (report_page.h) write the data, with the verdict's lines as the text has
+// them. So the three forms cannot tell different stories of one image.
+//
+// Enumerations are kept as fixed English keys ("full", "data_crc"), the
+// words of the catalogue only in the lines. Numbers are the numbers the
+// format stores. Per-record data of the tracks is kept only where a form
+// that shows it was asked for (ReportOptions::records), and only as long as
+// it fits the data's bound; what the bound leaves out is counted and said.
+#ifndef D88CUT_INFO_REPORT_MODEL_H
+#define D88CUT_INFO_REPORT_MODEL_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "d88/d88_format.h"
+#include "d88/d88_image.h"
+#include "d88/other_formats.h"
+#include "diskset/recognition.h"
+#include "info/image_verdict.h"
+#include "info/report_printer.h"
+
+namespace d88info {
+
+// The most bytes the report as data holds: a person reads the text's 1 MiB,
+// a script takes more.
+inline constexpr std::size_t MaxDataBytes = std::size_t{16} << 20;
+
+struct ReportOptions {
+  bool records = false;  // keep each track's records as data
+  std::size_t dataLimit = MaxDataBytes;
+};
+
+using SectorId = std::array<std::uint8_t, d88::SectorIdSize>;
+
+// A record of a track's room, as the walk found it.
+struct RecordFacts {
+  std::int64_t offset;  // of its header in the file
+  std::int32_t size;    // of its data
+  SectorId id;
+  std::uint8_t status;
+  std::uint8_t deleted;
+  std::uint8_t density;
+  std::uint8_t copies;  // of its ID in the room, this one counted (at most 255)
+};
+
+struct TrackFacts {
+  std::int32_t track;
+  std::uint32_t entry;
+  const char* state;           // "read", "not_read", "unused", "same_records"
+  const char* reason = "";     // of a track not read: "no_entry", "top_bit", "beyond_disk", ...
+  char mark;                   // its character in the map (track_map.h)
+  std::int32_t sameDisk = -1;  // of "same_records": the track walked before
+  std::int32_t sameTrack = -1;
+  std::int64_t roomStart = 0;
+  std::int64_t roomEnd = 0;
+  std::int64_t records = 0;         // in the room
+  std::vector<RecordFacts> detail;  // the records, where kept
+};
+
+// Sectors of a cut's file with one thing said of them: an ID run of one
+// status, and the bytes of the file it covers.
+struct SectorRunFacts {
+  SectorId first;
+  std::int32_t lastR;
+  std::uint8_t status;
+  std::int64_t sectors;
+  std::int64_t firstByte;
+  std::int64_t endByte;  // past the last
+};
+
+struct CutFacts {
+  std::string file;
+  std::int32_t sectors;
+  std::uint64_t bytes;                               // what the file would hold whole
+  const char* state;                                 // "full", "partial", "none"
+  std::uint64_t read;                                // bytes read before the run broke off
+  const char* stop;                                  // why the run ended: "complete", "no_such_record", ...
+  std::array<std::int32_t, d88::SectorIdSize> at{};  // the sector it broke off at (C, H, R, N)
+  std::int32_t track = -1;                           // of `at`
+  std::vector<SectorRunFacts> damaged;
+  std::vector<SectorRunFacts> deletedData;
+};
+
+struct HiddenFacts {
+  std::uint64_t offset;
+  std::uint32_t size;
+  std::string name;  // as stored
+  const diskset::DiskKind* kind;
+  const char* place;  // "inside_disk", "between_disks", "past_the_limit"
+};
+
+struct DiskFacts {
+  std::int32_t disk;
+  const char* listing;  // "full", "same_start", "inside_header", "inside_tracks", "empty", "no_disk", "header_lost"
+  std::int32_t reference = -1;  // the disk a listing other than "full" refers to
+  std::uint64_t offset = 0;
+  std::uint32_t size = 0;
+  bool sizeNegative = false;  // its top bit set
+  std::string name;           // as stored
+  std::uint8_t media = 0;
+  std::uint8_t protect = 0;
+  std::int32_t tableEntries = d88::TrackCount;
+  const char* recognition = "";  // "recognised", "no_boot_sector", "boot_sector_short", ...
+  const diskset::DiskKind* kind = nullptr;
+  std::string verdict;  // the d88cut line's words
+  std::vector<CutFacts> cuts;
+  std::vector<TrackFacts> tracks;  // every track with an entry, where kept
+  std::vector<HiddenFacts> hidden;
+  bool recordsKept = false;
+  std::size_t recordBytes = 0;  // what the records take as data, about
+};
+
+struct ReportModel {
+  explicit ReportModel(const ReportPrinter& printer) : sizes(&printer) {}
+
+  std::uint64_t fileLength = 0;
+  d88::OtherFormat format = d88::OtherFormat::None;
+  std::int32_t diskCount = 0;
+  std::int32_t distinct = 0;
+  FilesVerdict files;
+  std::vector<std::string> verdict;  // its lines, as the text has them
+  std::vector<DiskFacts> disks;      // every disk of the directory, in its order
+  const char* directoryEnd = "";     // why it ends: "file_ends", "short_header", "disk_limit", ...
+  std::uint64_t directoryNext = 0;   // where the next header would be
+  std::string directoryEndText;
+  std::vector<HiddenFacts> hidden;  // in bytes no disk of the directory holds
+  std::size_t recordsLeftOut = 0;   // disks whose records the data's bound left out
+
+  // The text report: its blocks, printed in order.
+  const ReportPrinter* sizes;
+  std::vector<ReportBlock> blocks;
+};
+
+// Walks the image once and makes its model, in the printer's voice.
+ReportModel MakeReport(d88::D88Image& image, std::uint64_t fileLength, const ReportPrinter& printer,
+                       const ReportOptions& options = {});
+
+// Prints the model's text: every summary, and the detail the room leaves.
+void PrintReport(const ReportModel& model, ReportPrinter& printer);
+
+// The keys of the data, one per state the report tells apart.
+const char* StatusKey(std::uint8_t status);  // "normal", "deleted_data", "data_crc", ..., "other"
+const char* MediaKey(std::uint8_t media);    // "2D", "2DD", "2HD", "1D", "1DD"; "" for another byte
+const char* StopKey(d88::D88Image::RunStop stop);
+const char* TrackStateKey(d88::D88Image::TrackState state);
+const char* DirectoryEndKey(d88::D88Image::DirectoryEnd::Why why);
+const char* OtherFormatKey(d88::OtherFormat format);  // "d88" for None
+
+}  // namespace d88info
+
+#endif  // D88CUT_INFO_REPORT_MODEL_H
