@@ -86,10 +86,12 @@ constexpr Wording EnglishWords[] = {
     {M::RemedyCannotRead,
      {"  The image cannot be read: copy it again from where it came from, or use another dump of the disks.\n"}},
     {M::InfoUsage,
-     {"Usage: d88info IMAGE\n       d88info --help | --version\nShows every disk of a D88 image: its offset, size, "
+     {"Usage: d88info IMAGE\n       d88info --json IMAGE | --html IMAGE\n       d88info --help | --version\n"
+      "Shows every disk of a D88 image: its offset, size, "
       "name and media type, whether\nd88cut recognises it (and why not), the files d88cut would cut from it "
       "and\nwhether their runs can be read, and the sector IDs of every track, with\nwhat the dump says of its sectors "
-      "and where the image's structure is odd.\n"}},
+      "and where the image's structure is odd.\n--json writes the same report as one JSON document, --html as one "
+      "page\nthat draws every disk sector by sector.\n"}},
     {M::RCutShort,
      {"\nthe report is cut short here, in {place}, after {bytes} bytes: a report holds at most {max} bytes"}},
     {M::RDetailLeftOut,
@@ -340,6 +342,23 @@ constexpr Wording EnglishWords[] = {
     {M::MendMissing, {"missing in {missing}"}},
     {M::MendWritten, {"{image} written: {count} disk", "{image} written: {count} disks"}},
     {M::SummaryMendWritten, {"  Mended image written: {file}\n"}},
+    {M::SummaryPageWritten,
+     {"  Page written: {file}\n  Open it (double-click it) to see each disk sector by sector.\n"}},
+    {M::PageTitle, {"d88info: {image}"}},
+    {M::PageVerdict, {"What d88cut makes of this image"}},
+    {M::PageNothingCut, {"d88cut cuts nothing from this image."}},
+    {M::PageDisk, {"disk {disk}"}},
+    {M::PageTracksLeftOut, {"The tracks of this disk are left out, to keep the page within {max} bytes."}},
+    {M::PageLegend, {"Legend"}},
+    {M::PageSound, {"sound"}},
+    {M::PageMissing, {"missing: a sector a cut reads is not in the track"}},
+    {M::PageOdd, {"odd: a size other than its code's, or an ID stored more than once"}},
+    {M::PageCut, {"outlined: the sectors of a file d88cut cuts, with its name"}},
+    {M::PageHint, {"Point at a sector, or tap it, to see its ID, status, offset and the bytes of the file it holds."}},
+    {M::PageId, {"ID"}},
+    {M::PageStatus, {"status"}},
+    {M::PageOffset, {"offset"}},
+    {M::PageTrack, {"track"}},
 };
 static_assert(IsWholeCatalogue(EnglishWords), "every message, in order, each with its forms");
 

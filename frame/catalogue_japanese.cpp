@@ -89,11 +89,14 @@ constexpr Wording JapaneseWords[] = {
     {M::RemedyFolderDropped, {"  フォルダーがドロップされました。中にあるイメージファイルをドロップしてください。\n"}},
     {M::RemedyCannotRead, {"  イメージを読み込めません。元の場所からコピーし直すか、ほかのダンプをお使いください。\n"}},
     {M::InfoUsage,
-     {"使い方: d88info イメージ\n        d88info --help | --version\nD88 "
+     {"使い方: d88info イメージ\n        d88info --json イメージ | --html イメージ\n        d88info --help | "
+      "--version\nD88 "
       "イメージのディスクごとに、位置、大きさ、名前、メディアの種類、d88cut が\n認識するかどうか "
       "(しない場合はその理由)、d88cut "
       "が切り出すファイルと、その\nセクターを読み込めるかどうかを示し、トラックごとのセクター ID "
-      "と、ダンプが\nセクターについて記録していること、イメージの構造の変わった点を示します。\n"}},
+      "と、ダンプが\nセクターについて記録していること、イメージの構造の変わった点を示します。\n"
+      "--json を付けると同じレポートを 1 つの JSON として、--html を付けると\nディスクをセクターごとに描く 1 "
+      "つのページとして書き出します。\n"}},
     {M::RCutShort, {"\nレポートはここで打ち切りました ({place}、{bytes} バイトの後)。レポートは最大 {max} バイトです"}},
     {M::RDetailLeftOut,
      {"レポートを {max} バイト以内に収めるため、ディスク {count} "
@@ -359,6 +362,25 @@ constexpr Wording JapaneseWords[] = {
     {M::MendMissing, {"{missing} にはありません"}},
     {M::MendWritten, {"{image} を書き出しました: ディスク {count} 枚"}},
     {M::SummaryMendWritten, {"  修復したイメージを書き出しました: {file}\n"}},
+    {M::SummaryPageWritten,
+     {"  ページを書き出しました: {file}\n  ダブルクリックして開くと、ディスクをセクターごとに見られます。\n"}},
+    {M::PageTitle, {"d88info: {image}"}},
+    {M::PageVerdict, {"d88cut がこのイメージから切り出すもの"}},
+    {M::PageNothingCut, {"d88cut がこのイメージから切り出すファイルはありません。"}},
+    {M::PageDisk, {"ディスク {disk}"}},
+    {M::PageTracksLeftOut, {"ページを {max} バイト以内に収めるため、このディスクのトラックは省きました。"}},
+    {M::PageLegend, {"凡例"}},
+    {M::PageSound, {"正常"}},
+    {M::PageMissing, {"欠け: 切り出すセクターがトラックにありません"}},
+    {M::PageOdd, {"変則: サイズコードと違う大きさ、または 2 回以上記録されている ID"}},
+    {M::PageCut, {"枠: d88cut が切り出すファイルのセクター (ファイル名つき)"}},
+    {M::PageHint,
+     {"セクターにポインターを合わせるかタップすると、ID、ステータス、位置と、そのセクターが持つファイルのバイトを示しま"
+      "す。"}},
+    {M::PageId, {"ID"}},
+    {M::PageStatus, {"ステータス"}},
+    {M::PageOffset, {"位置"}},
+    {M::PageTrack, {"トラック"}},
 };
 static_assert(IsWholeCatalogue(JapaneseWords), "every message, in order, each with its forms");
 

@@ -26,6 +26,7 @@
 //   read        読み込む (the program reads); 読み取る (the drive read the
 //               floppy, when the dump was made)
 //   cut         切り出す        report     レポート
+//   page        ページ: d88info's report as an HTML file
 //   drop        ドロップする (on a program's icon; never 指定する)
 //   dump        ダンプ (one image made from the floppies)
 //   mend        修復する: make one image of several dumps; choosing a copy
@@ -352,6 +353,23 @@ enum class Message {
   MendMissing,
   MendWritten,
   SummaryMendWritten,
+  // d88info's page, and the summary that names it.
+  SummaryPageWritten,
+  PageTitle,
+  PageVerdict,
+  PageNothingCut,
+  PageDisk,
+  PageTracksLeftOut,
+  PageLegend,
+  PageSound,
+  PageMissing,
+  PageOdd,
+  PageCut,
+  PageHint,
+  PageId,
+  PageStatus,
+  PageOffset,
+  PageTrack,
   EndOfMessages  // not a message: how many there are
 };
 

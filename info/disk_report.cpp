@@ -368,16 +368,36 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
     text += Compose(voice, Message::RDeletedList, {Composed("list", list)});
   }
   if (!stored.empty()) text += Compose(voice, Message::RStoredList, {Composed("list", stored)});
+  delivered.ForEachInFile(row.offset, row.count,
+                          [&](const D88Image::SectorRecord& sector, std::int64_t first, std::int64_t end) {
+                            facts.delivered.push_back({sector.position, first, end});
+                          });
   facts.damaged = std::move(damaged).Runs();
   facts.deletedData = std::move(deleted).Runs();
   return text;
 }
 
+// A disk's summary lines: in its block, and among its facts (without the
+// blank line before the first).
+class DiskSummary {
+ public:
+  DiskSummary(ReportBlock& lines, DiskFacts& disk) : block(lines), facts(disk) {}
+  void Line(std::string text) {
+    const std::size_t start = std::min(text.find_first_not_of('\n'), text.size());
+    facts.summary.push_back(text.substr(start));
+    block.Line(std::move(text));
+  }
+
+ private:
+  ReportBlock& block;
+  DiskFacts& facts;
+};
+
 // The cut lines of a plan; each name's verdict joins `files`, and the track
 // where a run found no record of the sector it wanted joins `lacking`.
 void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<std::int64_t, Repeat>& repeats,
                 std::uint64_t fileLength, ReportBlock& block, FilesVerdict& files,
-                std::bitset<d88::TrackCount>& lacking, std::vector<CutFacts>& cuts) {
+                std::bitset<d88::TrackCount>& lacking, std::vector<CutFacts>& cuts, DiskSummary& summary) {
   static std::array<std::uint8_t, diskset::DataBufferSize> run;
   diskset::ForEachCut(plan, [&](const char* name, const diskset::CutEntry& row) {
     const std::size_t wanted = diskset::RunSize(row);
@@ -426,7 +446,7 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
         files.missed.set(k);
       }
     }
-    block.Line(
+    summary.Line(
         Compose(voice, Message::RCutLine,
                 {{"name", Format("%-6s", name)}, {"count", Format("%6d", row.count)}, Composed("state", state)}));
   });
@@ -630,9 +650,10 @@ void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std
   const Voice& voice = block.Voice();
   const std::uint32_t offset = Unsigned(image.DiskOffsets()[k]);
   facts.offset = offset;
+  DiskSummary summary(block, facts);
   if (!image.SelectDisk(k)) {
     facts.listing = "header_lost";
-    block.Line(Compose(voice, Message::RDiskHeaderLost, {{"disk", Number(k)}, {"offset", Number(offset)}}));
+    summary.Line(Compose(voice, Message::RDiskHeaderLost, {{"disk", Number(k)}, {"offset", Number(offset)}}));
     return;
   }
   image.SetSectorRange(diskset::FirstSector, diskset::LastSector);
@@ -643,25 +664,25 @@ void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std
   facts.media = static_cast<std::uint8_t>(image.MediaType());
   facts.protect = static_cast<std::uint8_t>(image.WriteProtect());
   facts.tableEntries = image.TableEntries();
-  block.Line(Compose(voice, Message::RDiskLine,
-                     {{"disk", Number(k)},
-                      {"offset", Number(offset)},
-                      {"size", Number(size)},
-                      Composed("extent", image.DiskSize() < 0 ? Compose(voice, Message::RSizeNegative)
-                                                              : Extent(voice, offset, size, fileLength))}));
-  block.Line(
+  summary.Line(Compose(voice, Message::RDiskLine,
+                       {{"disk", Number(k)},
+                        {"offset", Number(offset)},
+                        {"size", Number(size)},
+                        Composed("extent", image.DiskSize() < 0 ? Compose(voice, Message::RSizeNegative)
+                                                                : Extent(voice, offset, size, fileLength))}));
+  summary.Line(
       Compose(voice, Message::RNameLine, {Composed("name", EscapeName(image.DiskName(), block.NamesCharset()))}));
-  block.Line(Compose(
+  summary.Line(Compose(
       voice, Message::RMediaLine,
       {{"hex", HexByte(static_cast<std::uint8_t>(image.MediaType()))}, {"media", MediaName(image.MediaType())}}));
-  block.Line(Compose(voice, Message::RProtectLine,
-                     {{"hex", HexByte(static_cast<std::uint8_t>(image.WriteProtect()))},
-                      Composed("words", ProtectName(voice, image.WriteProtect()))}));
+  summary.Line(Compose(voice, Message::RProtectLine,
+                       {{"hex", HexByte(static_cast<std::uint8_t>(image.WriteProtect()))},
+                        Composed("words", ProtectName(voice, image.WriteProtect()))}));
   if (const std::string table = ShortTable(voice, image); !table.empty()) {
-    block.Line(Compose(voice, Message::RTableLine, {Composed("text", table)}));
+    summary.Line(Compose(voice, Message::RTableLine, {Composed("text", table)}));
   }
 
-  if (const std::string beyond = BeyondSignedRange(voice, image); !beyond.empty()) block.Line(beyond);
+  if (const std::string beyond = BeyondSignedRange(voice, image); !beyond.empty()) summary.Line(beyond);
 
   DiskTracks tracks = SurveyTracks(image, k, walked, fileLength, block, keepRecords ? &facts.tracks : nullptr);
   facts.recordsKept = keepRecords;
@@ -673,9 +694,9 @@ void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std
   if (recognition.verdict != diskset::Verdict::Recognised) verdict += BootSectorMarks(voice, image);
   facts.kind = recognition.verdict == diskset::Verdict::Recognised ? recognition.kind : nullptr;
   facts.verdict = verdict;
-  block.Line(Compose(voice, Message::RVerdictLine, {Composed("verdict", verdict)}));
+  summary.Line(Compose(voice, Message::RVerdictLine, {Composed("verdict", verdict)}));
   if (recognition.kind != nullptr && recognition.kind->cuts != nullptr) {
-    ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, block, files, lacking, facts.cuts);
+    ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, block, files, lacking, facts.cuts, summary);
     diskset::ForEachSectorOf(*recognition.kind->cuts, [&](std::int32_t track, std::int32_t) {
       if (track >= 0 && track < d88::TrackCount) tracks.map.cut.set(static_cast<std::size_t>(track));
     });
@@ -688,7 +709,7 @@ void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std
   // size field is too small.
   const HeldBytes* before = !held.empty() && held.back().end > offset ? &held.back() : nullptr;
   for (std::string& line : HiddenInDisk(block, image, tracksEnd, before, fileLength, files, facts.hidden)) {
-    block.Line(std::move(line));
+    summary.Line(std::move(line));
   }
   const std::uint64_t sizeEnd = std::min<std::uint64_t>(std::uint64_t{offset} + size, fileLength);
   held.push_back({offset, std::max({tracksEnd, sizeEnd, std::uint64_t{offset} + d88::DiskHeaderSize}), k, size});

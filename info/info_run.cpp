@@ -12,6 +12,9 @@
 #include "frame/messages.h"
 #include "frame/output_file.h"
 #include "info/disk_report.h"
+#include "info/report_json.h"
+#include "info/report_model.h"
+#include "info/report_page.h"
 #include "platform/file_source.h"
 #include "platform/locale_facts.h"
 #include "platform/text_output.h"
@@ -29,9 +32,13 @@ const frame::Voice& TheVoice() {
   return voice;
 }
 
-// Reports the image at `path` on standard output; with `reportFile`, also
-// into that file in the current folder. The exit status, and what failed.
-int ReportOne(const char* path, const char* reportFile, frame::RunTally& tally) {
+// The forms of the report d88info writes on its standard output.
+enum class Form { Text, Json, Page };
+
+// Reports the image at `path` on standard output in `form`; `beside` (from
+// Explorer), also as text and as a page into files in the current folder
+// (ReportFileName, PageFileName). The exit status, and what failed.
+int ReportOne(const char* path, Form form, bool beside, frame::RunTally& tally) {
   d88::FileSource file;
   d88::D88Image image;
   std::error_code openError;
@@ -43,7 +50,6 @@ int ReportOne(const char* path, const char* reportFile, frame::RunTally& tally) 
     return ExitFailure;
   }
   const std::uint64_t length = file.OpenedSize();
-  std::string text;
   const frame::RunFrame run{ProgramName, path, frame::GuardOf(file, path), stdout, stderr, &d88os::SystemOutputFiles(),
                             TheVoice()};
   // A file that is no D88 image gets a report of one line: what it is, and
@@ -52,17 +58,54 @@ int ReportOne(const char* path, const char* reportFile, frame::RunTally& tally) 
   // archive that stores an image as it is) gets both: the format first.
   tally.otherFormat = d88::OtherFormatOf(image, length);
   tally.imageLength = length;
-  if (tally.otherFormat != d88::OtherFormat::None) {
+  const bool walk = tally.otherFormat == d88::OtherFormat::None || d88::ReaderFindsATrack(image, length);
+  if (form == Form::Text && tally.otherFormat != d88::OtherFormat::None) {
     d88os::WriteText(stdout, frame::NotAD88(TheVoice(), tally.otherFormat, frame::Path("image", path), length) + "\n");
-    if (!d88::ReaderFindsATrack(image, length)) return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
+    if (!walk) return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
   }
-  int status = Report(image, run, length, reportFile != nullptr ? &text : nullptr);
+  int status = ExitSuccess;
+  std::string text;
+  std::string page;
+  if (form == Form::Text && !beside) {
+    status = Report(image, run, length);
+  } else {
+    // One walk, one model, for every form the run writes.
+    ReportPrinter printer(text, d88os::EndsLinesWithCrLf(stdout));
+    printer.SpeakIn(TheVoice());
+    ReportModel model = walk ? MakeReport(image, length, printer, {.records = true}) : ReportModel(printer);
+    model.format = tally.otherFormat;
+    if (walk) PrintReport(model, printer);
+    const std::string name = frame::FileNameOf(path);
+    if (form == Form::Page || beside) page = ReportPage(model, name, TheVoice().language);
+    switch (form) {
+      case Form::Text:
+        d88os::WriteBytes(stdout, text);  // its line ends are already the stream's
+        break;
+      case Form::Json:
+        d88os::WriteBytes(stdout, ReportJson(model, name) + "\n");
+        break;
+      case Form::Page:
+        d88os::WriteBytes(stdout, page);
+        break;
+    }
+    status = frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
+    if (const std::error_code error = image.IoError()) {
+      frame::Say(run, frame::Message::CannotReadImage,
+                 {frame::Path("image", path), frame::Reason("reason", error, TheVoice().language)});
+      status = ExitFailure;
+    }
+  }
   if (image.IoError()) tally.failures.push_back({frame::FailureKind::ImageUnreadable, path});
   if (frame::SayIfImageChanged(run)) status = ExitFailure;
   // A run that failed replaces no older report: what it read may not be the image.
-  if (reportFile != nullptr && status == ExitSuccess) {
-    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (!frame::WriteOutput(run, tally, reportFile, bytes) || !frame::FinishOutputs(run, tally)) status = ExitFailure;
+  if (beside && status == ExitSuccess) {
+    const auto bytes = [](const std::string& content) {
+      return std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
+    };
+    if (!frame::WriteOutput(run, tally, ReportFileName(path).c_str(), bytes(text)) ||
+        !frame::WriteOutput(run, tally, PageFileName(path).c_str(), bytes(page)) || !frame::FinishOutputs(run, tally)) {
+      status = ExitFailure;
+    }
   }
   return status;
 }
@@ -72,6 +115,7 @@ void SayUsage(std::FILE* stream) { d88os::WriteText(stream, frame::Compose(TheVo
 }  // namespace
 
 std::string ReportFileName(const std::string& image) { return frame::FileNameOf(image) + ".d88info.txt"; }
+std::string PageFileName(const std::string& image) { return frame::FileNameOf(image) + ".d88info.html"; }
 
 int RunInfo(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
@@ -82,21 +126,30 @@ int RunInfo(int argc, char** argv) {
     d88os::PrintText(stdout, "%s %s\n", ProgramName, D88CUT_VERSION);
     return ExitSuccess;
   }
+  int k = 1;
+  Form form = Form::Text;
+  if (k < argc && std::strcmp(argv[k], "--json") == 0) {
+    form = Form::Json;
+    ++k;
+  } else if (k < argc && std::strcmp(argv[k], "--html") == 0) {
+    form = Form::Page;
+    ++k;
+  }
   // "--" ends the options: d88info -- -x reads the file named -x.
-  const bool ended = argc >= 2 && std::strcmp(argv[1], "--") == 0;
-  const int images = argc - 1 - (ended ? 1 : 0);
-  if (!ended && argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0') {
+  if (k < argc && std::strcmp(argv[k], "--") == 0) {
+    ++k;
+  } else if (k < argc && argv[k][0] == '-' && argv[k][1] != '\0') {
     const frame::RunFrame plain{ProgramName, "", {}, stdout, stderr, &d88os::SystemOutputFiles(), TheVoice()};
-    frame::Say(plain, frame::Message::UnknownOption, {{"option", argv[1]}});
+    frame::Say(plain, frame::Message::UnknownOption, {{"option", argv[k]}});
     SayUsage(stderr);
     return ExitFailure;
   }
-  if (images != 1) {
+  if (argc - k != 1) {
     SayUsage(stderr);
     return ExitFailure;
   }
   frame::RunTally tally;
-  return ReportOne(argv[argc - 1], nullptr, tally);
+  return ReportOne(argv[k], form, false, tally);
 }
 
 int RunInfoFromExplorer(int argc, char** argv) {
@@ -107,17 +160,19 @@ int RunInfoFromExplorer(int argc, char** argv) {
     return ExitFailure;
   }
   return frame::RunEachDropped(ProgramName, TheVoice(), argc, argv, [&](const std::string& image) {
-    const std::string reportFile = ReportFileName(image);
     frame::RunTally tally;
-    const int status = ReportOne(image.c_str(), reportFile.c_str(), tally);
+    const int status = ReportOne(image.c_str(), Form::Text, true, tally);
     if (status != ExitSuccess) return frame::DroppedRun{status, frame::FailureSummary(image, tally, language)};
     if (tally.otherFormat != d88::OtherFormat::None)
       return frame::DroppedRun{status, frame::NotAD88Summary(image, tally, language)};
-    const std::string written = frame::PathIn(frame::FolderOf(image), reportFile);
+    const frame::Voice voice = frame::ConsoleVoice(language);
+    const std::string folder = frame::FolderOf(image);
     return frame::DroppedRun{status,
                              "\n" + image + "\n" +
-                                 frame::Compose(frame::ConsoleVoice(language), frame::Message::SummaryReportWritten,
-                                                {frame::Path("file", written)})};
+                                 frame::Compose(voice, frame::Message::SummaryReportWritten,
+                                                {frame::Path("file", frame::PathIn(folder, ReportFileName(image)))}) +
+                                 frame::Compose(voice, frame::Message::SummaryPageWritten,
+                                                {frame::Path("file", frame::PathIn(folder, PageFileName(image)))})};
   });
 }
 

@@ -3,8 +3,9 @@
 // Started from Explorer (a double click, or images dropped on d88info.exe,
 // in a console of its own: platform/console.h), it reports each dropped
 // image as ever and also writes the report beside the image, as
-// NAME.d88info.txt, replaced only by a complete one (frame/output_file.h);
-// then a short summary in Japanese names those files, and the window stays
+// NAME.d88info.txt, and as a page, NAME.d88info.html (report_page.h), each
+// replaced only by a complete one (frame/output_file.h); then a short
+// summary in Japanese names those files and says to open the page, and the window stays
 // until a key is pressed. A double click without an image gives the usage, a
 // sentence on dropping images, and the same wait.
 #ifndef D88CUT_INFO_INFO_RUN_H
@@ -14,8 +15,10 @@
 
 namespace d88info {
 
-// The name of the report file beside an image: its file name and ".d88info.txt".
+// The names of the report files beside an image: its file name and
+// ".d88info.txt" (the text), ".d88info.html" (the page).
 std::string ReportFileName(const std::string& image);
+std::string PageFileName(const std::string& image);
 
 // d88info with the program's standard streams; the exit status.
 int RunInfo(int argc, char** argv);

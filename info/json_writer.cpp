@@ -75,6 +75,11 @@ void JsonWriter::Null() {
   text += "null";
 }
 
+void JsonWriter::Raw(std::string_view json) {
+  BeforeValue();
+  text += json;
+}
+
 void JsonWriter::Quoted(std::string_view utf8) {
   static constexpr char Hex[] = "0123456789abcdef";
   text += '"';

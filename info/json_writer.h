@@ -41,6 +41,9 @@ class JsonWriter {
   void Number(std::uint32_t value) { Number(static_cast<std::uint64_t>(value)); }
   void Bool(bool value);
   void Null();
+  // A value that is a whole JSON document of its own, as it stands: a part
+  // written apart, to be weighed before it is put in.
+  void Raw(std::string_view json);
 
   // The document so far; whole once every object and array is ended.
   const std::string& Text() const { return text; }

@@ -86,6 +86,14 @@ struct CutFacts {
   std::int32_t track = -1;                           // of `at`
   std::vector<SectorRunFacts> damaged;
   std::vector<SectorRunFacts> deletedData;
+  // Each sector the run delivered whole: its record, and the bytes of the
+  // file it gives.
+  struct Delivered {
+    std::int64_t record;  // the offset of its header
+    std::int64_t firstByte;
+    std::int64_t endByte;
+  };
+  std::vector<Delivered> delivered;
 };
 
 struct HiddenFacts {
@@ -109,7 +117,8 @@ struct DiskFacts {
   std::int32_t tableEntries = d88::TrackCount;
   const char* recognition = "";  // "recognised", "no_boot_sector", "boot_sector_short", ...
   const diskset::DiskKind* kind = nullptr;
-  std::string verdict;  // the d88cut line's words
+  std::string verdict;               // the d88cut line's words
+  std::vector<std::string> summary;  // its summary lines as the text has them, but for the map
   std::vector<CutFacts> cuts;
   std::vector<TrackFacts> tracks;  // every track with an entry, where kept
   std::vector<HiddenFacts> hidden;

@@ -1,0 +1,428 @@
+#include "info/report_json.h"
+
+#include <algorithm>
+#include <bitset>
+
+#include "diskset/cut_catalogue.h"
+#include "info/disk_name.h"
+#include "info/json_writer.h"
+#include "info/track_map.h"
+#include "info/track_survey.h"
+#include "platform/text_encoding.h"
+
+namespace d88info {
+
+namespace {
+
+std::string Hex(const std::string& bytes) {
+  static constexpr char Digits[] = "0123456789abcdef";
+  std::string hex;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    hex += Digits[byte >> 4];
+    hex += Digits[byte & 0x0F];
+  }
+  return hex;
+}
+
+std::string IdOf(const SectorId& id) {
+  return frame::SectorIdText(id[d88::SectorIdOffsetC], id[d88::SectorIdOffsetH], id[d88::SectorIdOffsetR],
+                             id[d88::SectorIdOffsetN]);
+}
+
+const char* MarkKey(char mark) {
+  switch (mark) {
+    case TrackMark::Sound:
+      return "sound";
+    case TrackMark::Marked:
+      return "marked";
+    case TrackMark::Deleted:
+      return "deleted";
+    case TrackMark::Short:
+      return "short";
+    case TrackMark::Odd:
+      return "odd";
+    default:
+      return "not_read";
+  }
+}
+
+void Names(JsonWriter& json, const std::bitset<diskset::CutNameCount>& names) {
+  json.BeginArray();
+  for (std::size_t k = 0; k < diskset::CutNameCount; ++k) {
+    if (names.test(k)) json.String(diskset::NameOfCut(k));
+  }
+  json.EndArray();
+}
+
+// A disk name as stored: in UTF-8 (what is not Shift-JIS as \xNN), and its bytes.
+void Name(JsonWriter& json, const std::string& name) {
+  json.Key("name");
+  json.String(EscapeName(name.c_str(), d88os::Utf8));
+  json.Key("name_bytes");
+  json.String(Hex(name));
+}
+
+void Kind(JsonWriter& json, const diskset::DiskKind* kind) {
+  json.Key("kind");
+  if (kind == nullptr) {
+    json.Null();
+  } else {
+    json.String(kind->name);
+  }
+}
+
+void Hidden(JsonWriter& json, const HiddenFacts& disk) {
+  json.BeginObject();
+  json.Key("offset");
+  json.Number(disk.offset);
+  json.Key("size");
+  json.Number(disk.size);
+  Name(json, disk.name);
+  Kind(json, disk.kind);
+  json.Key("place");
+  json.String(disk.place);
+  json.EndObject();
+}
+
+void SectorRuns(JsonWriter& json, const std::vector<SectorRunFacts>& runs) {
+  json.BeginArray();
+  for (const SectorRunFacts& run : runs) {
+    json.BeginObject();
+    json.Key("ids");
+    json.String(IdRunText(run.first[d88::SectorIdOffsetC], run.first[d88::SectorIdOffsetH],
+                          run.first[d88::SectorIdOffsetR], run.lastR, run.first[d88::SectorIdOffsetN]));
+    json.Key("first");
+    json.String(IdOf(run.first));
+    json.Key("sectors");
+    json.Number(run.sectors);
+    json.Key("status");
+    json.Number(static_cast<std::uint32_t>(run.status));
+    json.Key("error");
+    json.String(StatusKey(run.status));
+    json.Key("file_bytes");
+    json.BeginArray();
+    json.Number(run.firstByte);
+    json.Number(run.endByte - 1);
+    json.EndArray();
+    json.EndObject();
+  }
+  json.EndArray();
+}
+
+void Cut(JsonWriter& json, const CutFacts& cut) {
+  json.BeginObject();
+  json.Key("file");
+  json.String(cut.file);
+  json.Key("sectors");
+  json.Number(cut.sectors);
+  json.Key("bytes");
+  json.Number(cut.bytes);
+  json.Key("state");
+  json.String(cut.state);
+  json.Key("read");
+  json.Number(cut.read);
+  json.Key("stop");
+  json.String(cut.stop);
+  json.Key("at");
+  if (cut.track < 0 && cut.state == std::string_view("full")) {
+    json.Null();
+  } else {
+    json.BeginObject();
+    json.Key("id");
+    json.String(frame::SectorIdText(cut.at[0], cut.at[1], cut.at[2], cut.at[3]));
+    json.Key("track");
+    json.Number(cut.track);
+    json.EndObject();
+  }
+  json.Key("damaged");
+  SectorRuns(json, cut.damaged);
+  json.Key("deleted_data");
+  SectorRuns(json, cut.deletedData);
+  // [record offset, first byte, last byte] of each sector delivered.
+  json.Key("records");
+  json.BeginArray();
+  for (const CutFacts::Delivered& sector : cut.delivered) {
+    json.BeginArray();
+    json.Number(sector.record);
+    json.Number(sector.firstByte);
+    json.Number(sector.endByte - 1);
+    json.EndArray();
+  }
+  json.EndArray();
+  json.EndObject();
+}
+
+// An array of one field of every record.
+template <typename Field>
+void Column(JsonWriter& json, const char* key, const std::vector<RecordFacts>& records, Field field) {
+  json.Key(key);
+  json.BeginArray();
+  for (const RecordFacts& record : records) field(record);
+  json.EndArray();
+}
+
+void Track(JsonWriter& json, const TrackFacts& track) {
+  json.BeginObject();
+  json.Key("track");
+  json.Number(track.track);
+  json.Key("cylinder");
+  json.Number(track.track / 2);
+  json.Key("head");
+  json.Number(track.track % 2);
+  json.Key("entry");
+  json.Number(track.entry);
+  json.Key("state");
+  json.String(track.state);
+  if (*track.reason != '\0') {
+    json.Key("reason");
+    json.String(track.reason);
+  }
+  json.Key("mark");
+  json.String(MarkKey(track.mark));
+  if (track.sameTrack >= 0) {
+    json.Key("same_as");
+    json.BeginObject();
+    json.Key("disk");
+    json.Number(track.sameDisk);
+    json.Key("track");
+    json.Number(track.sameTrack);
+    json.EndObject();
+  }
+  if (track.state == std::string_view("read")) {
+    json.Key("room");
+    json.BeginArray();
+    json.Number(track.roomStart);
+    json.Number(track.roomEnd);
+    json.EndArray();
+    json.Key("records");
+    json.Number(track.records);
+    const std::vector<RecordFacts>& records = track.detail;
+    Column(json, "ids", records, [&](const RecordFacts& r) { json.String(IdOf(r.id)); });
+    Column(json, "status", records, [&](const RecordFacts& r) { json.Number(static_cast<std::uint32_t>(r.status)); });
+    Column(json, "size", records, [&](const RecordFacts& r) { json.Number(r.size); });
+    Column(json, "offset", records, [&](const RecordFacts& r) { json.Number(r.offset); });
+    // The marks most tracks do not have at all: left out when every record
+    // has the plain value, so that 64 whole disks fit a few MB.
+    const auto any = [&](auto field, std::uint8_t plain) {
+      return std::any_of(records.begin(), records.end(), [&](const RecordFacts& r) { return field(r) != plain; });
+    };
+    const auto deleted = [](const RecordFacts& r) { return r.deleted; };
+    const auto density = [](const RecordFacts& r) { return r.density; };
+    const auto copies = [](const RecordFacts& r) { return r.copies; };
+    if (any(deleted, 0))
+      Column(json, "deleted", records, [&](const RecordFacts& r) { json.Number(std::uint32_t{deleted(r)}); });
+    if (any(density, 0))
+      Column(json, "density", records, [&](const RecordFacts& r) { json.Number(std::uint32_t{density(r)}); });
+    if (any(copies, 1))
+      Column(json, "copies", records, [&](const RecordFacts& r) { json.Number(std::uint32_t{copies(r)}); });
+  }
+  json.EndObject();
+}
+
+// The tracks of a disk, as the value of its "tracks".
+std::string Tracks(const DiskFacts& disk) {
+  JsonWriter json;
+  json.BeginArray();
+  for (const TrackFacts& track : disk.tracks) Track(json, track);
+  json.EndArray();
+  return json.Text();
+}
+
+// The disk's object but for its tracks, whose value is `tracks`.
+void Disk(JsonWriter& json, const ReportModel& model, const DiskFacts& disk, const std::string* tracks) {
+  const std::uint64_t fileLength = model.fileLength;
+  json.BeginObject();
+  json.Key("disk");
+  json.Number(disk.disk);
+  json.Key("listing");
+  json.String(disk.listing);
+  json.Key("offset");
+  json.Number(disk.offset);
+  if (disk.reference >= 0) {
+    json.Key("reference");
+    json.Number(disk.reference);
+  }
+  if (disk.listing == std::string_view("full")) {
+    json.Key("size");
+    json.Number(disk.size);
+    json.Key("size_top_bit");
+    json.Bool(disk.sizeNegative);
+    json.Key("in_file");
+    json.Bool(!disk.sizeNegative && disk.offset + disk.size <= fileLength);
+    Name(json, disk.name);
+    json.Key("media");
+    json.Number(static_cast<std::uint32_t>(disk.media));
+    json.Key("media_type");
+    json.String(MediaKey(disk.media));
+    json.Key("protect");
+    json.Number(static_cast<std::uint32_t>(disk.protect));
+    json.Key("table_entries");
+    json.Number(disk.tableEntries);
+    json.Key("d88cut");
+    json.BeginObject();
+    json.Key("verdict");
+    json.String(disk.recognition);
+    Kind(json, disk.kind);
+    json.Key("text");
+    json.String(InUtf8(model, disk.verdict));
+    json.EndObject();
+    json.Key("summary");
+    json.BeginArray();
+    for (const std::string& line : disk.summary) json.String(InUtf8(model, line));
+    json.EndArray();
+    json.Key("cuts");
+    json.BeginArray();
+    for (const CutFacts& cut : disk.cuts) Cut(json, cut);
+    json.EndArray();
+    json.Key("hidden");
+    json.BeginArray();
+    for (const HiddenFacts& hidden : disk.hidden) Hidden(json, hidden);
+    json.EndArray();
+    json.Key("tracks");
+    if (tracks != nullptr) {
+      json.Raw(*tracks);
+    } else {
+      json.Null();
+    }
+  }
+  json.EndObject();
+}
+
+void Verdict(JsonWriter& json, const ReportModel& model) {
+  const FilesVerdict& files = model.files;
+  json.BeginObject();
+  json.Key("whole");
+  Names(json, files.written & ~files.damaged);
+  json.Key("damaged");
+  json.BeginArray();
+  for (std::size_t k = 0; k < diskset::CutNameCount; ++k) {
+    if (!files.damaged.test(k)) continue;
+    json.BeginObject();
+    json.Key("file");
+    json.String(diskset::NameOfCut(k));
+    json.Key("sectors");
+    json.BeginArray();
+    for (const std::string& id : files.sectors[k]) json.String(id);
+    json.EndArray();
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("missed");
+  Names(json, files.missed & ~files.written);
+  json.Key("hidden");
+  json.BeginArray();
+  for (const UnreachedDisk& disk : files.hidden) {
+    if (disk.kind == nullptr || disk.kind->cuts == nullptr) continue;
+    const auto lost = diskset::NamesOf(*disk.kind->cuts) & ~files.written;
+    if (lost.none()) continue;
+    json.BeginObject();
+    json.Key("offset");
+    json.Number(disk.offset);
+    json.Key("kind");
+    json.String(disk.kind->name);
+    json.Key("files");
+    Names(json, lost);
+    json.EndObject();
+  }
+  json.EndArray();
+  json.Key("lines");
+  json.BeginArray();
+  for (const std::string& line : model.verdict) json.String(InUtf8(model, line));
+  json.EndArray();
+  json.EndObject();
+}
+
+// The document with the tracks of the disks in `tracks` (null for none).
+std::string Document(const ReportModel& model, const std::string& image, const std::vector<std::string>& tracks,
+                     std::size_t leftOut, std::size_t limit) {
+  JsonWriter json;
+  json.BeginObject();
+  json.Key("schema");
+  json.Number(ReportSchema);
+  json.Key("program");
+  json.BeginObject();
+  json.Key("name");
+  json.String("d88info");
+  json.Key("version");
+  json.String(D88CUT_VERSION);
+  json.EndObject();
+  json.Key("image");
+  json.BeginObject();
+  json.Key("file");
+  json.String(image);
+  json.Key("size");
+  json.Number(model.fileLength);
+  json.Key("format");
+  json.String(OtherFormatKey(model.format));
+  json.Key("disks");
+  json.Number(model.diskCount);
+  json.Key("distinct");
+  json.Number(model.distinct);
+  json.EndObject();
+  json.Key("verdict");
+  Verdict(json, model);
+  json.Key("disks");
+  json.BeginArray();
+  for (std::size_t k = 0; k < model.disks.size(); ++k) {
+    Disk(json, model, model.disks[k], k < tracks.size() && !tracks[k].empty() ? &tracks[k] : nullptr);
+  }
+  json.EndArray();
+  json.Key("directory_end");
+  json.BeginObject();
+  json.Key("why");
+  json.String(model.directoryEnd);
+  json.Key("next");
+  json.Number(model.directoryNext);
+  json.Key("text");
+  json.String(InUtf8(model, model.directoryEndText));
+  json.EndObject();
+  json.Key("hidden");
+  json.BeginArray();
+  for (const HiddenFacts& hidden : model.hidden) Hidden(json, hidden);
+  json.EndArray();
+  json.Key("left_out");
+  json.BeginObject();
+  json.Key("disks");
+  json.Number(static_cast<std::uint64_t>(leftOut));
+  json.Key("limit");
+  json.Number(static_cast<std::uint64_t>(limit));
+  json.EndObject();
+  json.EndObject();
+  return json.Text();
+}
+
+}  // namespace
+
+std::string InUtf8(const ReportModel& model, const std::string& text) {
+  const char* charset = model.sizes->Voice().charset;
+  if (charset == nullptr || std::string_view(charset) == d88os::Utf8) return text;
+  return d88os::ToUtf8(text, charset).value_or(text);
+}
+
+std::string ReportJson(const ReportModel& model, const std::string& image, std::size_t limit) {
+  // The summaries first, then each disk's tracks as far as they fit.
+  const std::string summaries = Document(model, image, {}, model.disks.size(), limit);
+  std::size_t room = limit > summaries.size() ? limit - summaries.size() : 0;
+  std::vector<std::string> tracks(model.disks.size());
+  std::size_t leftOut = 0;
+  bool closed = false;
+  for (std::size_t k = 0; k < model.disks.size(); ++k) {
+    const DiskFacts& disk = model.disks[k];
+    if (disk.listing != std::string_view("full")) continue;
+    if (!closed && disk.recordsKept) {
+      std::string text = Tracks(disk);
+      // "null" gives its four bytes back.
+      if (text.size() <= room + 4) {
+        room -= std::min(room, text.size() - 4);
+        tracks[k] = std::move(text);
+        continue;
+      }
+    }
+    closed = true;
+    ++leftOut;
+  }
+  return Document(model, image, tracks, leftOut, limit);
+}
+
+}  // namespace d88info

@@ -1,0 +1,256 @@
+#include "info/report_page.h"
+
+#include "frame/messages.h"
+#include "info/json_writer.h"
+#include "info/report_json.h"
+
+namespace d88info {
+
+namespace {
+
+using frame::Message;
+
+// Text as HTML holds it, in an element or an attribute.
+std::string Escaped(std::string_view text) {
+  std::string html;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        html += "&amp;";
+        break;
+      case '<':
+        html += "&lt;";
+        break;
+      case '>':
+        html += "&gt;";
+        break;
+      case '"':
+        html += "&quot;";
+        break;
+      default:
+        html += c;
+    }
+  }
+  return html;
+}
+
+// A JSON document inside a <script> element: a '<' only stands in its
+// strings, where \u003c says the same, so no "</script>" or "<!--" in a
+// disk's name can end the element or change how it is read.
+std::string InScript(std::string_view json) {
+  std::string text;
+  text.reserve(json.size());
+  for (const char c : json) {
+    if (c == '<') {
+      text += "\\u003c";
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+constexpr char Style[] = R"css(<style>
+:root{--bg:#fff;--fg:#1b1b1b;--dim:#666;--line:#ccc;--sound:#d9efd9;--marked:#e0483e;--deleted:#6ea8e8;--odd:#f2c94c;--missing:#fff;--cut:#7a3db8}
+@media (prefers-color-scheme:dark){:root{--bg:#16181b;--fg:#e6e6e6;--dim:#9a9a9a;--line:#3a3d42;--sound:#2a4a2e;--marked:#c0392b;--deleted:#2e5f99;--odd:#8a6d12;--missing:#16181b;--cut:#c9a2f2}}
+body{background:var(--bg);color:var(--fg);font:14px/1.45 system-ui,"Yu Gothic UI","Meiryo",sans-serif;margin:1.5em}
+h1{font-size:1.3em;margin:0 0 .6em}h2{font-size:1.1em;margin:1.6em 0 .3em}
+pre{font:13px/1.4 ui-monospace,"MS Gothic",monospace;white-space:pre-wrap;margin:.3em 0}
+#verdict{border:2px solid var(--fg);padding:.4em .8em;display:inline-block;max-width:100%}
+.hint{color:var(--dim)}
+.legend{display:flex;flex-wrap:wrap;gap:.4em 1.2em;padding:0;list-style:none}
+.legend li{display:flex;align-items:center;gap:.4em}
+.grid{border-collapse:collapse;font:11px/1 ui-monospace,monospace}
+.grid th{font-weight:normal;color:var(--dim);text-align:right;padding:0 .5em 0 0;white-space:nowrap}
+.grid td{padding:1px 0;white-space:nowrap}
+.cell{display:inline-block;width:1.35em;height:1.35em;line-height:1.35em;text-align:center;margin:0 1px 0 0;border:1px solid var(--line);position:relative;cursor:default;color:#000;box-sizing:border-box}
+.cell[data-state=sound]{background:var(--sound);color:var(--fg)}
+.cell[data-state=data_crc],.cell[data-state=id_crc],.cell[data-state=no_address_mark],.cell[data-state=no_data_mark],.cell[data-state=other]{background:repeating-linear-gradient(45deg,var(--marked) 0 3px,transparent 3px 5px),var(--marked);color:#fff;font-weight:bold}
+.cell[data-state=deleted]{background:var(--deleted);color:#fff}
+.cell[data-state=odd]{background:var(--odd)}
+.cell[data-state=missing]{background:var(--missing);border:1px dashed var(--marked);color:var(--marked)}
+.cell[data-file]{outline:2px solid var(--cut);outline-offset:-2px}
+.name{position:absolute;left:0;top:-1.3em;font-size:10px;color:var(--cut);background:var(--bg);padding:0 2px;z-index:1;pointer-events:none}
+.row-note{color:var(--dim)}
+#info{position:fixed;right:1em;bottom:1em;background:var(--bg);border:1px solid var(--fg);padding:.5em .8em;white-space:pre;font:12px/1.4 ui-monospace,monospace;display:none}
+@media print{body{margin:0;font-size:10pt}#info,.hint{display:none}.disk{break-inside:avoid-page}.cell{print-color-adjust:exact;-webkit-print-color-adjust:exact}}
+</style>
+)css";
+
+// Draws every disk from the data: the page's only script.
+constexpr char Script[] = R"js(<script>
+"use strict";
+(function () {
+  const data = JSON.parse(document.getElementById("report-data").textContent);
+  const words = JSON.parse(document.getElementById("page-words").textContent);
+  const letters = {sound: ".", data_crc: "C", id_crc: "I", no_address_mark: "A", no_data_mark: "M",
+                   other: "E", deleted: "d", odd: "!", missing: "_"};
+  const esc = (text) => String(text).replace(/[&<>"]/g, (c) => ({"&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;"})[c]);
+  const fill = (template, values) => template.replace(/\{(\w+)\}/g, (all, key) => key in values ? values[key] : all);
+  const hex = (n) => "0x" + n.toString(16).toUpperCase().padStart(2, "0");
+  const errors = {0xA0: "id_crc", 0xB0: "data_crc", 0xE0: "no_address_mark", 0xF0: "no_data_mark"};
+  function stateOf(status, deleted, size, id, copies) {
+    if (status !== 0 && status !== 0x10) return errors[status] || "other";
+    if (status === 0x10 || deleted !== 0) return "deleted";
+    const n = Number(id.split("/")[3]);
+    if (copies > 1 || (n <= 7 && size !== (128 << n))) return "odd";
+    return "sound";
+  }
+  function cell(id, state, title, file, name) {
+    return '<span class="cell" data-id="' + id + '" data-state="' + state + '"' +
+        (file ? ' data-file="' + esc(file) + '"' : "") + ' title="' + esc(title) + '">' +
+        (name ? '<span class="name">' + esc(name) + "</span>" : "") + letters[state] + "</span>";
+  }
+  function drawDisk(disk) {
+    const section = document.createElement("section");
+    section.className = "disk";
+    section.id = "disk-" + disk.disk;
+    let html = "<h2>" + esc(fill(words.disk, {disk: disk.disk})) +
+        (disk.name !== undefined ? ' "' + esc(disk.name) + '"' : "") + "</h2>";
+    if (disk.listing !== "full") {
+      section.innerHTML = html;
+      return section;
+    }
+    html += "<pre>" + esc(disk.summary.join("\n")) + "</pre>";
+    // Which file each delivered record gives bytes to, by the record's offset.
+    const files = new Map();
+    const missing = new Map();
+    for (const cut of disk.cuts) {
+      cut.records.forEach(([record, first, last], k) => {
+        files.set(record, {file: cut.file, first: first, last: last, named: k === 0});
+      });
+      if (["no_such_record", "end_of_file", "count_zero"].includes(cut.stop) && cut.at) {
+        const list = missing.get(cut.at.track) || [];
+        list.push(cut.at.id);
+        missing.set(cut.at.track, list);
+      }
+    }
+    if (disk.tracks === null) {
+      html += '<p class="row-note">' + esc(words.left_out) + "</p>";
+      section.innerHTML = html;
+      return section;
+    }
+    const rows = [];
+    for (const track of disk.tracks) {
+      let cells = "";
+      if (track.state === "read") {
+        for (let k = 0; k < track.ids.length; ++k) {
+          const id = track.ids[k];
+          const status = track.status[k];
+          const state = stateOf(status, track.deleted ? track.deleted[k] : 0, track.size[k], id,
+                                track.copies ? track.copies[k] : 1);
+          const given = files.get(track.offset[k]);
+          let title = words.id + " " + id + "\n" + words.status + " " + hex(status) + "\n" +
+              words.offset + " " + track.offset[k];
+          let file = "";
+          if (given) {
+            title += "\n" + fill(words.bytes_of, {first: given.first, last: given.last, file: given.file});
+            file = given.file + " " + given.first + "-" + given.last;
+          }
+          cells += cell(id, state, title, file, given && given.named ? given.file : "");
+        }
+      } else {
+        cells = '<span class="row-note">' + esc(track.state) + (track.reason ? " (" + esc(track.reason) + ")" : "") + "</span>";
+      }
+      for (const id of missing.get(track.track) || []) {
+        cells += cell(id, "missing", words.id + " " + id + "\n" + words.missing, "", "");
+      }
+      rows.push("<tr><th>" + esc(words.track) + " " + track.track + " (" + track.cylinder + "/" + track.head + ")</th><td>" +
+                cells + "</td></tr>");
+    }
+    html += '<table class="grid">' + rows.join("") + "</table>";
+    section.innerHTML = html;
+    return section;
+  }
+  const main = document.getElementById("disks");
+  for (const disk of data.disks) main.appendChild(drawDisk(disk));
+  // A tap shows what pointing shows.
+  const info = document.getElementById("info");
+  main.addEventListener("click", (event) => {
+    const target = event.target.closest(".cell");
+    if (!target) return;
+    info.textContent = target.title;
+    info.style.display = "block";
+  });
+  document.documentElement.dataset.drawn = "true";
+})();
+</script>
+)js";
+
+std::string Words(const frame::Voice& voice) {
+  JsonWriter json;
+  json.BeginObject();
+  const auto word = [&](const char* key, Message message) {
+    json.Key(key);
+    json.String(frame::Compose(voice, message));
+  };
+  word("disk", Message::PageDisk);
+  word("id", Message::PageId);
+  word("status", Message::PageStatus);
+  word("offset", Message::PageOffset);
+  word("track", Message::PageTrack);
+  word("missing", Message::PageMissing);
+  word("bytes_of", Message::RBytesOf);
+  json.Key("left_out");
+  json.String(frame::Compose(voice, Message::PageTracksLeftOut, {{"max", Number(MaxDataBytes)}}));
+  json.EndObject();
+  return json.Text();
+}
+
+std::string Legend(const frame::Voice& voice) {
+  struct Item {
+    const char* state;
+    char letter;
+    Message words;
+  };
+  static constexpr Item Items[] = {
+      {"sound", '.', Message::PageSound},
+      {"data_crc", 'C', Message::DamagesDataCrc},
+      {"id_crc", 'I', Message::DamagesIdCrc},
+      {"no_address_mark", 'A', Message::DamagesNoAddressMark},
+      {"no_data_mark", 'M', Message::DamagesNoDataMark},
+      {"other", 'E', Message::DamagesOther},
+      {"deleted", 'd', Message::RDeletedData},
+      {"odd", '!', Message::PageOdd},
+      {"missing", '_', Message::PageMissing},
+  };
+  std::string html = "<h2>" + Escaped(frame::Compose(voice, Message::PageLegend)) + "</h2>\n<ul class=\"legend\">\n";
+  for (const Item& item : Items) {
+    html += "<li><span class=\"cell\" data-state=\"" + std::string(item.state) + "\">" + item.letter + "</span>" +
+            Escaped(frame::Compose(voice, item.words)) + "</li>\n";
+  }
+  html += "<li><span class=\"cell\" data-state=\"sound\" data-file=\"\">.</span>" +
+          Escaped(frame::Compose(voice, Message::PageCut)) + "</li>\n</ul>\n";
+  return html;
+}
+
+}  // namespace
+
+std::string ReportPage(const ReportModel& model, const std::string& image, frame::Language language) {
+  const frame::Voice voice{language, "UTF-8", true};
+  const std::string title = frame::Compose(voice, Message::PageTitle, {{"image", image}});
+  std::string html = "<!DOCTYPE html>\n<html lang=\"";
+  html += language == frame::Language::Japanese ? "ja" : "en";
+  html +=
+      "\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
+      "script-src 'unsafe-inline'\">\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  html += Escaped(title) + "</title>\n" + Style + "</head>\n<body>\n<header>\n<h1>" + Escaped(title) + "</h1>\n";
+  html += "<section id=\"verdict\"><h2>" + Escaped(frame::Compose(voice, Message::PageVerdict)) + "</h2>\n<pre>";
+  if (model.verdict.empty()) {
+    html += Escaped(frame::Compose(voice, Message::PageNothingCut));
+  } else {
+    for (std::size_t k = 0; k < model.verdict.size(); ++k)
+      html += (k == 0 ? "" : "\n") + Escaped(InUtf8(model, model.verdict[k]));
+  }
+  html += "</pre></section>\n<p class=\"hint\">" + Escaped(frame::Compose(voice, Message::PageHint)) + "</p>\n";
+  html += Legend(voice) + "</header>\n<main id=\"disks\"></main>\n<div id=\"info\"></div>\n";
+  html += "<script type=\"application/json\" id=\"report-data\">" + InScript(ReportJson(model, image)) + "</script>\n";
+  html += "<script type=\"application/json\" id=\"page-words\">" + InScript(Words(voice)) + "</script>\n";
+  html += Script;
+  html += "</body>\n</html>\n";
+  return html;
+}
+
+}  // namespace d88info
