@@ -352,6 +352,7 @@ constexpr Wording EnglishWords[] = {
     {M::PageLegend, {"Legend"}},
     {M::PageSound, {"sound"}},
     {M::PageMissing, {"missing: a sector a cut reads is not in the track"}},
+    {M::PageOtherStatus, {"another error status"}},
     {M::PageOdd, {"odd: a size other than its code's, or an ID stored more than once"}},
     {M::PageCut, {"outlined: the sectors of a file d88cut cuts, with its name"}},
     {M::PageHint, {"Point at a sector, or tap it, to see its ID, status, offset and the bytes of the file it holds."}},

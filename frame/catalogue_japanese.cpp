@@ -372,6 +372,7 @@ constexpr Wording JapaneseWords[] = {
     {M::PageLegend, {"凡例"}},
     {M::PageSound, {"正常"}},
     {M::PageMissing, {"欠け: 切り出すセクターがトラックにありません"}},
+    {M::PageOtherStatus, {"その他のエラーのステータス"}},
     {M::PageOdd, {"変則: サイズコードと違う大きさ、または 2 回以上記録されている ID"}},
     {M::PageCut, {"枠: d88cut が切り出すファイルのセクター (ファイル名つき)"}},
     {M::PageHint,

@@ -363,6 +363,7 @@ enum class Message {
   PageLegend,
   PageSound,
   PageMissing,
+  PageOtherStatus,
   PageOdd,
   PageCut,
   PageHint,

@@ -56,24 +56,25 @@ constexpr char Style[] = R"css(<style>
 body{background:var(--bg);color:var(--fg);font:14px/1.45 system-ui,"Yu Gothic UI","Meiryo",sans-serif;margin:1.5em}
 h1{font-size:1.3em;margin:0 0 .6em}h2{font-size:1.1em;margin:1.6em 0 .3em}
 pre{font:13px/1.4 ui-monospace,"MS Gothic",monospace;white-space:pre-wrap;margin:.3em 0}
-#verdict{border:2px solid var(--fg);padding:.4em .8em;display:inline-block;max-width:100%}
+#verdict{border:2px solid var(--fg);padding:.4em .8em;display:inline-block;max-width:100%}#verdict h2{margin-top:.2em}
 .hint{color:var(--dim)}
 .legend{display:flex;flex-wrap:wrap;gap:.4em 1.2em;padding:0;list-style:none}
 .legend li{display:flex;align-items:center;gap:.4em}
 .grid{border-collapse:collapse;font:11px/1 ui-monospace,monospace}
 .grid th{font-weight:normal;color:var(--dim);text-align:right;padding:0 .5em 0 0;white-space:nowrap}
 .grid td{padding:1px 0;white-space:nowrap}
-.cell{display:inline-block;width:1.35em;height:1.35em;line-height:1.35em;text-align:center;margin:0 1px 0 0;border:1px solid var(--line);position:relative;cursor:default;color:#000;box-sizing:border-box}
-.cell[data-state=sound]{background:var(--sound);color:var(--fg)}
-.cell[data-state=data_crc],.cell[data-state=id_crc],.cell[data-state=no_address_mark],.cell[data-state=no_data_mark],.cell[data-state=other]{background:repeating-linear-gradient(45deg,var(--marked) 0 3px,transparent 3px 5px),var(--marked);color:#fff;font-weight:bold}
-.cell[data-state=deleted]{background:var(--deleted);color:#fff}
-.cell[data-state=odd]{background:var(--odd)}
-.cell[data-state=missing]{background:var(--missing);border:1px dashed var(--marked);color:var(--marked)}
-.cell[data-file]{outline:2px solid var(--cut);outline-offset:-2px}
-.name{position:absolute;left:0;top:-1.3em;font-size:10px;color:var(--cut);background:var(--bg);padding:0 2px;z-index:1;pointer-events:none}
+.cell,.grid i{display:inline-block;font-style:normal;width:1.35em;height:1.35em;line-height:1.35em;text-align:center;margin:0 1px 0 0;border:1px solid var(--line);cursor:default;color:#000;box-sizing:border-box}
+[data-state=sound]{background:var(--sound);color:var(--fg)}
+[data-state=data_crc],[data-state=id_crc],[data-state=no_address_mark],[data-state=no_data_mark],[data-state=other]{background:repeating-linear-gradient(45deg,rgba(0,0,0,.3) 0 2px,transparent 2px 5px),var(--marked);color:#fff;font-weight:bold}
+[data-state=deleted]{background:var(--deleted);color:#fff}
+[data-state=odd]{background:var(--odd)}
+[data-state=missing]{background:var(--missing);border:1px dashed var(--marked);color:var(--marked)}
+[data-file]{outline:2px solid var(--cut);outline-offset:-2px}
+i:has(.name){position:relative}.name{position:absolute;left:0;top:-1.3em;font-size:10px;color:var(--cut);background:var(--bg);padding:0 2px;z-index:1;pointer-events:none}
 .row-note{color:var(--dim)}
 #info{position:fixed;right:1em;bottom:1em;background:var(--bg);border:1px solid var(--fg);padding:.5em .8em;white-space:pre;font:12px/1.4 ui-monospace,monospace;display:none}
-@media print{body{margin:0;font-size:10pt}#info,.hint{display:none}.disk{break-inside:avoid-page}.cell{print-color-adjust:exact;-webkit-print-color-adjust:exact}}
+.disk{content-visibility:auto;contain-intrinsic-size:auto 3000px}
+@media print{body{margin:0;font-size:10pt}#info,.hint{display:none}.disk{content-visibility:visible;break-inside:avoid-page}.cell,.grid i{print-color-adjust:exact;-webkit-print-color-adjust:exact}}
 </style>
 )css";
 
@@ -87,6 +88,7 @@ constexpr char Script[] = R"js(<script>
                    other: "E", deleted: "d", odd: "!", missing: "_"};
   const esc = (text) => String(text).replace(/[&<>"]/g, (c) => ({"&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;"})[c]);
   const fill = (template, values) => template.replace(/\{(\w+)\}/g, (all, key) => key in values ? values[key] : all);
+  const statuses = new Map();  // of each record drawn, by its offset
   const hex = (n) => "0x" + n.toString(16).toUpperCase().padStart(2, "0");
   const errors = {0xA0: "id_crc", 0xB0: "data_crc", 0xE0: "no_address_mark", 0xF0: "no_data_mark"};
   function stateOf(status, deleted, size, id, copies) {
@@ -96,10 +98,24 @@ constexpr char Script[] = R"js(<script>
     if (copies > 1 || (n <= 7 && size !== (128 << n))) return "odd";
     return "sound";
   }
-  function cell(id, state, title, file, name) {
-    return '<span class="cell" data-id="' + id + '" data-state="' + state + '"' +
-        (file ? ' data-file="' + esc(file) + '"' : "") + ' title="' + esc(title) + '">' +
-        (name ? '<span class="name">' + esc(name) + "</span>" : "") + letters[state] + "</span>";
+  // A cell is small markup: what pointing at it shows is made only then.
+  function cell(id, state, offset, file, name) {
+    return "<i data-id=" + id + " data-state=" + state + (offset >= 0 ? " data-offset=" + offset : "") +
+        (file ? ' data-file="' + esc(file) + '"' : "") + ">" +
+        (name ? '<span class="name">' + esc(name) + "</span>" : "") + letters[state] + "</i>";
+  }
+  function describe(target) {
+    const data = target.dataset;
+    if (data.state === "missing") return words.id + " " + data.id + "\n" + words.missing;
+    const record = Number(data.offset);
+    let text = words.id + " " + data.id + "\n" + words.status + " " + hex(statuses.get(record)) + "\n" +
+        words.offset + " " + record;
+    if (data.file) {
+      const [file, bytes] = data.file.split(" ");
+      const [first, last] = bytes.split("-");
+      text += "\n" + fill(words.bytes_of, {first: first, last: last, file: file});
+    }
+    return text;
   }
   function drawDisk(disk) {
     const section = document.createElement("section");
@@ -139,21 +155,17 @@ constexpr char Script[] = R"js(<script>
           const status = track.status[k];
           const state = stateOf(status, track.deleted ? track.deleted[k] : 0, track.size[k], id,
                                 track.copies ? track.copies[k] : 1);
-          const given = files.get(track.offset[k]);
-          let title = words.id + " " + id + "\n" + words.status + " " + hex(status) + "\n" +
-              words.offset + " " + track.offset[k];
-          let file = "";
-          if (given) {
-            title += "\n" + fill(words.bytes_of, {first: given.first, last: given.last, file: given.file});
-            file = given.file + " " + given.first + "-" + given.last;
-          }
-          cells += cell(id, state, title, file, given && given.named ? given.file : "");
+          const offset = track.offset[k];
+          const given = files.get(offset);
+          statuses.set(offset, status);
+          const file = given ? given.file + " " + given.first + "-" + given.last : "";
+          cells += cell(id, state, offset, file, given && given.named ? given.file : "");
         }
       } else {
         cells = '<span class="row-note">' + esc(track.state) + (track.reason ? " (" + esc(track.reason) + ")" : "") + "</span>";
       }
       for (const id of missing.get(track.track) || []) {
-        cells += cell(id, "missing", words.id + " " + id + "\n" + words.missing, "", "");
+        cells += cell(id, "missing", -1, "", "");
       }
       rows.push("<tr><th>" + esc(words.track) + " " + track.track + " (" + track.cylinder + "/" + track.head + ")</th><td>" +
                 cells + "</td></tr>");
@@ -164,12 +176,16 @@ constexpr char Script[] = R"js(<script>
   }
   const main = document.getElementById("disks");
   for (const disk of data.disks) main.appendChild(drawDisk(disk));
-  // A tap shows what pointing shows.
+  // Pointing at a cell gives its words as its title; a tap shows them in a box.
   const info = document.getElementById("info");
+  main.addEventListener("mouseover", (event) => {
+    const target = event.target.closest("i[data-id]");
+    if (target && !target.title) target.title = describe(target);
+  });
   main.addEventListener("click", (event) => {
-    const target = event.target.closest(".cell");
+    const target = event.target.closest("i[data-id]");
     if (!target) return;
-    info.textContent = target.title;
+    info.textContent = describe(target);
     info.style.display = "block";
   });
   document.documentElement.dataset.drawn = "true";
@@ -209,7 +225,7 @@ std::string Legend(const frame::Voice& voice) {
       {"id_crc", 'I', Message::DamagesIdCrc},
       {"no_address_mark", 'A', Message::DamagesNoAddressMark},
       {"no_data_mark", 'M', Message::DamagesNoDataMark},
-      {"other", 'E', Message::DamagesOther},
+      {"other", 'E', Message::PageOtherStatus},
       {"deleted", 'd', Message::RDeletedData},
       {"odd", '!', Message::PageOdd},
       {"missing", '_', Message::PageMissing},

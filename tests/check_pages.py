@@ -1,0 +1,175 @@
+"""Loads d88info's pages in headless Chromium and checks what they draw.
+
+    check_pages.py ARTEFACTS FOLDER NAME...
+
+For each NAME, FOLDER holds NAME.html (the page), NAME.json (d88info --json
+of the same image) and NAME.txt (its text report). A page passes when, once
+it has drawn:
+  - the browser logged no error and made no network request;
+  - it has one cell per record of the data, in order, each with the record's
+    ID (data-id) and the state its status and marks give (data-state), and a
+    "missing" cell where a cut's run found no record of the sector it wanted;
+  - each sector the text report's verdict names as badly read in a file is
+    drawn marked and inside that file's outline (data-file);
+  - its verdict is the text report's verdict block, line for line;
+  - its language is the text's (lang).
+A screenshot of the top of each page goes to ARTEFACTS/NAME.png, and the
+time each took to open and draw is printed.
+
+Exit status 0 when every page passes; 2 when Chromium, its driver or
+python3-selenium is missing; 1 otherwise, with what does not hold.
+"""
+import json
+import os
+import re
+import shutil
+import sys
+import time
+
+try:
+    from selenium import webdriver
+    from selenium.webdriver.chrome.service import Service
+except ImportError:
+    print("python3-selenium is not installed", file=sys.stderr)
+    sys.exit(2)
+
+CHROMIUM = shutil.which("chromium")
+DRIVER = shutil.which("chromedriver")
+if not CHROMIUM or not DRIVER:
+    print("chromium and chromium-driver are not installed", file=sys.stderr)
+    sys.exit(2)
+
+ERRORS = {0xA0: "id_crc", 0xB0: "data_crc", 0xE0: "no_address_mark", 0xF0: "no_data_mark"}
+MARKED = {"id_crc", "data_crc", "no_address_mark", "no_data_mark", "other"}
+RAN_OUT = {"no_such_record", "end_of_file", "count_zero"}
+
+
+def state_of(status, deleted, size, record_id, copies):
+    """The legend's state of a record."""
+    if status not in (0x00, 0x10):
+        return ERRORS.get(status, "other")
+    if status == 0x10 or deleted != 0:
+        return "deleted"
+    n = int(record_id.split("/")[3])
+    if copies > 1 or (n <= 7 and size != 128 << n):
+        return "odd"
+    return "sound"
+
+
+def expected_cells(data):
+    """[id, state] of every cell the page should draw, in order."""
+    cells = []
+    for disk in data["disks"]:
+        if disk["listing"] != "full" or disk["tracks"] is None:
+            continue
+        missing = {}
+        for cut in disk["cuts"]:
+            if cut["stop"] in RAN_OUT and cut["at"]:
+                missing.setdefault(cut["at"]["track"], []).append(cut["at"]["id"])
+        for track in disk["tracks"]:
+            if track["state"] == "read":
+                n = len(track["ids"])
+                deleted = track.get("deleted", [0] * n)
+                copies = track.get("copies", [1] * n)
+                for k in range(n):
+                    cells.append([track["ids"][k],
+                                  state_of(track["status"][k], deleted[k], track["size"][k], track["ids"][k], copies[k])])
+            for record_id in missing.get(track["track"], []):
+                cells.append([record_id, "missing"])
+    return cells
+
+
+def damaged_in_text(text):
+    """(file, ID) of each sector the text's verdict names as badly read."""
+    named = []
+    for line in text.splitlines():
+        if not line.startswith("  files       with badly read sectors: "):
+            continue
+        for file, ids in re.findall(r"(PROG|MUS\d{3}) \(([^)]*)\)", line):
+            for record_id in re.findall(r"\d+/\d+/\d+/\d+", ids):
+                named.append((file, record_id))
+    return named
+
+
+def verdict_in_text(text):
+    return [line for line in text.splitlines() if line.startswith("  files       ") or line.startswith("  ファイル")]
+
+
+def check(driver, folder, artefacts, name):
+    problems = []
+    with open(os.path.join(folder, name + ".json"), encoding="utf-8") as f:
+        data = json.load(f)
+    # The text as the terminal has it; a disk name in it may be Shift-JIS.
+    with open(os.path.join(folder, name + ".txt"), encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    url = "file://" + os.path.abspath(os.path.join(folder, name + ".html"))
+    started = time.monotonic()
+    driver.get(url)
+    for _ in range(600):
+        if driver.execute_script("return document.documentElement.dataset.drawn === 'true'"):
+            break
+        time.sleep(0.05)
+    else:
+        problems.append("the page never finished drawing")
+    drawn = time.monotonic() - started
+    print(f"{name}: opened and drawn in {drawn:.2f} s, {os.path.getsize(url[7:])} bytes")
+
+    for entry in driver.get_log("browser"):
+        if entry["level"] in ("SEVERE", "WARNING"):
+            problems.append("console: " + entry["message"])
+    for entry in driver.get_log("performance"):
+        message = json.loads(entry["message"])["message"]
+        if message["method"] == "Network.requestWillBeSent":
+            request = message["params"]["request"]["url"]
+            if request != url:
+                problems.append("network request: " + request)
+
+    cells = driver.execute_script(
+        "return Array.from(document.querySelectorAll('#disks [data-id]'),"
+        " c => [c.dataset.id, c.dataset.state, c.dataset.file || ''])")
+    wanted = expected_cells(data)
+    if [cell[:2] for cell in cells] != wanted:
+        first = next((k for k in range(min(len(cells), len(wanted))) if cells[k][:2] != wanted[k]), None)
+        problems.append(f"{len(cells)} cells drawn, {len(wanted)} records in the data; first difference at {first}: "
+                        f"{cells[first] if first is not None else ''} against {wanted[first] if first is not None else ''}")
+    for file, record_id in damaged_in_text(text):
+        if not any(c[0] == record_id and c[1] in MARKED and c[2].split(" ")[0] == file for c in cells):
+            problems.append(f"{record_id} of {file}, badly read, is not drawn marked inside {file}'s outline")
+
+    shown = driver.execute_script("return document.querySelector('#verdict pre').textContent")
+    verdict = verdict_in_text(text)
+    if verdict and shown.split("\n") != verdict:
+        problems.append(f"the page's verdict {shown!r} is not the text's {verdict!r}")
+    lang = driver.execute_script("return document.documentElement.lang")
+    japanese = any("\u3040" <= c <= "\u30ff" for c in text)
+    if lang != ("ja" if japanese else "en"):
+        problems.append(f"lang is {lang!r}")
+
+    driver.set_window_size(1200, 900)
+    driver.execute_script("window.scrollTo(0, 0)")
+    driver.save_screenshot(os.path.join(artefacts, name + ".png"))
+    return [f"{name}: {problem}" for problem in problems]
+
+
+def main():
+    artefacts, folder, names = sys.argv[1], sys.argv[2], sys.argv[3:]
+    os.makedirs(artefacts, exist_ok=True)
+    options = webdriver.ChromeOptions()
+    options.binary_location = CHROMIUM
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                     "--window-size=1200,900", "--allow-file-access-from-files"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    driver = webdriver.Chrome(service=Service(DRIVER), options=options)
+    try:
+        problems = []
+        for name in names:
+            problems += check(driver, folder, artefacts, name)
+    finally:
+        driver.quit()
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    sys.exit(1 if problems else 0)
+
+
+main()
