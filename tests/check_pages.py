@@ -79,6 +79,16 @@ def expected_cells(data):
     return cells
 
 
+def files_of_records(data):
+    """The data-file each record's cell should carry: the file it gives bytes to, and which."""
+    files = {}
+    for disk in data["disks"]:
+        for cut in disk.get("cuts", []):
+            for record, first, last in cut["records"]:
+                files[record] = f"{cut['file']} {first}-{last}"
+    return files
+
+
 def damaged_in_text(text):
     """(file, ID) of each sector the text's verdict names as badly read."""
     named = []
@@ -126,12 +136,16 @@ def check(driver, folder, artefacts, name):
 
     cells = driver.execute_script(
         "return Array.from(document.querySelectorAll('#disks [data-id]'),"
-        " c => [c.dataset.id, c.dataset.state, c.dataset.file || ''])")
+        " c => [c.dataset.id, c.dataset.state, c.dataset.file || '', c.dataset.offset || ''])")
     wanted = expected_cells(data)
     if [cell[:2] for cell in cells] != wanted:
         first = next((k for k in range(min(len(cells), len(wanted))) if cells[k][:2] != wanted[k]), None)
         problems.append(f"{len(cells)} cells drawn, {len(wanted)} records in the data; first difference at {first}: "
                         f"{cells[first] if first is not None else ''} against {wanted[first] if first is not None else ''}")
+    files = files_of_records(data)
+    outlined = [cell for cell in cells if cell[3] and cell[2] != files.get(int(cell[3]), "")]
+    if outlined:
+        problems.append(f"{len(outlined)} cells outlined as another file than the data says, the first {outlined[0]}")
     for file, record_id in damaged_in_text(text):
         if not any(c[0] == record_id and c[1] in MARKED and c[2].split(" ")[0] == file for c in cells):
             problems.append(f"{record_id} of {file}, badly read, is not drawn marked inside {file}'s outline")
