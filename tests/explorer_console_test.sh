@@ -84,6 +84,12 @@ shows click "d88cut.exe の上に D88 イメージファイルをドロップし
 in_own_console info "$d88info" "$game"
 shows info "  d88cut      Program Disk"
 shows info "  レポートを書き出しました: $folder\\game.d88.d88info.txt"
+shows info "  ページを書き出しました: $folder\\game.d88.d88info.html"
+shows info "  ダブルクリックして開くと、ディスクをセクターごとに見られます。"
+page=$work/ゲーム/game.d88.d88info.html
+# The page beside it, in Japanese, whole.
+[[ -f $page ]] && grep -q '<html lang="ja">' "$page" && tail -n 1 "$page" | grep -q '</html>' ||
+  flunk "info: no whole Japanese page beside the image"
 report=$work/ゲーム/game.d88.d88info.txt
 if [[ -f $report ]]; then
   # In the user's language (Japanese here), CP932 as the console's.

@@ -114,22 +114,26 @@ TEST_F(StatusFault, DumpThatChangesDuringTheMendLeavesTheOlderImage) {
 }
 
 // An image that changes while d88info reports it from Explorer: the report
-// beside it is not replaced by the report of what may not be one image.
+// and the page beside it are not replaced by those of what may not be one
+// image.
 TEST_F(StatusFault, ImageThatChangesLeavesTheOlderReportBesideIt) {
   const fs::path image = fs::canonical(dir / "a.d88");
   const Program info{"d88info", {D88INFO_FROM_EXPLORER_PATH, image.string()}, nullptr};
   long calls = 0;
   ASSERT_EQ(RunFailing(info, -1, calls, false, image).status, 0);
-  ASSERT_TRUE(fs::exists(dir / "a.d88.d88info.txt"));
+  const std::vector<fs::path> beside = {dir / "a.d88.d88info.txt", dir / "a.d88.d88info.html"};
+  for (const fs::path& file : beside) ASSERT_TRUE(fs::exists(file)) << file;
   ASSERT_GE(calls, 2);
   const std::string older = "an older report";
-  d88test::WriteFile(dir / "a.d88.d88info.txt", d88test::Bytes(older.begin(), older.end()));
+  for (const fs::path& file : beside) d88test::WriteFile(file, d88test::Bytes(older.begin(), older.end()));
   long ignored = 0;
   const d88test::ProcessResult changed = RunFailing(info, calls - 1, ignored, true, image);
   EXPECT_EQ(changed.status, 1);
   EXPECT_NE(changed.err.find("the image changed while it was read"), std::string::npos) << changed.err;
-  const d88test::Bytes kept = d88test::ReadFile(dir / "a.d88.d88info.txt");
-  EXPECT_TRUE(std::string(kept.begin(), kept.end()) == older) << "the older report was replaced";
+  for (const fs::path& file : beside) {
+    const d88test::Bytes kept = d88test::ReadFile(file);
+    EXPECT_TRUE(std::string(kept.begin(), kept.end()) == older) << file << ": the older one was replaced";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,123 @@
+// The report's model as data and as a page, in the process: the bound the
+// data keeps (every summary, tracks disk by disk while they fit, what is
+// left out said), the same data whatever character set the text is in, and
+// a disk name that tries to end the page's script.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "info/report_json.h"
+#include "info/report_model.h"
+#include "info/report_page.h"
+#include "platform/text_encoding.h"
+#include "tests/support/d88_writer.h"
+#include "tests/support/json_reader.h"
+
+namespace {
+
+using d88test::JsonValue;
+
+struct Made {
+  d88::D88Image image;
+  std::string text;
+  d88info::ReportPrinter printer{text, false};
+};
+
+d88info::ReportModel Model(Made& made, const d88test::Bytes& bytes, const frame::Voice& voice = {},
+                           d88info::ReportOptions options = {.records = true}) {
+  EXPECT_TRUE(made.image.Open(bytes));
+  made.printer.SpeakIn(voice);
+  return d88info::MakeReport(made.image, bytes.size(), made.printer, options);
+}
+
+JsonValue Read(const std::string& json) {
+  std::string why;
+  const std::optional<JsonValue> value = d88test::ReadJson(json, &why);
+  EXPECT_TRUE(value.has_value()) << why;
+  return value.value_or(JsonValue{});
+}
+
+// Whether each disk's tracks are in the document, and how many it leaves out.
+std::pair<std::vector<bool>, std::string> TracksIn(const JsonValue& document) {
+  std::vector<bool> kept;
+  for (const JsonValue& disk : document.Member("disks")->items) {
+    kept.push_back(disk.Member("tracks")->kind == JsonValue::Kind::Array);
+  }
+  return {kept, document.Member("left_out")->Member("disks")->text};
+}
+
+const d88test::Bytes ThreeDisks = d88test::BuildImage(
+    std::vector{d88test::CompleteDisk('1', 1), d88test::CompleteDisk('2', 2), d88test::CompleteDisk('4', 4)});
+
+TEST(ReportData, TheBoundLeavesOutTracksDiskByDiskAndSaysSo) {
+  Made made;
+  const d88info::ReportModel model = Model(made, ThreeDisks);
+  const std::string whole = d88info::ReportJson(model, "three.d88");
+  EXPECT_EQ(TracksIn(Read(whole)), std::make_pair(std::vector{true, true, true}, std::string("0")));
+
+  // Room for the summaries and one disk's tracks, not two.
+  const std::string summaries = d88info::ReportJson(model, "three.d88", 1000);
+  EXPECT_EQ(TracksIn(Read(summaries)), std::make_pair(std::vector{false, false, false}, std::string("3")));
+  const std::size_t oneDisk = (whole.size() - summaries.size()) / 3;
+  const std::size_t limit = summaries.size() + oneDisk + oneDisk / 2;
+  const std::string bounded = d88info::ReportJson(model, "three.d88", limit);
+  EXPECT_LE(bounded.size(), limit);
+  EXPECT_EQ(TracksIn(Read(bounded)), std::make_pair(std::vector{true, false, false}, std::string("2")));
+  // Every summary stays whole.
+  const JsonValue document = Read(bounded);
+  for (const JsonValue& disk : document.Member("disks")->items) EXPECT_EQ(disk.Member("cuts")->items.empty(), false);
+}
+
+TEST(ReportData, TheModelKeepsRecordsOnlyWithinTheBound) {
+  Made made;
+  // Past the first disk's records the bound is reached: the later disks
+  // keep none, and the data says they are left out.
+  const d88info::ReportModel model = Model(made, ThreeDisks, {}, {.records = true, .dataLimit = 1});
+  EXPECT_TRUE(model.disks[0].recordsKept);
+  EXPECT_FALSE(model.disks[1].recordsKept);
+  EXPECT_TRUE(model.disks[1].tracks.empty());
+  EXPECT_EQ(TracksIn(Read(d88info::ReportJson(model, "three.d88"))),
+            std::make_pair(std::vector{true, false, false}, std::string("2")));
+}
+
+TEST(ReportData, IsTheSameWhateverCharacterSetTheTextIsIn) {
+  d88test::Disk disk = d88test::CompleteDisk('1', 1);
+  disk.name = "\x83Q\x81[\x83\x80";  // ゲーム
+  disk.tracks[7][4].status = 0xB0;
+  const d88test::Bytes bytes = d88test::BuildDisk(disk);
+  Made utf8;
+  Made cp932;
+  const d88info::ReportModel inUtf8 = Model(utf8, bytes, {frame::Language::Japanese, d88os::Utf8, true});
+  const d88info::ReportModel inCp932 = Model(cp932, bytes, {frame::Language::Japanese, d88os::Cp932, true});
+  d88info::PrintReport(inUtf8, utf8.printer);
+  d88info::PrintReport(inCp932, cp932.printer);
+  const std::string fromUtf8 = d88info::ReportJson(inUtf8, "a.d88");
+  const std::string fromCp932 = d88info::ReportJson(inCp932, "a.d88");
+  EXPECT_NE(utf8.text, cp932.text);
+  EXPECT_EQ(fromUtf8, fromCp932);
+  const JsonValue document = Read(fromUtf8);
+  EXPECT_EQ(document.Member("disks")->items[0].Member("name")->text, "ゲーム");
+  EXPECT_EQ(document.Member("disks")->items[0].Member("name_bytes")->text, "8351815b8380");
+  EXPECT_NE(document.Member("verdict")->Member("lines")->items[1].text.find("MUS001"), std::string::npos);
+}
+
+TEST(ReportPage, ANameCannotEndThePagesScript) {
+  d88test::Disk disk = d88test::CompleteDisk('1', 1);
+  disk.name = "</script><!--";
+  const d88test::Bytes bytes = d88test::BuildDisk(disk);
+  Made made;
+  const std::string page = d88info::ReportPage(Model(made, bytes), "</script>.d88", frame::Language::English);
+  // The two data blocks and the script end where the page ends them.
+  std::size_t ends = 0;
+  for (std::size_t at = page.find("</script>"); at != std::string::npos; at = page.find("</script>", at + 1)) ++ends;
+  EXPECT_EQ(ends, 3u);
+  EXPECT_EQ(page.find("<!--"), std::string::npos);
+  // And the data the page holds still says the name.
+  const std::string open = "<script type=\"application/json\" id=\"report-data\">";
+  const std::size_t from = page.find(open) + open.size();
+  const JsonValue data = Read(page.substr(from, page.find("</script>", from) - from));
+  EXPECT_EQ(data.Member("disks")->items[0].Member("name")->text, "</script><!--");
+  EXPECT_NE(page.find("<title>d88info: &lt;/script&gt;.d88</title>"), std::string::npos);
+}
+
+}  // namespace
