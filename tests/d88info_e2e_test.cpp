@@ -1,11 +1,14 @@
 // d88info as a user runs it, on generated images, with its report pinned.
 #include <gtest/gtest.h>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "info/report_model.h"
 #include "info/report_printer.h"
 #include "platform/text_encoding.h"
 #include "tests/support/d88_writer.h"
+#include "tests/support/json_reader.h"
 #include "tests/support/report_rules.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
@@ -232,6 +235,15 @@ TEST_F(D88infoTest, AFileThatIsNoD88IsNamed) {
   d88test::WriteFile(dir / "empty.d88", Bytes{});
   EXPECT_EQ(Run({(dir / "empty.d88").string()}).out,
             (dir / "empty.d88").string() + " is too short to be a D88 image (0 bytes)\n");
+  // As data: what the file is, and no disk where a D88 reading finds none.
+  for (const auto& [file, format, disks] : {std::tuple{"empty.d88", "too_short", 0u}, {"stored.zip", "zip", 1u}}) {
+    const auto data = Run({"--json", (dir / file).string()});
+    EXPECT_EQ(data.status, 0);
+    const std::optional<d88test::JsonValue> document = d88test::ReadJson(data.out);
+    ASSERT_TRUE(document.has_value()) << data.out;
+    EXPECT_EQ(document->Member("image")->Member("format")->text, format);
+    EXPECT_EQ(document->Member("disks")->items.size(), disks) << file;
+  }
 }
 
 TEST_F(D88infoTest, UsageAndOpenFailures) {
@@ -282,6 +294,28 @@ TEST_F(D88infoTest, UsageAndOpenFailures) {
   const auto named = d88test::RunProcess({D88INFO_PATH, "--", "-x"}, there);
   EXPECT_EQ(named.status, 0) << named.err;
   EXPECT_EQ(named.out.rfind("1 disk in a file of ", 0), 0u) << named.out;
+
+  // The forms of the report come first, one of them, then the image.
+  const auto asData = d88test::RunProcess({D88INFO_PATH, "--json", "--", "-x"}, there);
+  EXPECT_EQ(asData.status, 0) << asData.err;
+  EXPECT_EQ(asData.out.rfind("{\"schema\":1,", 0), 0u) << asData.out.substr(0, 100);
+  const auto asPage = d88test::RunProcess({D88INFO_PATH, "--html", "-x"}, there);
+  EXPECT_EQ(asPage.status, 1) << "-x is an option there";
+  EXPECT_EQ(asPage.err, "d88info: unknown option -x\n" + help.out);
+  for (const std::vector<std::string>& wrong :
+       {std::vector<std::string>{"--json"}, {"--html", "--"}, {"--json", "a.d88", "b.d88"}}) {
+    const auto refused = Run(wrong);
+    EXPECT_EQ(refused.status, 1) << wrong[0];
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, help.out);
+  }
+  const auto both = Run({"--json", "--html", (dir / "-x").string()});
+  EXPECT_EQ(both.err, "d88info: unknown option --html\n" + help.out);
+  const auto missingData = Run({"--json", (dir / "missing.d88").string()});
+  EXPECT_EQ(missingData.status, 1);
+  EXPECT_EQ(missingData.out, "");
+  EXPECT_EQ(missingData.err,
+            "d88info: cannot open " + (dir / "missing.d88").string() + ": No such file or directory\n");
 }
 
 // Paging a report is its normal use: a reader that stops early (head, a
@@ -292,9 +326,19 @@ TEST_F(D88infoTest, ClosedPipeEndsTheReportQuietlyAndAFullDiskFailsIt) {
   EXPECT_EQ(closed.err, "");
   EXPECT_EQ(closed.status, 0);
 #ifndef _WIN32
-  const auto full = d88test::RunProcess({D88INFO_PATH, (dir / "image.d88").string()}, {.stdoutPath = "/dev/full"});
-  EXPECT_EQ(full.err, "d88info: cannot write standard output: No space left on device\n");
-  EXPECT_EQ(full.status, 1);
+  for (const char* form : {"--json", "--html"}) {
+    const auto data =
+        d88test::RunProcess({D88INFO_PATH, form, (dir / "image.d88").string()}, {.stdoutClosedPipe = true});
+    EXPECT_EQ(data.err, "") << form;
+    EXPECT_EQ(data.status, 0) << form;
+  }
+  for (const char* form : {"", "--json", "--html"}) {
+    std::vector<std::string> argv = {D88INFO_PATH, form, (dir / "image.d88").string()};
+    if (*form == '\0') argv.erase(argv.begin() + 1);
+    const auto full = d88test::RunProcess(argv, {.stdoutPath = "/dev/full"});
+    EXPECT_EQ(full.err, "d88info: cannot write standard output: No space left on device\n") << form;
+    EXPECT_EQ(full.status, 1) << form;
+  }
 #endif
 }
 
@@ -474,6 +518,23 @@ TEST_F(D88infoTest, ReportOfAHostileImageStaysShort) {
                             at),
             std::string::npos);
   EXPECT_EQ(Count(result.out, "cut short"), 0u);
+
+  // As data: within its own bound, every disk's summary, and the count of
+  // the disks whose tracks it leaves out as the disks whose tracks are null.
+  const auto data = Run({"--json", (dir / "image.d88").string()});
+  EXPECT_EQ(data.status, 0);
+  EXPECT_LE(data.out.size(), d88info::MaxDataBytes);
+  std::string why;
+  const std::optional<d88test::JsonValue> document = d88test::ReadJson(data.out, &why);
+  ASSERT_TRUE(document.has_value()) << why;
+  const std::vector<d88test::JsonValue>& disks = document->Member("disks")->items;
+  ASSERT_EQ(disks.size(), 64u);
+  std::size_t leftOut = 0;
+  for (const d88test::JsonValue& disk : disks) {
+    EXPECT_NE(disk.Member("summary"), nullptr);
+    if (disk.Member("tracks")->kind == d88test::JsonValue::Kind::Null) ++leftOut;
+  }
+  EXPECT_EQ(document->Member("left_out")->Member("disks")->text, std::to_string(leftOut));
 }
 
 }  // namespace
