@@ -5,8 +5,10 @@
 // every disk of the directory, and one that is holds no track line. On one
 // input in 16, also: the report written to a file is the same bytes, and the
 // same report in Japanese, for a UTF-8 terminal, stays within the limit and
-// is UTF-8 throughout, whatever bytes the image's names hold. A file named
-// only as another format is one no cut delivers a byte from.
+// is UTF-8 throughout, whatever bytes the image's names hold; the report as
+// data parses (a strict reader) within its bound, and the page holds it
+// whole. A file named only as another format is one no cut delivers a byte
+// from.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -15,7 +17,11 @@
 #include "d88/other_formats.h"
 #include "fuzz/fuzz_input.h"
 #include "info/disk_report.h"
+#include "info/report_json.h"
+#include "info/report_model.h"
+#include "info/report_page.h"
 #include "platform/text_encoding.h"
+#include "tests/support/json_reader.h"
 #include "tests/support/report_rules.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,6 +45,9 @@ bool Names(const std::string& report, std::int32_t k) {
   }
   return false;
 }
+
+// What a page holds beside its data, at most.
+constexpr std::size_t PageShell = 64 << 10;
 
 // A limit at which the track lines of a few disks pass it.
 constexpr std::size_t SmallLimit = 16 << 10;
@@ -82,6 +91,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         d88info::ReportText(image, size, frame::Voice{frame::Language::Japanese, d88os::Utf8, true});
     if (japanese.size() > d88info::MaxReportBytes) d88fuzz::Fail("a Japanese report past its limit");
     if (!d88os::IsUtf8(japanese)) d88fuzz::Fail("a Japanese report that is not UTF-8");
+
+    std::string text;
+    d88info::ReportPrinter sizes(text, false);
+    const d88info::ReportModel model = d88info::MakeReport(image, size, sizes, {.records = true});
+    const std::string document = d88info::ReportJson(model, "image.d88");
+    if (document.size() > d88info::MaxDataBytes) d88fuzz::Fail("the report as data past its bound");
+    std::string why;
+    if (!d88test::ReadJson(document, &why)) {
+      std::fprintf(stderr, "%s\n", why.c_str());
+      d88fuzz::Fail("the report as data is not JSON");
+    }
+    const std::string page = d88info::ReportPage(model, "image.d88", frame::Language::Japanese);
+    if (page.size() > d88info::MaxDataBytes + PageShell || !page.ends_with("</html>\n")) {
+      d88fuzz::Fail("a page past its bound, or not whole");
+    }
   }
 
   // A report that fits the small limit whole, with room to spare for the
