@@ -29,5 +29,8 @@ if(NOT status EQUAL 0)
 endif()
 
 execute_process(COMMAND "${D88INFO}" "${image}" OUTPUT_FILE "${DEMO_DIR}/d88info.txt" COMMAND_ERROR_IS_FATAL ANY)
-message("d88info's report of every disk and track: ${DEMO_DIR}/d88info.txt\n")
+execute_process(COMMAND "${D88INFO}" --html "${image}" OUTPUT_FILE "${DEMO_DIR}/d88info.html"
+                COMMAND_ERROR_IS_FATAL ANY)
+message("d88info's report of every disk and track: ${DEMO_DIR}/d88info.txt")
+message("and its page, every disk sector by sector: ${DEMO_DIR}/d88info.html\n")
 message("The programs, to run on an image of your own:\n  ${D88CUT}\n  ${D88INFO}\n")

@@ -10,6 +10,7 @@
 // each page's top is kept in the build's artefacts folder.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -140,8 +141,10 @@ TEST_P(ReportDataTest, TheDataSaysWhatTheTextSays) {
 INSTANTIATE_TEST_SUITE_P(Variations, ReportDataTest, ::testing::ValuesIn(d88test::Variations()),
                          [](const auto& param) { return param.param.name; });
 
-// The validator and the browser are Python programs of the test packages;
-// a status of 2 from one says that what it needs is not installed.
+// The validator and the browser are Python programs of the test packages,
+// run where the tests are built for Linux. A status of 2 from one says that
+// what it needs is not installed: the test is skipped, unless
+// D88CUT_REQUIRE_BROWSER is set (CI sets it), which makes that a failure.
 d88test::ProcessResult RunPython(std::vector<std::string> argv) {
   argv.insert(argv.begin(), D88CUT_PYTHON);
   d88test::ProcessOptions options;
@@ -149,9 +152,29 @@ d88test::ProcessResult RunPython(std::vector<std::string> argv) {
   return d88test::RunProcess(argv, options);
 }
 
+#define SKIP_WITHOUT_PYTHON_CHECKS()                                             \
+  do {                                                                           \
+    if (OnWindows) GTEST_SKIP() << "the validator and the browser run on Linux"; \
+  } while (false)
+
+#define SKIP_IF_NOT_INSTALLED(checked)                                               \
+  do {                                                                               \
+    if ((checked).status == 2) {                                                     \
+      if (std::getenv("D88CUT_REQUIRE_BROWSER") != nullptr) FAIL() << (checked).err; \
+      GTEST_SKIP() << (checked).err;                                                 \
+    }                                                                                \
+  } while (false)
+
+#ifdef _WIN32
+constexpr bool OnWindows = true;
+#else
+constexpr bool OnWindows = false;
+#endif
+
 const fs::path Source = D88CUT_SOURCE_DIR;
 
 TEST(ReportData, EveryRowFollowsTheSchema) {
+  SKIP_WITHOUT_PYTHON_CHECKS();
   const d88test::TempDir dir;
   std::vector<std::string> argv = {(Source / "tests" / "validate_report.py").string(),
                                    (Source / "doc" / "report.schema.json").string()};
@@ -165,7 +188,7 @@ TEST(ReportData, EveryRowFollowsTheSchema) {
     argv.push_back(json.string());
   }
   const auto checked = RunPython(argv);
-  if (checked.status == 2) GTEST_SKIP() << checked.err;
+  SKIP_IF_NOT_INSTALLED(checked);
   EXPECT_EQ(checked.status, 0) << checked.err;
 }
 
@@ -178,6 +201,7 @@ Bytes SixtyFourDisks() {
 }
 
 TEST(ReportPage, EveryCellIsItsRecordInABrowser) {
+  SKIP_WITHOUT_PYTHON_CHECKS();
   const d88test::TempDir dir;
   std::vector<std::pair<std::string, Bytes>> images;
   std::vector<std::string> rows = {"Sound",
@@ -225,7 +249,7 @@ TEST(ReportPage, EveryCellIsItsRecordInABrowser) {
     }
   }
   const auto checked = RunPython(argv);
-  if (checked.status == 2) GTEST_SKIP() << checked.err;
+  SKIP_IF_NOT_INSTALLED(checked);
   EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
   std::printf("%s", checked.out.c_str());
 }
