@@ -182,6 +182,36 @@ done
 
 cat <<EOF
 
+## d88info's report as data and as a page
+
+The same image of $info_disks whole disks as text, as data (\`--json\`) and as a
+page (\`--html\`), from the build folder's disk to \`/dev/null\`, interleaved;
+the page's size, and the time headless Chromium takes to open it and draw
+every cell (tests/check_pages.py, which checks it too), where it is installed.
+
+| image | text | data | page | page size | opened and drawn |
+|---|---|---|---|---|---|
+EOF
+folder=${places[0]#*:}
+"$build/bench/make_bench_image" "$info_disks" "$folder/page.d88" >/dev/null
+interleave "$folder" "text=$d88info $folder/page.d88" "json=$d88info --json $folder/page.d88" \
+  "html=$d88info --html $folder/page.d88"
+mkdir -p "$folder/pages"
+"$d88info" "$folder/page.d88" >"$folder/pages/page.txt"
+"$d88info" --json "$folder/page.d88" >"$folder/pages/page.json"
+"$d88info" --html "$folder/page.d88" >"$folder/pages/page.html"
+drawn="(no Chromium here)"
+python=/usr/bin/python3
+[[ -x $python ]] || python=python3
+if out=$("$python" "$source_dir/tests/check_pages.py" "$folder/shots" "$folder/pages" page 2>/dev/null); then
+  drawn=$(sed -n 's/.*opened and drawn in \([0-9.]* s\).*/\1/p' <<<"$out")
+fi
+printf '| %s whole disks | %s | %s | %s | %s | %s |\n' "$info_disks" "$(ms "${medians[text]}")" \
+  "$(ms "${medians[json]}")" "$(ms "${medians[html]}")" \
+  "$(awk -v b="$(stat -c %s "$folder/pages/page.html")" 'BEGIN {printf "%.1f MB", b / 1e6}')" "$drawn"
+
+cat <<EOF
+
 ## d88mend
 
 Dumps of whole disks not of the set (each pairs with the disk at its place),
