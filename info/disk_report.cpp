@@ -40,21 +40,10 @@ std::string AfterBlankLine(const std::string& text) {
   return line;
 }
 
-const char* MediaName(std::int32_t mediaType) {
-  switch (mediaType) {
-    case 0x00:
-      return " (2D)";
-    case 0x10:
-      return " (2DD)";
-    case 0x20:
-      return " (2HD)";
-    case 0x30:
-      return " (1D)";
-    case 0x40:
-      return " (1DD)";
-    default:
-      return "";
-  }
+// " (2DD)": the media type's name after its byte, where it has one.
+std::string MediaName(std::int32_t mediaType) {
+  const std::string key = MediaKey(static_cast<std::uint8_t>(mediaType));
+  return key.empty() ? "" : " (" + key + ")";
 }
 
 // Any byte but 0 protects the disk: 0x10 is the usual one.

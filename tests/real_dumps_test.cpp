@@ -32,6 +32,7 @@ using d88test::Found;
 using d88test::Variation;
 
 using d88test::Count;
+using d88test::LinesOf;
 
 #ifndef _WIN32  // the Japanese report is checked where it is UTF-8
 // The columns a line of UTF-8 takes on a terminal: two for a wide or
@@ -50,16 +51,6 @@ std::size_t Columns(const std::string& line) {
     at += length;
   }
   return columns;
-}
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t from = 0; from < text.size();) {
-    const std::size_t end = std::min(text.find('\n', from), text.size());
-    lines.push_back(text.substr(from, end - from));
-    from = end + 1;
-  }
-  return lines;
 }
 #endif
 

@@ -29,17 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using d88test::Bytes;
 using d88test::JsonValue;
+using d88test::LinesOf;
 using d88test::Variation;
-
-std::vector<std::string> LinesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  for (std::size_t from = 0; from < text.size();) {
-    const std::size_t end = std::min(text.find('\n', from), text.size());
-    lines.push_back(text.substr(from, end - from));
-    from = end + 1;
-  }
-  return lines;
-}
 
 std::vector<std::string> LinesStarting(const std::string& text, const std::string& start) {
   std::vector<std::string> lines;

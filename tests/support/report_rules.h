@@ -11,11 +11,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace d88test {
 
 // How often `part` stands in `text`, overlaps counted.
 std::size_t Count(const std::string& text, const std::string& part);
+
+// The lines of `text`, without their line ends.
+std::vector<std::string> LinesOf(const std::string& text);
 
 // `report` with every text in double quotes left empty: a disk's name is the
 // image's own text, so it may hold any of the report's words or numbers.
