@@ -1,5 +1,5 @@
 # Makes the demo image, runs d88cut on it in an empty folder and shows what it
-# printed and wrote, then writes d88info's report of the image beside it.
+# printed and wrote, then writes d88info's report and page of the image beside it.
 # Called by the `demo` target with MAKE_IMAGE, D88CUT, D88INFO and DEMO_DIR.
 set(image "${DEMO_DIR}/demo.d88")
 set(files "${DEMO_DIR}/files")
