@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string text;
     d88info::ReportPrinter sizes(text, false);
-    const d88info::ReportModel model = d88info::MakeReport(image, size, sizes, {.records = true});
+    const d88info::ReportModel model = d88info::MakeReport(image, size, sizes, {.data = true});
     const std::string document = d88info::ReportJson(model, "image.d88");
     if (document.size() > d88info::MaxDataBytes) d88fuzz::Fail("the report as data past its bound");
     std::string why;

@@ -357,10 +357,6 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
     text += Compose(voice, Message::RDeletedList, {Composed("list", list)});
   }
   if (!stored.empty()) text += Compose(voice, Message::RStoredList, {Composed("list", stored)});
-  delivered.ForEachInFile(row.offset, row.count,
-                          [&](const D88Image::SectorRecord& sector, std::int64_t first, std::int64_t end) {
-                            facts.delivered.push_back({sector.position, first, end});
-                          });
   facts.damaged = std::move(damaged).Runs();
   facts.deletedData = std::move(deleted).Runs();
   return text;
@@ -370,16 +366,20 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
 // blank line before the first).
 class DiskSummary {
  public:
-  DiskSummary(ReportBlock& lines, DiskFacts& disk) : block(lines), facts(disk) {}
+  DiskSummary(ReportBlock& lines, DiskFacts& disk, bool keep) : block(lines), facts(disk), keepFacts(keep) {}
   void Line(std::string text) {
-    const std::size_t start = std::min(text.find_first_not_of('\n'), text.size());
-    facts.summary.push_back(text.substr(start));
+    if (keepFacts) {
+      const std::size_t start = std::min(text.find_first_not_of('\n'), text.size());
+      facts.summary.push_back(text.substr(start));
+    }
     block.Line(std::move(text));
   }
+  bool KeepsFacts() const { return keepFacts; }
 
  private:
   ReportBlock& block;
   DiskFacts& facts;
+  bool keepFacts;
 };
 
 // The cut lines of a plan; each name's verdict joins `files`, and the track
@@ -401,7 +401,7 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
       lacking.set(static_cast<std::size_t>(report.track));
     }
     const auto got = static_cast<std::uint64_t>(report.delivered);
-    CutFacts& facts = cuts.emplace_back();
+    CutFacts facts;
     facts.file = name;
     facts.sectors = row.count;
     facts.bytes = wanted;
@@ -421,6 +421,13 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
       state = Compose(voice, Message::RCutPartly, {{"got", Number(got)}, {"wanted", Number(wanted)}, where, why});
     }
     state += SectorsOfCut(voice, name, delivered, row, repeats, report.stop == D88Image::RunStop::Complete, facts);
+    if (summary.KeepsFacts()) {
+      delivered.ForEachInFile(row.offset, row.count,
+                              [&](const D88Image::SectorRecord& sector, std::int64_t first, std::int64_t end) {
+                                facts.delivered.push_back({sector.position, first, end});
+                              });
+      cuts.push_back(std::move(facts));
+    }
     if (const int index = diskset::IndexOfCut(name); index >= 0) {
       const auto k = static_cast<std::size_t>(index);
       if (report.stop == D88Image::RunStop::Complete) {
@@ -624,7 +631,7 @@ std::string ShortTable(const Voice& voice, const D88Image& image) {
                  {{"entries", Number(entries)}, {"count", Number(d88::TrackCount)}, {"offset", Number(at)}});
 }
 
-// The disk's block and its facts; its records as data with `keepRecords`.
+// The disk's block, and with `data` its facts, its records too with `keepRecords`.
 // About what a track's records take as data (report_json.h): its object,
 // and a record's ID, status, size, offset and marks.
 std::size_t RecordDataBytes(const TrackFacts& track) {
@@ -634,12 +641,12 @@ std::size_t RecordDataBytes(const TrackFacts& track) {
 }
 
 void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std::uint64_t fileLength, Walked& walked,
-                ReportBlock& block, FilesVerdict& files, std::vector<HeldBytes>& held, DiskFacts& facts,
+                ReportBlock& block, FilesVerdict& files, std::vector<HeldBytes>& held, DiskFacts& facts, bool data,
                 bool keepRecords) {
   const Voice& voice = block.Voice();
   const std::uint32_t offset = Unsigned(image.DiskOffsets()[k]);
   facts.offset = offset;
-  DiskSummary summary(block, facts);
+  DiskSummary summary(block, facts, data);
   if (!image.SelectDisk(k)) {
     facts.listing = "header_lost";
     summary.Line(Compose(voice, Message::RDiskHeaderLost, {{"disk", Number(k)}, {"offset", Number(offset)}}));
@@ -682,7 +689,7 @@ void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std
   std::string verdict = DescribeBootSector(voice, image, recognition, fileLength, facts.recognition);
   if (recognition.verdict != diskset::Verdict::Recognised) verdict += BootSectorMarks(voice, image);
   facts.kind = recognition.verdict == diskset::Verdict::Recognised ? recognition.kind : nullptr;
-  facts.verdict = verdict;
+  if (data) facts.verdict = verdict;
   summary.Line(Compose(voice, Message::RVerdictLine, {Composed("verdict", verdict)}));
   if (recognition.kind != nullptr && recognition.kind->cuts != nullptr) {
     ReportCuts(image, *recognition.kind->cuts, tracks.repeats, fileLength, block, files, lacking, facts.cuts, summary);
@@ -757,8 +764,8 @@ ReportModel MakeReport(D88Image& image, std::uint64_t fileLength, const ReportPr
       // Past the room, no later disk's track lines can be printed.
       if (detail > printer.Room()) block.KeepNoDetail();
       DiskFacts& facts = model.disks.emplace_back(DiskFacts{k, "full"});
-      const bool keepRecords = options.records && recordBytes <= options.dataLimit;
-      ReportDisk(image, k, listing, fileLength, walked, block, files, held, facts, keepRecords);
+      const bool keepRecords = options.data && recordBytes <= options.dataLimit;
+      ReportDisk(image, k, listing, fileLength, walked, block, files, held, facts, options.data, keepRecords);
       recordBytes += facts.recordBytes;
       block.Finish();
       detail += block.DetailBytes();

@@ -72,7 +72,7 @@ int ReportOne(const char* path, Form form, bool beside, frame::RunTally& tally) 
     // One walk, one model, for every form the run writes.
     ReportPrinter printer(text, d88os::EndsLinesWithCrLf(stdout));
     printer.SpeakIn(TheVoice());
-    ReportModel model = walk ? MakeReport(image, length, printer, {.records = true}) : ReportModel(printer);
+    ReportModel model = walk ? MakeReport(image, length, printer, {.data = true}) : ReportModel(printer);
     model.format = tally.otherFormat;
     if (walk) PrintReport(model, printer);
     const std::string name = frame::FileNameOf(path);

@@ -7,9 +7,11 @@
 //
 // Enumerations are kept as fixed English keys ("full", "data_crc"), the
 // words of the catalogue only in the lines. Numbers are the numbers the
-// format stores. Per-record data of the tracks is kept only where a form
-// that shows it was asked for (ReportOptions::records), and only as long as
-// it fits the data's bound; what the bound leaves out is counted and said.
+// format stores. The data beyond the text's lines (each disk's summary, its
+// cuts' sectors, its tracks' records) is kept only where a form that shows
+// it was asked for (ReportOptions::data), so the text alone costs no more
+// than it did; the records only as long as they fit the data's bound, what
+// the bound leaves out counted and said.
 #ifndef D88CUT_INFO_REPORT_MODEL_H
 #define D88CUT_INFO_REPORT_MODEL_H
 
@@ -33,7 +35,7 @@ namespace d88info {
 inline constexpr std::size_t MaxDataBytes = std::size_t{16} << 20;
 
 struct ReportOptions {
-  bool records = false;  // keep each track's records as data
+  bool data = false;  // keep what the data and the page show beyond the text
   std::size_t dataLimit = MaxDataBytes;
 };
 
@@ -140,7 +142,6 @@ struct ReportModel {
   std::uint64_t directoryNext = 0;   // where the next header would be
   std::string directoryEndText;
   std::vector<HiddenFacts> hidden;  // in bytes no disk of the directory holds
-  std::size_t recordsLeftOut = 0;   // disks whose records the data's bound left out
 
   // The text report: its blocks, printed in order.
   const ReportPrinter* sizes;

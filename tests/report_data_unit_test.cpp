@@ -24,7 +24,7 @@ struct Made {
 };
 
 d88info::ReportModel Model(Made& made, const d88test::Bytes& bytes, const frame::Voice& voice = {},
-                           d88info::ReportOptions options = {.records = true}) {
+                           d88info::ReportOptions options = {.data = true}) {
   EXPECT_TRUE(made.image.Open(bytes));
   made.printer.SpeakIn(voice);
   return d88info::MakeReport(made.image, bytes.size(), made.printer, options);
@@ -72,7 +72,7 @@ TEST(ReportData, TheModelKeepsRecordsOnlyWithinTheBound) {
   Made made;
   // Past the first disk's records the bound is reached: the later disks
   // keep none, and the data says they are left out.
-  const d88info::ReportModel model = Model(made, ThreeDisks, {}, {.records = true, .dataLimit = 1});
+  const d88info::ReportModel model = Model(made, ThreeDisks, {}, {.data = true, .dataLimit = 1});
   EXPECT_TRUE(model.disks[0].recordsKept);
   EXPECT_FALSE(model.disks[1].recordsKept);
   EXPECT_TRUE(model.disks[1].tracks.empty());
