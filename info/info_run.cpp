@@ -81,11 +81,12 @@ int ReportOne(const char* path, Form form, bool beside, frame::RunTally& tally) 
       case Form::Text:
         d88os::WriteBytes(stdout, text);  // its line ends are already the stream's
         break;
+      // With the stream's line ends, as every text the programs write.
       case Form::Json:
-        d88os::WriteBytes(stdout, ReportJson(model, name) + "\n");
+        d88os::WriteText(stdout, ReportJson(model, name) + "\n");
         break;
       case Form::Page:
-        d88os::WriteBytes(stdout, page);
+        d88os::WriteText(stdout, page);
         break;
     }
     status = frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
