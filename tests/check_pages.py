@@ -13,8 +13,10 @@ it has drawn:
     drawn marked and inside that file's outline (data-file);
   - its verdict is the text report's verdict block, line for line;
   - its language is the text's (lang).
-A screenshot of the top of each page goes to ARTEFACTS/NAME.png, and the
-time each took to open and draw is printed.
+Pointing at a cell that gives a file bytes must say its ID, offset and
+bytes. A screenshot of the top of each page goes to ARTEFACTS/NAME.png, and
+in dark colours to NAME.dark.png; the time each took to open and draw is
+printed.
 
 Exit status 0 when every page passes; 2 when Chromium, its driver or
 python3-selenium is missing; 1 otherwise, with what does not hold.
@@ -150,6 +152,18 @@ def check(driver, folder, artefacts, name):
         if not any(c[0] == record_id and c[1] in MARKED and c[2].split(" ")[0] == file for c in cells):
             problems.append(f"{record_id} of {file}, badly read, is not drawn marked inside {file}'s outline")
 
+    # Pointing at a cell that gives a file bytes says its ID, offset and bytes.
+    said = driver.execute_script(
+        "const c = document.querySelector('#disks [data-file]'); if (!c) return null;"
+        " c.dispatchEvent(new MouseEvent('mouseover', {bubbles: true}));"
+        " return [c.dataset.id, c.dataset.offset, c.dataset.file, c.title];")
+    if said:
+        record_id, offset, given, title = said
+        first, last = given.split(" ")[1].split("-")
+        for part in (record_id, offset, first, last, given.split(" ")[0]):
+            if part not in title:
+                problems.append(f"pointing at {record_id} says {title!r}, without {part}")
+
     shown = driver.execute_script("return document.querySelector('#verdict pre').textContent")
     verdict = verdict_in_text(text)
     if verdict and shown.split("\n") != verdict:
@@ -162,6 +176,11 @@ def check(driver, folder, artefacts, name):
     driver.set_window_size(1200, 900)
     driver.execute_script("window.scrollTo(0, 0)")
     driver.save_screenshot(os.path.join(artefacts, name + ".png"))
+    # The same top as a system that prefers dark colours shows it.
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia",
+                           {"features": [{"name": "prefers-color-scheme", "value": "dark"}]})
+    driver.save_screenshot(os.path.join(artefacts, name + ".dark.png"))
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
     return [f"{name}: {problem}" for problem in problems]
 
 
