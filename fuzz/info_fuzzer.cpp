@@ -1,14 +1,15 @@
 // d88info's report on any image held in memory: whatever the image, the
 // report keeps its rules (tests/support/report_rules.h): it stays within its
-// limit and names no place outside the file. At a small limit, every disk's
-// summary comes before any track line: a report that is not cut short names
-// every disk of the directory, and one that is holds no track line. On one
-// input in 16, also: the report written to a file is the same bytes, and the
-// same report in Japanese, for a UTF-8 terminal, stays within the limit and
-// is UTF-8 throughout, whatever bytes the image's names hold; the report as
-// data parses (a strict reader) within its bound, and the page holds it
-// whole. A file named only as another format is one no cut delivers a byte
-// from.
+// limit and names no place outside the file. At a small limit (the same
+// walk's model, printed again), every disk's summary comes before any track
+// line: a report that is not cut short names every disk of the directory,
+// and one that is holds no track line. On one input in 16, also: the report
+// written to a file is the same bytes; the walk that keeps the data for the
+// other forms tells the same text; the report as data parses (a strict
+// reader) within its bound, and the page holds it whole; and the same report
+// in Japanese, for a UTF-8 terminal, stays within the limit and is UTF-8
+// throughout, whatever bytes the image's names hold. A file named only as
+// another format is one no cut delivers a byte from.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -60,11 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> input(data, size);
   d88::D88Image image;
   image.Open(input);
+  // One walk of the image; its text printed at the report's limit, and
+  // below at a small one.
   std::string report;  // with "\n" line ends, as a file gets it
-  {
-    d88info::ReportPrinter printer(report, false);
-    d88info::ReportImage(image, size, printer);
-  }
+  d88info::ReportPrinter full(report, false);
+  const d88info::ReportModel model = d88info::MakeReport(image, size, full);
+  d88info::PrintReport(model, full);
   // A file that d88cut cuts anything from is never only called another
   // format: where one is named and nothing follows, no cut delivers a byte.
   if (d88::OtherFormatOf(image, size) != d88::OtherFormat::None && !d88::ReaderFindsATrack(image, size) &&
@@ -80,7 +82,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (d88fuzz::Sampled(input, 16)) {
     std::FILE* out = std::fopen(ReportPath().string().c_str(), "w+b");
     if (out == nullptr) d88fuzz::Fail("cannot open the report file");
-    d88info::ReportImage(image, size, out);
+    {
+      d88info::ReportPrinter toFile(out);
+      d88info::PrintReport(model, toFile);
+    }
     std::string written(static_cast<std::size_t>(std::ftell(out)), '\0');
     std::rewind(out);
     if (std::fread(written.data(), 1, written.size(), out) != written.size())
@@ -92,17 +97,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (japanese.size() > d88info::MaxReportBytes) d88fuzz::Fail("a Japanese report past its limit");
     if (!d88os::IsUtf8(japanese)) d88fuzz::Fail("a Japanese report that is not UTF-8");
 
+    // The walk that keeps the data prints the same text.
     std::string text;
     d88info::ReportPrinter sizes(text, false);
-    const d88info::ReportModel model = d88info::MakeReport(image, size, sizes, {.data = true});
-    const std::string document = d88info::ReportJson(model, "image.d88");
+    const d88info::ReportModel withData = d88info::MakeReport(image, size, sizes, {.data = true});
+    d88info::PrintReport(withData, sizes);
+    if (text != report) d88fuzz::Fail("the walk for the data tells another text");
+    const std::string document = d88info::ReportJson(withData, "image.d88");
     if (document.size() > d88info::MaxDataBytes) d88fuzz::Fail("the report as data past its bound");
     std::string why;
     if (!d88test::ReadJson(document, &why)) {
       std::fprintf(stderr, "%s\n", why.c_str());
       d88fuzz::Fail("the report as data is not JSON");
     }
-    const std::string page = d88info::ReportPage(model, "image.d88", frame::Language::Japanese);
+    const std::string page = d88info::ReportPage(withData, "image.d88", frame::Language::Japanese);
     if (page.size() > d88info::MaxDataBytes + PageShell || !page.ends_with("</html>\n")) {
       d88fuzz::Fail("a page past its bound, or not whole");
     }
@@ -115,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   d88info::ReportPrinter printer(small, false, SmallLimit);
   if (report.size() + 1024 > SmallLimit) {
     small.clear();
-    d88info::ReportImage(image, size, printer);
+    d88info::PrintReport(model, printer);
   }
   if (small.size() > SmallLimit) d88fuzz::Fail("a report past its limit");
   if (printer.Full()) {
