@@ -511,6 +511,8 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
   DiskTracks tracks;
   std::int64_t lastStart = -1;
   auto add = [&](std::int32_t track, std::string text, std::vector<std::string> marks = {}) {
+    // A track not walked keeps its words for the page: it has no cells.
+    if (facts != nullptr && facts->back().state != std::string_view("read")) facts->back().text = text;
     if (!tracks.lines.empty() && tracks.lines.back().last == track - 1 && tracks.lines.back().text == text &&
         marks.empty() && tracks.lines.back().marks.empty()) {
       tracks.lines.back().last = track;

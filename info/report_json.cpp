@@ -125,7 +125,7 @@ void Cut(JsonWriter& json, const CutFacts& cut) {
   json.Key("stop");
   json.String(cut.stop);
   json.Key("at");
-  if (cut.track < 0 && cut.state == std::string_view("full")) {
+  if (cut.state == std::string_view("full")) {
     json.Null();
   } else {
     json.BeginObject();
@@ -162,7 +162,7 @@ void Column(JsonWriter& json, const char* key, const std::vector<RecordFacts>& r
   json.EndArray();
 }
 
-void Track(JsonWriter& json, const TrackFacts& track) {
+void Track(JsonWriter& json, const ReportModel& model, const TrackFacts& track) {
   json.BeginObject();
   json.Key("track");
   json.Number(track.track);
@@ -177,6 +177,10 @@ void Track(JsonWriter& json, const TrackFacts& track) {
   if (*track.reason != '\0') {
     json.Key("reason");
     json.String(track.reason);
+  }
+  if (!track.text.empty()) {
+    json.Key("text");
+    json.String(InUtf8(model, track.text));
   }
   json.Key("mark");
   json.String(MarkKey(track.mark));
@@ -221,10 +225,10 @@ void Track(JsonWriter& json, const TrackFacts& track) {
 }
 
 // The tracks of a disk, as the value of its "tracks".
-std::string Tracks(const DiskFacts& disk) {
+std::string Tracks(const ReportModel& model, const DiskFacts& disk) {
   JsonWriter json;
   json.BeginArray();
-  for (const TrackFacts& track : disk.tracks) Track(json, track);
+  for (const TrackFacts& track : disk.tracks) Track(json, model, track);
   json.EndArray();
   return json.Text();
 }
@@ -411,7 +415,7 @@ std::string ReportJson(const ReportModel& model, const std::string& image, std::
     const DiskFacts& disk = model.disks[k];
     if (disk.listing != std::string_view("full")) continue;
     if (!closed && disk.recordsKept) {
-      std::string text = Tracks(disk);
+      std::string text = Tracks(model, disk);
       // "null" gives its four bytes back.
       if (text.size() <= room + 4) {
         room -= std::min(room, text.size() - 4);

@@ -64,6 +64,7 @@ struct TrackFacts {
   std::int64_t roomEnd = 0;
   std::int64_t records = 0;         // in the room
   std::vector<RecordFacts> detail;  // the records, where kept
+  std::string text;                 // of a track not walked: its line's words
 };
 
 // Sectors of a cut's file with one thing said of them: an ID run of one

@@ -84,13 +84,12 @@ constexpr char Script[] = R"js(<script>
 (function () {
   const data = JSON.parse(document.getElementById("report-data").textContent);
   const words = JSON.parse(document.getElementById("page-words").textContent);
-  const letters = {sound: ".", data_crc: "C", id_crc: "I", no_address_mark: "A", no_data_mark: "M",
-                   other: "E", deleted: "d", odd: "!", missing: "_"};
+  const letters = words.letters;  // by state, as the legend shows them
   const esc = (text) => String(text).replace(/[&<>"]/g, (c) => ({"&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;"})[c]);
   const fill = (template, values) => template.replace(/\{(\w+)\}/g, (all, key) => key in values ? values[key] : all);
   const statuses = new Map();  // of each record drawn, by its offset
   const hex = (n) => "0x" + n.toString(16).toUpperCase().padStart(2, "0");
-  const errors = {0xA0: "id_crc", 0xB0: "data_crc", 0xE0: "no_address_mark", 0xF0: "no_data_mark"};
+  const errors = words.errors;  // the state of each error status the legend names, by its value
   function stateOf(status, deleted, size, id, copies) {
     if (status !== 0 && status !== 0x10) return errors[status] || "other";
     if (status === 0x10 || deleted !== 0) return "deleted";
@@ -162,7 +161,7 @@ constexpr char Script[] = R"js(<script>
           cells += cell(id, state, offset, file, given && given.named ? given.file : "");
         }
       } else {
-        cells = '<span class="row-note">' + esc(track.state) + (track.reason ? " (" + esc(track.reason) + ")" : "") + "</span>";
+        cells = '<span class="row-note">' + esc(track.text) + "</span>";
       }
       for (const id of missing.get(track.track) || []) {
         cells += cell(id, "missing", -1, "", "");
@@ -193,6 +192,25 @@ constexpr char Script[] = R"js(<script>
 </script>
 )js";
 
+// The states a cell shows, in the legend's order, each with its letter and
+// its words; the page's script takes the letters from here.
+struct CellState {
+  const char* state;
+  char letter;
+  Message words;
+};
+constexpr CellState CellStates[] = {
+    {"sound", '.', Message::PageSound},
+    {"data_crc", 'C', Message::DamagesDataCrc},
+    {"id_crc", 'I', Message::DamagesIdCrc},
+    {"no_address_mark", 'A', Message::DamagesNoAddressMark},
+    {"no_data_mark", 'M', Message::DamagesNoDataMark},
+    {"other", 'E', Message::PageOtherStatus},
+    {"deleted", 'd', Message::RDeletedData},
+    {"odd", '!', Message::PageOdd},
+    {"missing", '_', Message::PageMissing},
+};
+
 std::string Words(const frame::Voice& voice) {
   JsonWriter json;
   json.BeginObject();
@@ -209,31 +227,31 @@ std::string Words(const frame::Voice& voice) {
   word("bytes_of", Message::RBytesOf);
   json.Key("left_out");
   json.String(frame::Compose(voice, Message::PageTracksLeftOut, {{"max", Number(MaxDataBytes)}}));
+  json.Key("letters");
+  json.BeginObject();
+  for (const CellState& cell : CellStates) {
+    json.Key(cell.state);
+    json.String(std::string(1, cell.letter));
+  }
+  json.EndObject();
+  // The error statuses a cell names by their own state; any other is "other".
+  json.Key("errors");
+  json.BeginObject();
+  for (const std::uint8_t status : {d88::SectorStatus::IdCrcError, d88::SectorStatus::DataCrcError,
+                                    d88::SectorStatus::NoAddressMark, d88::SectorStatus::NoDataMark}) {
+    json.Key(std::to_string(status));
+    json.String(StatusKey(status));
+  }
+  json.EndObject();
   json.EndObject();
   return json.Text();
 }
 
 std::string Legend(const frame::Voice& voice) {
-  struct Item {
-    const char* state;
-    char letter;
-    Message words;
-  };
-  static constexpr Item Items[] = {
-      {"sound", '.', Message::PageSound},
-      {"data_crc", 'C', Message::DamagesDataCrc},
-      {"id_crc", 'I', Message::DamagesIdCrc},
-      {"no_address_mark", 'A', Message::DamagesNoAddressMark},
-      {"no_data_mark", 'M', Message::DamagesNoDataMark},
-      {"other", 'E', Message::PageOtherStatus},
-      {"deleted", 'd', Message::RDeletedData},
-      {"odd", '!', Message::PageOdd},
-      {"missing", '_', Message::PageMissing},
-  };
   std::string html = "<h2>" + Escaped(frame::Compose(voice, Message::PageLegend)) + "</h2>\n<ul class=\"legend\">\n";
-  for (const Item& item : Items) {
-    html += "<li><span class=\"cell\" data-state=\"" + std::string(item.state) + "\">" + item.letter + "</span>" +
-            Escaped(frame::Compose(voice, item.words)) + "</li>\n";
+  for (const CellState& cell : CellStates) {
+    html += "<li><span class=\"cell\" data-state=\"" + std::string(cell.state) + "\">" + cell.letter + "</span>" +
+            Escaped(frame::Compose(voice, cell.words)) + "</li>\n";
   }
   html += "<li><span class=\"cell\" data-state=\"sound\" data-file=\"\">.</span>" +
           Escaped(frame::Compose(voice, Message::PageCut)) + "</li>\n</ul>\n";

@@ -11,6 +11,7 @@ it has drawn:
     "missing" cell where a cut's run found no record of the sector it wanted;
   - each sector the text report's verdict names as badly read in a file is
     drawn marked and inside that file's outline (data-file);
+  - a track that is not walked shows the words of its line;
   - its verdict is the text report's verdict block, line for line;
   - its language is the text's (lang).
 Pointing at a cell that gives a file bytes must say its ID, offset and
@@ -144,6 +145,13 @@ def check(driver, folder, artefacts, name):
         first = next((k for k in range(min(len(cells), len(wanted))) if cells[k][:2] != wanted[k]), None)
         problems.append(f"{len(cells)} cells drawn, {len(wanted)} records in the data; first difference at {first}: "
                         f"{cells[first] if first is not None else ''} against {wanted[first] if first is not None else ''}")
+    # A track that is not walked shows the words of its line instead of cells.
+    notes = driver.execute_script("return Array.from(document.querySelectorAll('#disks .grid .row-note'),"
+                                  " n => n.textContent)")
+    wanted_notes = [track["text"] for disk in data["disks"] if disk["listing"] == "full" and disk["tracks"]
+                    for track in disk["tracks"] if track["state"] != "read"]
+    if notes != wanted_notes:
+        problems.append(f"the tracks not walked say {notes[:3]}, the data {wanted_notes[:3]}")
     files = files_of_records(data)
     outlined = [cell for cell in cells if cell[3] and cell[2] != files.get(int(cell[3]), "")]
     if outlined:

@@ -200,7 +200,9 @@ TEST(ReportPage, EveryCellIsItsRecordInABrowser) {
                                    "DisksInsideADisksSize",
                                    "MoreThan64HiddenHeaders",
                                    "MissingSector",
-                                   "DeletedDataAndDensity"};
+                                   "DeletedDataAndDensity",
+                                   "UnusedEntriesAtTheDiskEnd",
+                                   "ShortTable"};
   for (const Variation& row : d88test::Variations()) {
     if (std::find(rows.begin(), rows.end(), row.name) != rows.end()) images.push_back({row.name, row.image});
   }
