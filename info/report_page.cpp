@@ -10,6 +10,13 @@ namespace {
 
 using frame::Message;
 
+// Appends the parts one by one (GCC 12 misreads "literal" + string, once
+// inlined, as an overlapping copy).
+template <typename... Parts>
+void Append(std::string& html, const Parts&... parts) {
+  (html.append(parts), ...);
+}
+
 // Text as HTML holds it, in an element or an attribute.
 std::string Escaped(std::string_view text) {
   std::string html;
@@ -248,13 +255,14 @@ std::string Words(const frame::Voice& voice) {
 }
 
 std::string Legend(const frame::Voice& voice) {
-  std::string html = "<h2>" + Escaped(frame::Compose(voice, Message::PageLegend)) + "</h2>\n<ul class=\"legend\">\n";
+  std::string html;
+  Append(html, "<h2>", Escaped(frame::Compose(voice, Message::PageLegend)), "</h2>\n<ul class=\"legend\">\n");
   for (const CellState& cell : CellStates) {
-    html += "<li><span class=\"cell\" data-state=\"" + std::string(cell.state) + "\">" + cell.letter + "</span>" +
-            Escaped(frame::Compose(voice, cell.words)) + "</li>\n";
+    Append(html, "<li><span class=\"cell\" data-state=\"", cell.state, "\">", std::string(1, cell.letter), "</span>",
+           Escaped(frame::Compose(voice, cell.words)), "</li>\n");
   }
-  html += "<li><span class=\"cell\" data-state=\"sound\" data-file=\"\">.</span>" +
-          Escaped(frame::Compose(voice, Message::PageCut)) + "</li>\n</ul>\n";
+  Append(html, "<li><span class=\"cell\" data-state=\"sound\" data-file=\"\">.</span>",
+         Escaped(frame::Compose(voice, Message::PageCut)), "</li>\n</ul>\n");
   return html;
 }
 
@@ -270,20 +278,21 @@ std::string ReportPage(const ReportModel& model, const std::string& image, frame
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; style-src 'unsafe-inline'; "
       "script-src 'unsafe-inline'\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
-  html += Escaped(title) + "</title>\n" + Style + "</head>\n<body>\n<header>\n<h1>" + Escaped(title) + "</h1>\n";
-  html += "<section id=\"verdict\"><h2>" + Escaped(frame::Compose(voice, Message::PageVerdict)) + "</h2>\n<pre>";
+  Append(html, Escaped(title), "</title>\n", Style, "</head>\n<body>\n<header>\n<h1>", Escaped(title), "</h1>\n");
+  Append(html, "<section id=\"verdict\"><h2>", Escaped(frame::Compose(voice, Message::PageVerdict)), "</h2>\n<pre>");
   if (model.verdict.empty()) {
-    html += Escaped(frame::Compose(voice, Message::PageNothingCut));
+    Append(html, Escaped(frame::Compose(voice, Message::PageNothingCut)));
   } else {
-    for (std::size_t k = 0; k < model.verdict.size(); ++k)
-      html += (k == 0 ? "" : "\n") + Escaped(InUtf8(model, model.verdict[k]));
+    for (std::size_t k = 0; k < model.verdict.size(); ++k) {
+      Append(html, k == 0 ? "" : "\n", Escaped(InUtf8(model, model.verdict[k])));
+    }
   }
-  html += "</pre></section>\n<p class=\"hint\">" + Escaped(frame::Compose(voice, Message::PageHint)) + "</p>\n";
-  html += Legend(voice) + "</header>\n<main id=\"disks\"></main>\n<div id=\"info\"></div>\n";
-  html += "<script type=\"application/json\" id=\"report-data\">" + InScript(ReportJson(model, image)) + "</script>\n";
-  html += "<script type=\"application/json\" id=\"page-words\">" + InScript(Words(voice)) + "</script>\n";
-  html += Script;
-  html += "</body>\n</html>\n";
+  Append(html, "</pre></section>\n<p class=\"hint\">", Escaped(frame::Compose(voice, Message::PageHint)), "</p>\n");
+  Append(html, Legend(voice), "</header>\n<main id=\"disks\"></main>\n<div id=\"info\"></div>\n");
+  Append(html, "<script type=\"application/json\" id=\"report-data\">", InScript(ReportJson(model, image)),
+         "</script>\n");
+  Append(html, "<script type=\"application/json\" id=\"page-words\">", InScript(Words(voice)), "</script>\n");
+  Append(html, Script, "</body>\n</html>\n");
   return html;
 }
 
