@@ -829,20 +829,4 @@ void PrintReport(const ReportModel& model, ReportPrinter& printer) {
   if (leftOut > 0) printer.Line(leftOutLine(leftOut));
 }
 
-int Report(D88Image& image, const frame::RunFrame& run, std::uint64_t fileLength, std::string* copy) {
-  if (copy != nullptr) {
-    *copy = ReportText(image, fileLength, run.voice);
-    d88os::WriteBytes(run.out, *copy);  // its line ends are already the stream's
-  } else {
-    ReportImage(image, fileLength, run.out, run.voice);
-  }
-  int status = frame::FinishStandardOutput(run) ? frame::ExitSuccess : frame::ExitFailure;
-  if (const std::error_code error = image.IoError()) {
-    frame::Say(run, frame::Message::CannotReadImage,
-               {frame::Path("image", run.imageName), frame::Reason("reason", error, run.voice.language)});
-    status = frame::ExitFailure;
-  }
-  return status;
-}
-
 }  // namespace d88info

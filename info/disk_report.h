@@ -50,16 +50,6 @@ void ReportImage(d88::D88Image& image, std::uint64_t fileLength, ReportPrinter& 
 // platform's), for a file.
 std::string ReportText(d88::D88Image& image, std::uint64_t fileLength, const frame::Voice& voice = {});
 
-// ReportImage to the run's output, in its voice, then the exit status of
-// d88info: 1, after a diagnostic on the run's error stream, when the report
-// could not be written or the image could not be read (a failed read is not
-// the damage the report describes); 0 otherwise. A reader of the report that
-// closed its end of the pipe (`d88info IMAGE | head`, a pager left early)
-// has read what it wanted: that ends the report quietly, with status 0. With
-// `copy`, the report is made once, as ReportText, written to the output as
-// it stands and kept in `copy` too.
-int Report(d88::D88Image& image, const frame::RunFrame& run, std::uint64_t fileLength, std::string* copy = nullptr);
-
 }  // namespace d88info
 
 #endif  // D88CUT_INFO_DISK_REPORT_H

@@ -12,9 +12,7 @@
 #include "frame/messages.h"
 #include "frame/output_file.h"
 #include "info/disk_report.h"
-#include "info/report_json.h"
-#include "info/report_model.h"
-#include "info/report_page.h"
+#include "info/report_forms.h"
 #include "platform/file_source.h"
 #include "platform/locale_facts.h"
 #include "platform/text_output.h"
@@ -31,9 +29,6 @@ const frame::Voice& TheVoice() {
   static const frame::Voice voice = frame::TerminalVoice(d88os::ReadLocaleFacts());
   return voice;
 }
-
-// The forms of the report d88info writes on its standard output.
-enum class Form { Text, Json, Page };
 
 // Reports the image at `path` on standard output in `form`; `beside` (from
 // Explorer), also as text and as a page into files in the current folder
@@ -63,39 +58,8 @@ int ReportOne(const char* path, Form form, bool beside, frame::RunTally& tally) 
     d88os::WriteText(stdout, frame::NotAD88(TheVoice(), tally.otherFormat, frame::Path("image", path), length) + "\n");
     if (!walk) return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
   }
-  int status = ExitSuccess;
-  std::string text;
-  std::string page;
-  if (form == Form::Text && !beside) {
-    status = Report(image, run, length);
-  } else {
-    // One walk, one model, for every form the run writes.
-    ReportPrinter printer(text, d88os::EndsLinesWithCrLf(stdout));
-    printer.SpeakIn(TheVoice());
-    ReportModel model = walk ? MakeReport(image, length, printer, {.data = true}) : ReportModel(printer);
-    model.format = tally.otherFormat;
-    if (walk) PrintReport(model, printer);
-    const std::string name = frame::FileNameOf(path);
-    if (form == Form::Page || beside) page = ReportPage(model, name, TheVoice().language);
-    switch (form) {
-      case Form::Text:
-        d88os::WriteBytes(stdout, text);  // its line ends are already the stream's
-        break;
-      // With the stream's line ends, as every text the programs write.
-      case Form::Json:
-        d88os::WriteText(stdout, ReportJson(model, name) + "\n");
-        break;
-      case Form::Page:
-        d88os::WriteText(stdout, page);
-        break;
-    }
-    status = frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
-    if (const std::error_code error = image.IoError()) {
-      frame::Say(run, frame::Message::CannotReadImage,
-                 {frame::Path("image", path), frame::Reason("reason", error, TheVoice().language)});
-      status = ExitFailure;
-    }
-  }
+  ReportFiles files;
+  int status = Report(image, run, length, {form, tally.otherFormat, walk, beside ? &files : nullptr});
   if (image.IoError()) tally.failures.push_back({frame::FailureKind::ImageUnreadable, path});
   if (frame::SayIfImageChanged(run)) status = ExitFailure;
   // A run that failed replaces no older report: what it read may not be the image.
@@ -103,8 +67,9 @@ int ReportOne(const char* path, Form form, bool beside, frame::RunTally& tally) 
     const auto bytes = [](const std::string& content) {
       return std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
     };
-    if (!frame::WriteOutput(run, tally, ReportFileName(path).c_str(), bytes(text)) ||
-        !frame::WriteOutput(run, tally, PageFileName(path).c_str(), bytes(page)) || !frame::FinishOutputs(run, tally)) {
+    if (!frame::WriteOutput(run, tally, ReportFileName(path).c_str(), bytes(files.text)) ||
+        !frame::WriteOutput(run, tally, PageFileName(path).c_str(), bytes(files.page)) ||
+        !frame::FinishOutputs(run, tally)) {
       status = ExitFailure;
     }
   }

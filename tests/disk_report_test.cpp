@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "info/report_forms.h"
 #include "platform/text_encoding.h"
 #include "platform/text_output.h"
 #include "tests/support/captured_stream.h"
@@ -186,10 +187,10 @@ TEST(DiskReport, ReportTextIsThePrintedReport) {
   // Made once for the screen and the file: the same bytes in both.
   const d88test::CapturedStream both;
   const d88test::CapturedStream err;
-  std::string copy;
-  EXPECT_EQ(d88info::Report(image, Frame(both, err), bytes.size(), &copy), 0);
-  EXPECT_EQ(copy, d88info::ReportText(image, bytes.size()));
-  EXPECT_EQ(both.Contents(), copy);
+  d88info::ReportFiles files;
+  EXPECT_EQ(d88info::Report(image, Frame(both, err), bytes.size(), {.files = &files}), 0);
+  EXPECT_EQ(files.text, d88info::ReportText(image, bytes.size()));
+  EXPECT_EQ(both.Contents(), files.text);
 
   std::string crlf;
   d88info::ReportPrinter printer(crlf, true, 300);
