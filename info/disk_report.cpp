@@ -561,8 +561,7 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
            : survey.deleted ? TrackMark::Deleted
                             : TrackMark::Sound;
     tracks.map.records[static_cast<std::size_t>(track)] = survey.records;
-    if (fact != nullptr) {
-      fact->mark = mark;
+    if (fact != nullptr) {  // its mark once the short tracks are known
       fact->roomStart = room.start;
       fact->roomEnd = room.end;
       fact->records = survey.records;
@@ -633,7 +632,6 @@ std::string ShortTable(const Voice& voice, const D88Image& image) {
                  {{"entries", Number(entries)}, {"count", Number(d88::TrackCount)}, {"offset", Number(at)}});
 }
 
-// The disk's block, and with `data` its facts, its records too with `keepRecords`.
 // About what a track's records take as data (report_json.h): its object,
 // and a record's ID, status, size, offset and marks.
 std::size_t RecordDataBytes(const TrackFacts& track) {
@@ -642,6 +640,7 @@ std::size_t RecordDataBytes(const TrackFacts& track) {
   return TrackBytes + RecordBytes * track.detail.size();
 }
 
+// The disk's block, and with `data` its facts, its records too with `keepRecords`.
 void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std::uint64_t fileLength, Walked& walked,
                 ReportBlock& block, FilesVerdict& files, std::vector<HeldBytes>& held, DiskFacts& facts, bool data,
                 bool keepRecords) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace d88info {
@@ -44,6 +45,22 @@ class JsonWriter {
   // A value that is a whole JSON document of its own, as it stands: a part
   // written apart, to be weighed before it is put in.
   void Raw(std::string_view json);
+
+  // A member of the object being written: Key, then the value as what it
+  // is (a bool, an integer, or text).
+  template <typename Value>
+  void Field(std::string_view name, const Value& value) {
+    Key(name);
+    if constexpr (std::is_same_v<Value, bool>) {
+      Bool(value);
+    } else if constexpr (std::is_integral_v<Value> && std::is_signed_v<Value>) {
+      Number(static_cast<std::int64_t>(value));
+    } else if constexpr (std::is_integral_v<Value>) {
+      Number(static_cast<std::uint64_t>(value));
+    } else {
+      String(std::string_view(value));
+    }
+  }
 
   // The document so far; whole once every object and array is ended.
   const std::string& Text() const { return text; }

@@ -57,10 +57,8 @@ void Names(JsonWriter& json, const std::bitset<diskset::CutNameCount>& names) {
 
 // A disk name as stored: in UTF-8 (what is not Shift-JIS as \xNN), and its bytes.
 void Name(JsonWriter& json, const std::string& name) {
-  json.Key("name");
-  json.String(EscapeName(name.c_str(), d88os::Utf8));
-  json.Key("name_bytes");
-  json.String(Hex(name));
+  json.Field("name", EscapeName(name.c_str(), d88os::Utf8));
+  json.Field("name_bytes", Hex(name));
 }
 
 void Kind(JsonWriter& json, const diskset::DiskKind* kind) {
@@ -74,14 +72,11 @@ void Kind(JsonWriter& json, const diskset::DiskKind* kind) {
 
 void Hidden(JsonWriter& json, const HiddenFacts& disk) {
   json.BeginObject();
-  json.Key("offset");
-  json.Number(disk.offset);
-  json.Key("size");
-  json.Number(disk.size);
+  json.Field("offset", disk.offset);
+  json.Field("size", disk.size);
   Name(json, disk.name);
   Kind(json, disk.kind);
-  json.Key("place");
-  json.String(disk.place);
+  json.Field("place", disk.place);
   json.EndObject();
 }
 
@@ -92,14 +87,10 @@ void SectorRuns(JsonWriter& json, const std::vector<SectorRunFacts>& runs) {
     json.Key("ids");
     json.String(IdRunText(run.first[d88::SectorIdOffsetC], run.first[d88::SectorIdOffsetH],
                           run.first[d88::SectorIdOffsetR], run.lastR, run.first[d88::SectorIdOffsetN]));
-    json.Key("first");
-    json.String(IdOf(run.first));
-    json.Key("sectors");
-    json.Number(run.sectors);
-    json.Key("status");
-    json.Number(static_cast<std::uint32_t>(run.status));
-    json.Key("error");
-    json.String(StatusKey(run.status));
+    json.Field("first", IdOf(run.first));
+    json.Field("sectors", run.sectors);
+    json.Field("status", run.status);
+    json.Field("error", StatusKey(run.status));
     json.Key("file_bytes");
     json.BeginArray();
     json.Number(run.firstByte);
@@ -112,27 +103,19 @@ void SectorRuns(JsonWriter& json, const std::vector<SectorRunFacts>& runs) {
 
 void Cut(JsonWriter& json, const CutFacts& cut) {
   json.BeginObject();
-  json.Key("file");
-  json.String(cut.file);
-  json.Key("sectors");
-  json.Number(cut.sectors);
-  json.Key("bytes");
-  json.Number(cut.bytes);
-  json.Key("state");
-  json.String(cut.state);
-  json.Key("read");
-  json.Number(cut.read);
-  json.Key("stop");
-  json.String(cut.stop);
+  json.Field("file", cut.file);
+  json.Field("sectors", cut.sectors);
+  json.Field("bytes", cut.bytes);
+  json.Field("state", cut.state);
+  json.Field("read", cut.read);
+  json.Field("stop", cut.stop);
   json.Key("at");
   if (cut.state == std::string_view("full")) {
     json.Null();
   } else {
     json.BeginObject();
-    json.Key("id");
-    json.String(frame::SectorIdText(cut.at[0], cut.at[1], cut.at[2], cut.at[3]));
-    json.Key("track");
-    json.Number(cut.track);
+    json.Field("id", frame::SectorIdText(cut.at[0], cut.at[1], cut.at[2], cut.at[3]));
+    json.Field("track", cut.track);
     json.EndObject();
   }
   json.Key("damaged");
@@ -164,33 +147,23 @@ void Column(JsonWriter& json, const char* key, const std::vector<RecordFacts>& r
 
 void Track(JsonWriter& json, const ReportModel& model, const TrackFacts& track) {
   json.BeginObject();
-  json.Key("track");
-  json.Number(track.track);
-  json.Key("cylinder");
-  json.Number(track.track / 2);
-  json.Key("head");
-  json.Number(track.track % 2);
-  json.Key("entry");
-  json.Number(track.entry);
-  json.Key("state");
-  json.String(track.state);
+  json.Field("track", track.track);
+  json.Field("cylinder", track.track / 2);
+  json.Field("head", track.track % 2);
+  json.Field("entry", track.entry);
+  json.Field("state", track.state);
   if (*track.reason != '\0') {
-    json.Key("reason");
-    json.String(track.reason);
+    json.Field("reason", track.reason);
   }
   if (!track.text.empty()) {
-    json.Key("text");
-    json.String(InUtf8(model, track.text));
+    json.Field("text", InUtf8(model, track.text));
   }
-  json.Key("mark");
-  json.String(MarkKey(track.mark));
+  json.Field("mark", MarkKey(track.mark));
   if (track.sameTrack >= 0) {
     json.Key("same_as");
     json.BeginObject();
-    json.Key("disk");
-    json.Number(track.sameDisk);
-    json.Key("track");
-    json.Number(track.sameTrack);
+    json.Field("disk", track.sameDisk);
+    json.Field("track", track.sameTrack);
     json.EndObject();
   }
   if (track.state == std::string_view("read")) {
@@ -199,8 +172,7 @@ void Track(JsonWriter& json, const ReportModel& model, const TrackFacts& track) 
     json.Number(track.roomStart);
     json.Number(track.roomEnd);
     json.EndArray();
-    json.Key("records");
-    json.Number(track.records);
+    json.Field("records", track.records);
     const std::vector<RecordFacts>& records = track.detail;
     Column(json, "ids", records, [&](const RecordFacts& r) { json.String(IdOf(r.id)); });
     Column(json, "status", records, [&](const RecordFacts& r) { json.Number(static_cast<std::uint32_t>(r.status)); });
@@ -237,39 +209,26 @@ std::string Tracks(const ReportModel& model, const DiskFacts& disk) {
 void Disk(JsonWriter& json, const ReportModel& model, const DiskFacts& disk, const std::string* tracks) {
   const std::uint64_t fileLength = model.fileLength;
   json.BeginObject();
-  json.Key("disk");
-  json.Number(disk.disk);
-  json.Key("listing");
-  json.String(disk.listing);
-  json.Key("offset");
-  json.Number(disk.offset);
+  json.Field("disk", disk.disk);
+  json.Field("listing", disk.listing);
+  json.Field("offset", disk.offset);
   if (disk.reference >= 0) {
-    json.Key("reference");
-    json.Number(disk.reference);
+    json.Field("reference", disk.reference);
   }
   if (disk.listing == std::string_view("full")) {
-    json.Key("size");
-    json.Number(disk.size);
-    json.Key("size_top_bit");
-    json.Bool(disk.sizeNegative);
-    json.Key("in_file");
-    json.Bool(!disk.sizeNegative && disk.offset + disk.size <= fileLength);
+    json.Field("size", disk.size);
+    json.Field("size_top_bit", disk.sizeNegative);
+    json.Field("in_file", !disk.sizeNegative && disk.offset + disk.size <= fileLength);
     Name(json, disk.name);
-    json.Key("media");
-    json.Number(static_cast<std::uint32_t>(disk.media));
-    json.Key("media_type");
-    json.String(MediaKey(disk.media));
-    json.Key("protect");
-    json.Number(static_cast<std::uint32_t>(disk.protect));
-    json.Key("table_entries");
-    json.Number(disk.tableEntries);
+    json.Field("media", disk.media);
+    json.Field("media_type", MediaKey(disk.media));
+    json.Field("protect", disk.protect);
+    json.Field("table_entries", disk.tableEntries);
     json.Key("d88cut");
     json.BeginObject();
-    json.Key("verdict");
-    json.String(disk.recognition);
+    json.Field("verdict", disk.recognition);
     Kind(json, disk.kind);
-    json.Key("text");
-    json.String(InUtf8(model, disk.verdict));
+    json.Field("text", InUtf8(model, disk.verdict));
     json.EndObject();
     json.Key("summary");
     json.BeginArray();
@@ -303,8 +262,7 @@ void Verdict(JsonWriter& json, const ReportModel& model) {
   for (std::size_t k = 0; k < diskset::CutNameCount; ++k) {
     if (!files.damaged.test(k)) continue;
     json.BeginObject();
-    json.Key("file");
-    json.String(diskset::NameOfCut(k));
+    json.Field("file", diskset::NameOfCut(k));
     json.Key("sectors");
     json.BeginArray();
     for (const std::string& id : files.sectors[k]) json.String(id);
@@ -321,10 +279,8 @@ void Verdict(JsonWriter& json, const ReportModel& model) {
     const auto lost = diskset::NamesOf(*disk.kind->cuts) & ~files.written;
     if (lost.none()) continue;
     json.BeginObject();
-    json.Key("offset");
-    json.Number(disk.offset);
-    json.Key("kind");
-    json.String(disk.kind->name);
+    json.Field("offset", disk.offset);
+    json.Field("kind", disk.kind->name);
     json.Key("files");
     Names(json, lost);
     json.EndObject();
@@ -342,27 +298,19 @@ std::string Document(const ReportModel& model, const std::string& image, const s
                      std::size_t leftOut, std::size_t limit) {
   JsonWriter json;
   json.BeginObject();
-  json.Key("schema");
-  json.Number(ReportSchema);
+  json.Field("schema", ReportSchema);
   json.Key("program");
   json.BeginObject();
-  json.Key("name");
-  json.String("d88info");
-  json.Key("version");
-  json.String(D88CUT_VERSION);
+  json.Field("name", "d88info");
+  json.Field("version", D88CUT_VERSION);
   json.EndObject();
   json.Key("image");
   json.BeginObject();
-  json.Key("file");
-  json.String(image);
-  json.Key("size");
-  json.Number(model.fileLength);
-  json.Key("format");
-  json.String(OtherFormatKey(model.format));
-  json.Key("disks");
-  json.Number(model.diskCount);
-  json.Key("distinct");
-  json.Number(model.distinct);
+  json.Field("file", image);
+  json.Field("size", model.fileLength);
+  json.Field("format", OtherFormatKey(model.format));
+  json.Field("disks", model.diskCount);
+  json.Field("distinct", model.distinct);
   json.EndObject();
   json.Key("verdict");
   Verdict(json, model);
@@ -374,12 +322,9 @@ std::string Document(const ReportModel& model, const std::string& image, const s
   json.EndArray();
   json.Key("directory_end");
   json.BeginObject();
-  json.Key("why");
-  json.String(model.directoryEnd);
-  json.Key("next");
-  json.Number(model.directoryNext);
-  json.Key("text");
-  json.String(InUtf8(model, model.directoryEndText));
+  json.Field("why", model.directoryEnd);
+  json.Field("next", model.directoryNext);
+  json.Field("text", InUtf8(model, model.directoryEndText));
   json.EndObject();
   json.Key("hidden");
   json.BeginArray();
@@ -387,10 +332,8 @@ std::string Document(const ReportModel& model, const std::string& image, const s
   json.EndArray();
   json.Key("left_out");
   json.BeginObject();
-  json.Key("disks");
-  json.Number(static_cast<std::uint64_t>(leftOut));
-  json.Key("limit");
-  json.Number(static_cast<std::uint64_t>(limit));
+  json.Field("disks", leftOut);
+  json.Field("limit", limit);
   json.EndObject();
   json.EndObject();
   return json.Text();
