@@ -25,11 +25,6 @@ std::string Hex(const std::string& bytes) {
   return hex;
 }
 
-std::string IdOf(const SectorId& id) {
-  return frame::SectorIdText(id[d88::SectorIdOffsetC], id[d88::SectorIdOffsetH], id[d88::SectorIdOffsetR],
-                             id[d88::SectorIdOffsetN]);
-}
-
 const char* MarkKey(char mark) {
   switch (mark) {
     case TrackMark::Sound:
@@ -87,7 +82,7 @@ void SectorRuns(JsonWriter& json, const std::vector<SectorRunFacts>& runs) {
     json.Key("ids");
     json.String(IdRunText(run.first[d88::SectorIdOffsetC], run.first[d88::SectorIdOffsetH],
                           run.first[d88::SectorIdOffsetR], run.lastR, run.first[d88::SectorIdOffsetN]));
-    json.Field("first", IdOf(run.first));
+    json.Field("first", IdText(run.first));
     json.Field("sectors", run.sectors);
     json.Field("status", run.status);
     json.Field("error", StatusKey(run.status));
@@ -174,7 +169,7 @@ void Track(JsonWriter& json, const ReportModel& model, const TrackFacts& track) 
     json.EndArray();
     json.Field("records", track.records);
     const std::vector<RecordFacts>& records = track.detail;
-    Column(json, "ids", records, [&](const RecordFacts& r) { json.String(IdOf(r.id)); });
+    Column(json, "ids", records, [&](const RecordFacts& r) { json.String(IdText(r.id)); });
     Column(json, "status", records, [&](const RecordFacts& r) { json.Number(static_cast<std::uint32_t>(r.status)); });
     Column(json, "size", records, [&](const RecordFacts& r) { json.Number(r.size); });
     Column(json, "offset", records, [&](const RecordFacts& r) { json.Number(r.offset); });

@@ -208,9 +208,11 @@ std::string IdRunText(std::int32_t c, std::int32_t h, std::int32_t r, std::int32
   return text;
 }
 
-std::string IdText(const Record& record) {
-  return frame::SectorIdText(record.id[d88::SectorIdOffsetC], record.id[d88::SectorIdOffsetH],
-                             record.id[d88::SectorIdOffsetR], record.id[d88::SectorIdOffsetN]);
+std::string IdText(const Record& record) { return IdText(record.id); }
+
+std::string IdText(const SectorId& id) {
+  return frame::SectorIdText(id[d88::SectorIdOffsetC], id[d88::SectorIdOffsetH], id[d88::SectorIdOffsetR],
+                             id[d88::SectorIdOffsetN]);
 }
 
 std::int64_t EndOf(const Record& record) {

@@ -71,6 +71,7 @@ std::string SectorMarks(const frame::Voice& voice, const d88::D88Image::SectorRe
 
 // "3/1/5/1": a record's ID (frame::SectorIdText).
 std::string IdText(const d88::D88Image::SectorRecord& record);
+std::string IdText(const SectorId& id);
 // "36/1/6-12/1": sectors lastR - r + 1 in a row, as one ID run.
 std::string IdRunText(std::int32_t c, std::int32_t h, std::int32_t r, std::int32_t lastR, std::int32_t n);
 
