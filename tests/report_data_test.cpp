@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -137,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Variations, ReportDataTest, ::testing::ValuesIn(d88test
 // what it needs is not installed: the test is skipped, unless
 // D88CUT_REQUIRE_BROWSER is set (CI sets it), which makes that a failure.
 d88test::ProcessResult RunPython(std::vector<std::string> argv) {
+  if (std::string_view(D88CUT_PYTHON).empty()) return {"", "python3 is not installed", 2};
   argv.insert(argv.begin(), D88CUT_PYTHON);
   d88test::ProcessOptions options;
   options.environment.push_back({"PYTHONDONTWRITEBYTECODE", "1"});
