@@ -17,7 +17,9 @@ int Report(d88::D88Image& image, const frame::RunFrame& run, std::uint64_t fileL
   } else {
     // One walk, one model, for every form the run writes.
     std::string text;
-    ReportPrinter printer(text, d88os::EndsLinesWithCrLf(run.out));
+    // The line ends of standard output (ReportText's), which the file beside
+    // the image takes too.
+    ReportPrinter printer(text, d88os::EndsLinesWithCrLf(stdout));
     printer.SpeakIn(run.voice);
     ReportModel model = request.walk ? MakeReport(image, fileLength, printer, {.data = true}) : ReportModel(printer);
     model.format = request.format;

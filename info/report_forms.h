@@ -19,7 +19,7 @@ enum class Form { Text, Json, Page };
 
 // The report made once for the screen and for the files beside the image.
 struct ReportFiles {
-  std::string text;  // with the output's line ends
+  std::string text;  // with the line ends of standard output
   std::string page;
 };
 
