@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 namespace d88fuzz {
@@ -52,12 +53,26 @@ inline TwoDumps DumpsOf(std::span<const std::uint8_t> input) {
 
 // Whether an input is one of the one in `every` that a target also puts
 // through its costlier checks: the same inputs every time, from their bytes,
-// so that a finding replays.
-inline bool Sampled(std::span<const std::uint8_t> input, std::uint32_t every) {
-  std::uint32_t hash = 2166136261u;  // FNV-1a of the size and the first bytes
-  for (std::size_t k = 0; k < input.size() && k < 64; ++k) hash = (hash ^ input[k]) * 16777619u;
-  hash = (hash ^ static_cast<std::uint32_t>(input.size())) * 16777619u;
-  return hash % every == 0;
+// so that a finding replays. The hash takes every byte, so that a mutation
+// anywhere draws again: were it some bytes only, the fuzzer, which keeps the
+// inputs that reach more code, would soon breed a corpus of sampled inputs
+// whose mutants stay sampled, and run the costly checks far more often than
+// one time in `every`. Not traced for coverage: it is no code under test, and
+// its loop would cost a traced comparison per word.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
+inline bool
+Sampled(std::span<const std::uint8_t> input, std::uint32_t every) {
+  std::uint64_t hash = 14695981039346656037u ^ input.size();  // FNV-1a, a word at a time
+  std::size_t at = 0;
+  for (; at + 8 <= input.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, input.data() + at, 8);
+    hash = (hash ^ word) * 1099511628211u;
+  }
+  for (; at < input.size(); ++at) hash = (hash ^ input[at]) * 1099511628211u;
+  return (hash ^ hash >> 32) % every == 0;
 }
 
 // A contract broken: stop with a report the fuzzer keeps.

@@ -10,10 +10,15 @@
 // in Japanese, for a UTF-8 terminal, stays within the limit and is UTF-8
 // throughout, whatever bytes the image's names hold. A file named only as
 // another format is one no cut delivers a byte from.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "d88/other_formats.h"
 #include "fuzz/fuzz_input.h"
@@ -35,16 +40,29 @@ const std::filesystem::path& ReportPath() {
   return path;
 }
 
-// Whether the report names disk `k`: in its own block, or in a line that
-// stands for several ("disks 2-63: ...").
-bool Names(const std::string& report, std::int32_t k) {
-  if (report.find("\ndisk " + std::to_string(k) + ": ") != std::string::npos) return true;
-  for (std::size_t at = report.find("\ndisks "); at != std::string::npos; at = report.find("\ndisks ", at + 1)) {
-    int first = -1;
-    int last = -1;
-    if (std::sscanf(report.c_str() + at, "\ndisks %d-%d:", &first, &last) == 2 && first <= k && k <= last) return true;
+// The disks the report names: each in its own block ("disk 3: ..."), or
+// several in a line that stands for them ("disks 2-63: ..."). One pass over
+// the report, however many disks the image has.
+std::vector<bool> NamedDisks(const std::string& report, std::int32_t disks) {
+  std::vector<bool> named(static_cast<std::size_t>(disks));
+  const auto mark = [&](long first, long last) {
+    for (long k = std::max(first, 0L); k <= last && k < disks; ++k) named[static_cast<std::size_t>(k)] = true;
+  };
+  for (std::size_t at = report.find('\n'); at != std::string::npos; at = report.find('\n', at + 1)) {
+    const char* line = report.c_str() + at + 1;
+    if (std::strncmp(line, "disk ", 5) == 0) {
+      // The number as the report writes it: digits, no sign, no leading zero.
+      const char* digits = line + 5;
+      char* end = nullptr;
+      const long k = std::isdigit(static_cast<unsigned char>(*digits)) != 0 ? std::strtol(digits, &end, 10) : -1;
+      if (end != nullptr && (*digits != '0' || end == digits + 1) && std::strncmp(end, ": ", 2) == 0) mark(k, k);
+    } else if (std::strncmp(line, "disks ", 6) == 0) {
+      int first = -1;
+      int last = -1;
+      if (std::sscanf(line, "disks %d-%d:", &first, &last) == 2) mark(first, last);
+    }
   }
-  return false;
+  return named;
 }
 
 // What a page holds beside its data, at most.
@@ -69,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   d88info::PrintReport(model, full);
   // A file that d88cut cuts anything from is never only called another
   // format: where one is named and nothing follows, no cut delivers a byte.
-  if (d88::OtherFormatOf(image, size) != d88::OtherFormat::None && !d88::ReaderFindsATrack(image, size) &&
-      report.find(" bytes: full") != std::string::npos) {
+  if (report.find(" bytes: full") != std::string::npos && d88::OtherFormatOf(image, size) != d88::OtherFormat::None &&
+      !d88::ReaderFindsATrack(image, size)) {
     d88fuzz::Fail("a file d88cut cuts from named only as another format");
   }
   const std::string broken = d88test::BrokenReportRule(report, size);
@@ -129,8 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (printer.Full()) {
     if (small.find("\n  track ") != std::string::npos) d88fuzz::Fail("a track line before a summary it cut off");
   } else {
-    for (std::int32_t k = 0; k < image.DiskCount(); ++k) {
-      if (!Names(small, k)) d88fuzz::Fail("a disk whose summary is missing");
+    for (const bool named : NamedDisks(small, image.DiskCount())) {
+      if (!named) d88fuzz::Fail("a disk whose summary is missing");
     }
   }
   return 0;

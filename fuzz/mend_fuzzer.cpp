@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "d88/d88_image.h"
@@ -84,8 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
       }
     }
-    const d88::Bytes bytes = d88::BuildDisk(mended.mended.disk);
-    image.insert(image.end(), bytes.begin(), bytes.end());
+    d88::Bytes bytes = d88::BuildDisk(mended.mended.disk);
+    if (image.empty()) {
+      image = std::move(bytes);
+    } else {
+      image.insert(image.end(), bytes.begin(), bytes.end());
+    }
   }
 
   d88::D88Image mended;
