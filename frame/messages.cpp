@@ -105,8 +105,11 @@ std::string Compose(const Voice& voice, Message message, std::span<const Argumen
   }
   while (form > 0 && wording.forms[form] == nullptr) --form;
   const std::string_view pattern = wording.forms[form];
+  // Room for the pattern and every value: the text is built in one buffer.
+  std::size_t room = pattern.size();
+  for (const Argument& argument : arguments) room += argument.value.size();
   std::string out;
-  out.reserve(pattern.size() + 32);
+  out.reserve(room);
   std::size_t at = 0;
   while (at < pattern.size()) {
     const std::size_t open = pattern.find('{', at);

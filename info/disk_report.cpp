@@ -573,19 +573,20 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
   return tracks;
 }
 
-void PrintTracks(const DiskTracks& tracks, std::int32_t disk, ReportBlock& block) {
+void PrintTracks(std::vector<TrackLines> lines, std::int32_t disk, ReportBlock& block) {
   const Voice& voice = block.Voice();
   // The number's field, so that the text starts where every line's does:
   // "トラック" takes three columns more than "track".
   const char* field = voice.language == frame::Language::Japanese ? "%-2d" : "%-5d";
-  for (const TrackLines& line : tracks.lines) {
+  for (TrackLines& line : lines) {
     block.Place({Message::RPlaceTrack, disk, line.first});
     if (line.first == line.last) {
-      block.Detail(
-          Compose(voice, Message::RTrackLine, {{"track", Format(field, line.first)}, Composed("text", line.text)}));
+      block.Detail(Compose(voice, Message::RTrackLine,
+                           {{"track", Format(field, line.first)}, Composed("text", std::move(line.text))}));
     } else {
-      block.Detail(Compose(voice, Message::RTracksLine,
-                           {{"first", Number(line.first)}, {"last", Number(line.last)}, Composed("text", line.text)}));
+      block.Detail(Compose(
+          voice, Message::RTracksLine,
+          {{"first", Number(line.first)}, {"last", Number(line.last)}, Composed("text", std::move(line.text))}));
     }
     for (const std::string& mark : line.marks) block.Detail("              " + mark);
   }
@@ -710,7 +711,7 @@ void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std
   }
   const std::uint64_t sizeEnd = std::min<std::uint64_t>(std::uint64_t{offset} + size, fileLength);
   held.push_back({offset, std::max({tracksEnd, sizeEnd, std::uint64_t{offset} + d88::DiskHeaderSize}), k, size});
-  PrintTracks(tracks, k, block);
+  PrintTracks(std::move(tracks.lines), k, block);
 }
 
 }  // namespace

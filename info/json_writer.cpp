@@ -8,6 +8,10 @@ namespace {
 
 constexpr std::string_view Replacement = "\xEF\xBF\xBD";  // U+FFFD
 
+// A byte a JSON string holds as it is: printable ASCII but the quote and the
+// backslash.
+constexpr bool IsPlain(unsigned char c) { return c >= 0x20 && c < 0x80 && c != '"' && c != '\\'; }
+
 }  // namespace
 
 void JsonWriter::BeforeValue() {
@@ -84,6 +88,15 @@ void JsonWriter::Quoted(std::string_view utf8) {
   static constexpr char Hex[] = "0123456789abcdef";
   text += '"';
   for (std::size_t at = 0; at < utf8.size();) {
+    // Most of a text is printable ASCII, which stands as it is: appended a
+    // run at a time.
+    std::size_t plain = at;
+    while (plain < utf8.size() && IsPlain(static_cast<unsigned char>(utf8[plain]))) ++plain;
+    if (plain > at) {
+      text.append(utf8.substr(at, plain - at));
+      at = plain;
+      continue;
+    }
     const auto c = static_cast<unsigned char>(utf8[at]);
     if (c == '"' || c == '\\') {
       text += '\\';

@@ -50,7 +50,9 @@ void SearchHeaders(D88Image& image, std::uint64_t from, std::uint64_t to, std::u
   // memchr, it leads to the few places worth a look.
   constexpr std::size_t Mark = d88::TrackTableOffset + 1;
   constexpr std::size_t Block = 64 * 1024;
-  std::vector<std::uint8_t> buffer(Block + Header - 1);
+  if (from >= to) return;
+  // No more than the range needs: most ranges are one disk's few kilobytes.
+  std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(Block, to - from)) + Header - 1);
   for (std::uint64_t at = from; at < to;) {
     // The headers that start in [at, end), each read whole from the buffer.
     const std::uint64_t end = std::min(to, at + Block);

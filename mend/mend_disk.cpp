@@ -4,6 +4,7 @@
 #include <iterator>
 #include <list>
 #include <map>
+#include <memory>
 #include <memory_resource>
 
 #include "d88/track_room.h"
@@ -96,12 +97,15 @@ MendedDisk MendDisk(std::span<const DiskCopy> reads) {
   mended.disk.writeProtect = first.writeProtect;
   mended.takenFrom.assign(reads.size(), 0);
   const int count = static_cast<int>(reads.size());
-  // What a track's mend holds while it is made, released at once after it.
-  std::vector<std::byte> arena(std::size_t{256} << 10);
+  // What a track's mend holds while it is made, released at once after it;
+  // not cleared, as nothing reads it before it is written.
+  constexpr std::size_t ArenaBytes = std::size_t{256} << 10;
+  const auto arena = std::make_unique_for_overwrite<std::byte[]>(ArenaBytes);
 
+  std::vector<const d88::Track*> held;  // each read's copy of the track, if it has one
   for (int track = 0; track < d88::TrackCount; ++track) {
-    std::pmr::monotonic_buffer_resource memory(arena.data(), arena.size());
-    std::vector<const d88::Track*> held(reads.size(), nullptr);
+    std::pmr::monotonic_buffer_resource memory(arena.get(), ArenaBytes);
+    held.assign(reads.size(), nullptr);
     const d88::Record* unformatted = nullptr;
     for (std::size_t read = 0; read < reads.size(); ++read) {
       if (const auto found = reads[read].tracks.find(track); found != reads[read].tracks.end()) {
