@@ -3,7 +3,7 @@
 // limit and names no place outside the file. At a small limit (the same
 // walk's model, printed again), every disk's summary comes before any track
 // line: a report that is not cut short names every disk of the directory,
-// and one that is holds no track line. On one input in 16, also: the report
+// and one that is holds no track line. On one input in 64, also: the report
 // written to a file is the same bytes; the walk that keeps the data for the
 // other forms tells the same text; the report as data parses (a strict
 // reader) within its bound, and the page holds it whole; and the same report
@@ -65,6 +65,11 @@ std::vector<bool> NamedDisks(const std::string& report, std::int32_t disks) {
   return named;
 }
 
+// One input in this many also takes the costly checks: their cost is some
+// seven runs of the others', and at a thousand runs a second this is still
+// fifteen inputs a second, each mutation drawing again.
+constexpr std::uint32_t SampleEvery = 64;
+
 // What a page holds beside its data, at most.
 constexpr std::size_t PageShell = 64 << 10;
 
@@ -97,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     d88fuzz::Fail("a report rule");
   }
 
-  if (d88fuzz::Sampled(input, 16)) {
+  if (d88fuzz::Sampled(input, SampleEvery)) {
     std::FILE* out = std::fopen(ReportPath().string().c_str(), "w+b");
     if (out == nullptr) d88fuzz::Fail("cannot open the report file");
     {
