@@ -25,12 +25,16 @@ std::size_t Count(const std::string& text, const std::string& part) {
 std::string WithoutImageText(const std::string& report) {
   // A name's own double quotes are escaped, so its text ends at the next one.
   std::string text;
+  text.reserve(report.size());
   bool quoted = false;
-  for (const char c : report) {
-    if (c == '"') quoted = !quoted;
-    if (!quoted || c == '"') text += c;
+  for (std::size_t at = 0;;) {
+    const std::size_t quote = report.find('"', at);
+    if (!quoted) text.append(report, at, (quote == std::string::npos ? report.size() : quote) - at);
+    if (quote == std::string::npos) return text;
+    text += '"';
+    quoted = !quoted;
+    at = quote + 1;
   }
-  return text;
 }
 
 std::string StructureRemark(const std::string& report, std::span<const std::string_view> allowed) {
