@@ -15,8 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# The tests run under wine; a build without them (the ZIP's) needs none.
+# The tests run under wine, through a script that keeps its server alive
+# between them; a build without them (the ZIP's) needs none.
 find_program(WINE wine)
 if(WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/wine_run.sh)
 endif()

@@ -21,8 +21,20 @@ if [[ -z ${D88CUT_UNDER_XVFB:-} ]]; then
   D88CUT_UNDER_XVFB=1 exec xvfb-run -a "$0" "$@"
 fi
 
+# The consoles need a wine session of their own, on this display. Joined to
+# one that another test's program began (its server stays a while after
+# it), the first console here gave console_key nothing to attach to, and its
+# program waited for a key that no one pressed: so that session is ended
+# first (no other wine program runs beside this test). Then a server that
+# stays between this test's own programs, as cmake/wine_run.sh starts one
+# for the others.
+wineserver --kill 2>/dev/null
+wineserver --wait 2>/dev/null
+wineserver -p10 2>/dev/null
+
 work=$(mktemp -d)
-trap '[[ -n ${KEEP_WORK:-} ]] || rm -rf "$work"' EXIT
+# The session ends with the test, before its display does.
+trap 'wineserver --kill 2>/dev/null; [[ -n ${KEEP_WORK:-} ]] || rm -rf "$work"' EXIT
 mkdir -p "$work/ゲーム" "$work/elsewhere"
 cp "$image" "$work/ゲーム/game.d88"
 first=$(od -An -tu4 -N4 "$dumps" | tr -d ' ')
