@@ -58,12 +58,14 @@ inline TwoDumps DumpsOf(std::span<const std::uint8_t> input) {
 // inputs that reach more code, would soon breed a corpus of sampled inputs
 // whose mutants stay sampled, and run the costly checks far more often than
 // one time in `every`. Not traced for coverage: it is no code under test, and
-// its loop would cost a traced comparison per word.
+// its loop would cost a traced comparison per word (kept out of line, as
+// inlined into its caller it would be traced with it).
 #if defined(__clang__)
-__attribute__((no_sanitize("coverage")))
+#define D88FUZZ_UNTRACED __attribute__((no_sanitize("coverage"), noinline))
+#else
+#define D88FUZZ_UNTRACED
 #endif
-inline bool
-Sampled(std::span<const std::uint8_t> input, std::uint32_t every) {
+D88FUZZ_UNTRACED inline bool Sampled(std::span<const std::uint8_t> input, std::uint32_t every) {
   std::uint64_t hash = 14695981039346656037u ^ input.size();  // FNV-1a, a word at a time
   std::size_t at = 0;
   for (; at + 8 <= input.size(); at += 8) {
