@@ -59,7 +59,9 @@ inline TwoDumps DumpsOf(std::span<const std::uint8_t> input) {
 // whose mutants stay sampled, and run the costly checks far more often than
 // one time in `every`. Not traced for coverage: it is no code under test, and
 // its loop would cost a traced comparison per word (kept out of line, as
-// inlined into its caller it would be traced with it).
+// inlined into its caller it would be traced with it). d88mend's DataHash
+// hashes bytes alike, but it is code under test, traced in a fuzz build, and
+// not in the libraries the other targets link.
 #if defined(__clang__)
 #define D88FUZZ_UNTRACED __attribute__((no_sanitize("coverage"), noinline))
 #else

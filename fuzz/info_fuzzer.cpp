@@ -10,14 +10,12 @@
 // in Japanese, for a UTF-8 terminal, stays within the limit and is UTF-8
 // throughout, whatever bytes the image's names hold. A file named only as
 // another format is one no cut delivers a byte from.
-#include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "d88/other_formats.h"
@@ -40,27 +38,37 @@ const std::filesystem::path& ReportPath() {
   return path;
 }
 
+// The number at `text` as the report writes it (digits only), and where it
+// ends; null where there is none.
+const char* NumberAt(const char* text, const char* end, long& value) {
+  if (text == end || *text < '0' || *text > '9') return nullptr;
+  const auto [after, error] = std::from_chars(text, end, value);
+  return error == std::errc() ? after : nullptr;
+}
+
 // The disks the report names: each in its own block ("disk 3: ..."), or
 // several in a line that stands for them ("disks 2-63: ..."). One pass over
 // the report, however many disks the image has.
-std::vector<bool> NamedDisks(const std::string& report, std::int32_t disks) {
+std::vector<bool> NamedDisks(std::string_view report, std::int32_t disks) {
   std::vector<bool> named(static_cast<std::size_t>(disks));
-  const auto mark = [&](long first, long last) {
-    for (long k = std::max(first, 0L); k <= last && k < disks; ++k) named[static_cast<std::size_t>(k)] = true;
-  };
-  for (std::size_t at = report.find('\n'); at != std::string::npos; at = report.find('\n', at + 1)) {
-    const char* line = report.c_str() + at + 1;
-    if (std::strncmp(line, "disk ", 5) == 0) {
-      // The number as the report writes it: digits, no sign, no leading zero.
-      const char* digits = line + 5;
-      char* end = nullptr;
-      const long k = std::isdigit(static_cast<unsigned char>(*digits)) != 0 ? std::strtol(digits, &end, 10) : -1;
-      if (end != nullptr && (*digits != '0' || end == digits + 1) && std::strncmp(end, ": ", 2) == 0) mark(k, k);
-    } else if (std::strncmp(line, "disks ", 6) == 0) {
-      int first = -1;
-      int last = -1;
-      if (std::sscanf(line, "disks %d-%d:", &first, &last) == 2) mark(first, last);
+  const char* const end = report.data() + report.size();
+  for (std::size_t at = report.find('\n'); at != std::string_view::npos; at = report.find('\n', at + 1)) {
+    const std::string_view line = report.substr(at + 1);
+    long first = -1;
+    long last = -1;
+    if (line.starts_with("disk ")) {
+      const char* after = NumberAt(line.data() + 5, end, first);
+      if (after == nullptr || !std::string_view(after, end).starts_with(": ")) continue;
+      last = first;
+    } else if (line.starts_with("disks ")) {
+      const char* after = NumberAt(line.data() + 6, end, first);
+      if (after == nullptr || after == end || *after != '-') continue;
+      after = NumberAt(after + 1, end, last);
+      if (after == nullptr || after == end || *after != ':') continue;
+    } else {
+      continue;
     }
+    for (long k = first; k <= last && k < disks; ++k) named[static_cast<std::size_t>(k)] = true;
   }
   return named;
 }
