@@ -1,10 +1,10 @@
 #include "mend/mend_disk.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <iterator>
 #include <list>
 #include <map>
-#include <memory>
 #include <memory_resource>
 
 #include "d88/track_room.h"
@@ -97,14 +97,18 @@ MendedDisk MendDisk(std::span<const DiskCopy> reads) {
   mended.disk.writeProtect = first.writeProtect;
   mended.takenFrom.assign(reads.size(), 0);
   const int count = static_cast<int>(reads.size());
-  // What a track's mend holds while it is made, released at once after it;
-  // not cleared, as nothing reads it before it is written.
-  constexpr std::size_t ArenaBytes = std::size_t{256} << 10;
-  const auto arena = std::make_unique_for_overwrite<std::byte[]>(ArenaBytes);
+  // What a track's mend holds while it is made, released at once after it:
+  // the sectors of a track of two reads take some 10 KiB; a track past the
+  // buffer takes the rest from the heap. On the stack, as a block of the
+  // heap this size is a mapping of its own for every disk (a sanitizer's
+  // allocator maps and unmaps it, and its pages fault in again). Not
+  // cleared, as nothing reads it before it is written.
+  constexpr std::size_t ArenaBytes = std::size_t{32} << 10;
+  alignas(std::max_align_t) std::byte arena[ArenaBytes];
 
   std::vector<const d88::Track*> held;  // each read's copy of the track, if it has one
   for (int track = 0; track < d88::TrackCount; ++track) {
-    std::pmr::monotonic_buffer_resource memory(arena.get(), ArenaBytes);
+    std::pmr::monotonic_buffer_resource memory(arena, ArenaBytes);
     held.assign(reads.size(), nullptr);
     const d88::Record* unformatted = nullptr;
     for (std::size_t read = 0; read < reads.size(); ++read) {
@@ -122,6 +126,7 @@ MendedDisk MendDisk(std::span<const DiskCopy> reads) {
       continue;
     }
     d88::Track& out = mended.disk.tracks[track];
+    out.reserve(std::min(copies.order.size(), static_cast<std::size_t>(d88::MaxWalked)));
     for (const Key& key : copies.order) {
       // No more than a walk takes: the mended image reads in linear time.
       if (out.size() == static_cast<std::size_t>(d88::MaxWalked)) break;

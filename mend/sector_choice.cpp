@@ -56,10 +56,15 @@ bool HasFullSize(const d88::Record& record) {
 ChosenSector ChooseSector(std::span<const SectorCopy> copies, int reads) {
   ChosenSector chosen;
   chosen.copies = static_cast<int>(copies.size());
-  std::vector<bool> present(static_cast<std::size_t>(reads), false);
-  for (const SectorCopy& copy : copies) present[static_cast<std::size_t>(copy.read)] = true;
+  // The copies come in the order of the reads: a read that the next copy
+  // is not of has none.
+  std::size_t next = 0;
   for (int read = 0; read < reads; ++read) {
-    if (!present[static_cast<std::size_t>(read)]) chosen.missing.push_back(read);
+    if (next == copies.size() || copies[next].read != read) {
+      chosen.missing.push_back(read);
+      continue;
+    }
+    while (next < copies.size() && copies[next].read == read) ++next;
   }
 
   const SectorCopy& first = copies.front();

@@ -93,7 +93,16 @@ INSTANTIATE_TEST_SUITE_P(
              0},
         Case{"DeletedDataIsNoDamage", {{0, 9, 0xB0}, {1, 1, 0x10}}, 2, Choice::Mended, 1, 0x10, 1},
         Case{"MissingInOneRead", {{0, 1}}, 2, Choice::Unanimous, 1, 0x00, 0, {1}},
-        Case{"MissingAndMended", {{1, 9, 0xB0}, {2, 1}}, 3, Choice::Mended, 1, 0x00, 2, {0}}),
+        Case{"MissingAndMended", {{1, 9, 0xB0}, {2, 1}}, 3, Choice::Mended, 1, 0x00, 2, {0}},
+        // Missing between reads that hold it, one of them twice (a weak sector stored again).
+        Case{"MissingBetweenReadsThatHoldIt",
+             {{0, 9, 0xB0}, {0, 1}, {2, 1}, {4, 1}},
+             5,
+             Choice::Mended,
+             1,
+             0x00,
+             0,
+             {1, 3}}),
     [](const auto& param) { return param.param.name; });
 
 // Three reads all marked: each byte by the majority of the copies, and still
