@@ -64,7 +64,7 @@ std::string FailureSummary(const std::string& image, const RunTally& tally, Lang
     if (names.empty()) continue;
     std::string files;
     for (const std::string& name : names) files += (files.empty() ? "" : separator) + name;
-    text += Compose(ConsoleVoice(language), remedy, {Path("files", files)});
+    ComposeTo(text, ConsoleVoice(language), remedy, {Path("files", files)});
   }
   return text;
 }

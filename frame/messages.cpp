@@ -1,5 +1,6 @@
 #include "frame/messages.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -95,6 +96,12 @@ std::string PathText(const Voice& voice, const std::string& path) {
 }
 
 std::string Compose(const Voice& voice, Message message, std::span<const Argument> arguments) {
+  std::string out;
+  ComposeTo(out, voice, message, arguments);
+  return out;
+}
+
+void ComposeTo(std::string& out, const Voice& voice, Message message, std::span<const Argument> arguments) {
   const Wording& wording = WordingOf(voice.language, message);
   // The form the first count takes; a message of fewer forms, its last.
   std::size_t form = 0;
@@ -105,11 +112,11 @@ std::string Compose(const Voice& voice, Message message, std::span<const Argumen
   }
   while (form > 0 && wording.forms[form] == nullptr) --form;
   const std::string_view pattern = wording.forms[form];
-  // Room for the pattern and every value: the text is built in one buffer.
-  std::size_t room = pattern.size();
+  // Room for the pattern and every value: the text is built in one buffer,
+  // and one that grows grows as it would by appending.
+  std::size_t room = out.size() + pattern.size();
   for (const Argument& argument : arguments) room += argument.value.size();
-  std::string out;
-  out.reserve(room);
+  if (room > out.capacity()) out.reserve(out.empty() ? room : std::max(room, 2 * out.capacity()));
   std::size_t at = 0;
   while (at < pattern.size()) {
     const std::size_t open = pattern.find('{', at);
@@ -131,7 +138,6 @@ std::string Compose(const Voice& voice, Message message, std::span<const Argumen
     }
     at = close + 1;
   }
-  return out;
 }
 
 Argument Reason(std::string_view name, const std::error_code& error, Language language) {

@@ -432,6 +432,13 @@ std::string Compose(const Voice& voice, Message message, std::span<const Argumen
 inline std::string Compose(const Voice& voice, Message message, std::initializer_list<Argument> arguments = {}) {
   return Compose(voice, message, std::span(arguments.begin(), arguments.size()));
 }
+// The same message appended to `out`: a text of several messages (a line of
+// a report) is made in one string, not in a string for each.
+void ComposeTo(std::string& out, const Voice& voice, Message message, std::span<const Argument> arguments);
+inline void ComposeTo(std::string& out, const Voice& voice, Message message,
+                      std::initializer_list<Argument> arguments = {}) {
+  ComposeTo(out, voice, message, std::span(arguments.begin(), arguments.size()));
+}
 
 // A path as a message carries it in this voice (the usage line's program
 // name too).

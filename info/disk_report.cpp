@@ -160,16 +160,16 @@ std::string BootSectorMarks(const Voice& voice, D88Image& image) {
   std::string text;
   const D88Image::SectorRecord& read = walk.copies.front();
   if (d88::IsDamaged(read.status)) {
-    text += Compose(voice, Message::RBootSectorMarked,
-                    {{"id", IdText(read)},
-                     Composed("damage", Compose(voice, frame::DamageMessage(read.status))),
-                     {"status", HexByte(read.status)}});
+    ComposeTo(text, voice, Message::RBootSectorMarked,
+              {{"id", IdText(read)},
+               Composed("damage", Compose(voice, frame::DamageMessage(read.status))),
+               {"status", HexByte(read.status)}});
   }
   for (std::size_t k = 1; k < walk.copies.size(); ++k) {
     const diskset::Recognition other = diskset::RecogniseCopy(image, walk.copies[k]);
     if (other.verdict != diskset::Verdict::Recognised) continue;
-    text += Compose(voice, Message::RBootSectorCopyOfSet,
-                    {{"count", Number(walk.copies.size())}, {"n", Number(k + 1)}, {"kind", other.kind->name}});
+    ComposeTo(text, voice, Message::RBootSectorCopyOfSet,
+              {{"count", Number(walk.copies.size())}, {"n", Number(k + 1)}, {"kind", other.kind->name}});
     break;
   }
   return text;
@@ -256,7 +256,7 @@ std::string DirectoryEnd(const Voice& voice, const D88Image& image, std::uint64_
   // A disk whose size has the top bit set reads nothing past its header.
   const std::uint64_t from =
       end.why == Why::TopBitSize ? Unsigned(image.DiskOffsets()[last]) + d88::DiskHeaderSize : end.next;
-  if (from < fileLength) why += Compose(voice, Message::RUnreadFollow, {{"count", Number(fileLength - from)}});
+  if (from < fileLength) ComposeTo(why, voice, Message::RUnreadFollow, {{"count", Number(fileLength - from)}});
   return ends(why);
 }
 
@@ -347,16 +347,16 @@ std::string SectorsOfCut(const Voice& voice, const char* name, const diskset::De
                           {"status", HexByte(run.status)},
                           Composed("bytes", bytes)});
         });
-    text += Compose(voice, Message::RDamagedList, {Composed("list", list)});
+    ComposeTo(text, voice, Message::RDamagedList, {Composed("list", list)});
   }
   if (!deleted.Empty()) {
     const std::string list =
         deleted.List(voice, name, [&](const SectorRuns::Run&, const std::string& ids, const std::string& bytes) {
           return written ? Compose(voice, Message::RDeletedItem, {{"id", ids}, Composed("bytes", bytes)}) : ids;
         });
-    text += Compose(voice, Message::RDeletedList, {Composed("list", list)});
+    ComposeTo(text, voice, Message::RDeletedList, {Composed("list", list)});
   }
-  if (!stored.empty()) text += Compose(voice, Message::RStoredList, {Composed("list", stored)});
+  if (!stored.empty()) ComposeTo(text, voice, Message::RStoredList, {Composed("list", stored)});
   facts.damaged = std::move(damaged).Runs();
   facts.deletedData = std::move(deleted).Runs();
   return text;
@@ -749,7 +749,7 @@ ReportModel MakeReport(D88Image& image, std::uint64_t fileLength, const ReportPr
   std::string first =
       Compose(voice, Message::RDisks,
               {frame::Counted("count", static_cast<std::uint64_t>(diskCount)), {"size", Number(fileLength)}});
-  if (same > 0) first += Compose(voice, Message::RDistinct, {{"count", Number(model.distinct)}});
+  if (same > 0) ComposeTo(first, voice, Message::RDistinct, {{"count", Number(model.distinct)}});
   blocks.emplace_back(printer).Line(first);
 
   Walked walked;

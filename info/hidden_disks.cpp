@@ -86,8 +86,8 @@ std::vector<std::string> HiddenInDisk(const ReportBlock& block, D88Image& image,
                   if (first && before != nullptr) {
                     text += ReachWords(voice, *before, disk);
                   } else if (first) {
-                    text += Compose(voice, Message::RHiddenReach,
-                                    {{"size", Number(sizeField)}, {"fix", Number(disk.offset - start)}});
+                    ComposeTo(text, voice, Message::RHiddenReach,
+                              {{"size", Number(sizeField)}, {"fix", Number(disk.offset - start)}});
                   }
                   lines.Add(text);
                 });

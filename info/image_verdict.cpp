@@ -30,7 +30,7 @@ std::vector<std::string> VerdictLines(const frame::Voice& voice, const FilesVerd
       const std::vector<std::string>& ids = files.sectors[k];
       std::string list;
       for (std::size_t i = 0; i < ids.size() && i < Shown; ++i) list += (i == 0 ? "" : ListSeparator(voice)) + ids[i];
-      if (ids.size() > Shown) list += Compose(voice, Message::RListingMore, {{"count", Number(ids.size() - Shown)}});
+      if (ids.size() > Shown) ComposeTo(list, voice, Message::RListingMore, {{"count", Number(ids.size() - Shown)}});
       items += (items.empty() ? "" : ListSeparator(voice)) +
                Compose(voice, Message::RFileWithSectors, {{"name", diskset::NameOfCut(k)}, Composed("sectors", list)});
     }
@@ -51,7 +51,7 @@ std::vector<std::string> VerdictLines(const frame::Voice& voice, const FilesVerd
         Compose(voice, Message::RHiddenDiskFiles,
                 {{"kind", disk.kind->name}, {"offset", Number(disk.offset)}, Composed("names", CutNames(voice, lost))});
   }
-  if (hiddenItems > Shown) hidden += Compose(voice, Message::RListingMore, {{"count", Number(hiddenItems - Shown)}});
+  if (hiddenItems > Shown) ComposeTo(hidden, voice, Message::RListingMore, {{"count", Number(hiddenItems - Shown)}});
   if (!hidden.empty()) lines.push_back(Compose(voice, Message::RFilesOnHiddenDisks, {Composed("items", hidden)}));
   if (files.damaged.any() || missed.any()) lines.push_back(Compose(voice, Message::RFilesRemedy));
   return lines;

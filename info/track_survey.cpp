@@ -67,7 +67,7 @@ class IdRuns {
     const std::size_t shown = std::min(runs.size(), countsAgree ? MaxRuns : MaxRunsOfDamage);
     for (std::size_t i = 0; i < shown; ++i) text += (i == 0 ? ": " : " ") + runs[i].text;
     unlisted = shown < runs.size() ? records - runs[shown].firstRecord : 0;
-    if (unlisted > 0) text += Compose(voice, Message::RListingMore, {{"count", Number(unlisted)}});
+    if (unlisted > 0) ComposeTo(text, voice, Message::RListingMore, {{"count", Number(unlisted)}});
     return text;
   }
 
@@ -126,24 +126,26 @@ std::map<std::int64_t, Repeat> RepeatsOf(D88Image& image, std::span<const Record
   return repeats;
 }
 
-std::string SizeMark(const Voice& voice, const Record& record) {
+// Appends a message to the words of a list (`text`), after the separator.
+void JoinMessage(const Voice& voice, std::string& text, Message message,
+                 std::initializer_list<frame::Argument> arguments = {}) {
+  if (!text.empty()) ComposeTo(text, voice, Message::ListSeparator);
+  ComposeTo(text, voice, message, arguments);
+}
+
+// The words for a record whose data is not of its size, joined to `marks`.
+void JoinSizeMark(const Voice& voice, std::string& marks, const Record& record) {
   const std::int32_t n = record.id[d88::SectorIdOffsetN];
-  if (n > d88::MaxSizeCode) return "";
+  if (n > d88::MaxSizeCode) return;
   const std::int32_t nominal = d88::NominalSectorSize(n);
-  if (record.dataSize == nominal) return "";  // a plain record: no words made
-  return Compose(voice, record.dataSize < nominal ? Message::RShort : Message::RLong,
-                 {{"got", Number(record.dataSize)}, {"size", Number(nominal)}});
+  if (record.dataSize == nominal) return;  // a plain record: no words made
+  JoinMessage(voice, marks, record.dataSize < nominal ? Message::RShort : Message::RLong,
+              {{"got", Number(record.dataSize)}, {"size", Number(nominal)}});
 }
 
-std::string RepeatMark(const Voice& voice, const Repeat& repeat) {
-  return Compose(voice, repeat.differ ? Message::RCopiesDiffer : Message::RCopiesAlike,
-                 {Composed("stored", StoredWords(voice, repeat.times))});
-}
-
-void Join(const Voice& voice, std::string& text, const std::string& part) {
-  if (part.empty()) return;
-  if (!text.empty()) text += ListSeparator(voice);
-  text += part;
+void JoinRepeatMark(const Voice& voice, std::string& marks, const Repeat& repeat) {
+  JoinMessage(voice, marks, repeat.differ ? Message::RCopiesDiffer : Message::RCopiesAlike,
+              {Composed("stored", StoredWords(voice, repeat.times))});
 }
 
 // The lines of the records in the room that are not plain.
@@ -154,9 +156,9 @@ std::vector<std::string> MarkLines(const Voice& voice, std::span<const Record> r
   std::int64_t unlisted = 0;
   for (const Record& record : records) {
     std::string marks = SectorMarks(voice, record);
-    Join(voice, marks, SizeMark(voice, record));
+    JoinSizeMark(voice, marks, record);
     if (const auto repeat = repeats.find(record.position); repeat != repeats.end()) {
-      Join(voice, marks, RepeatMark(voice, repeat->second));
+      JoinRepeatMark(voice, marks, repeat->second);
     }
     if (marks.empty()) continue;
     if (lines.size() == MaxMarked) {
@@ -164,8 +166,9 @@ std::vector<std::string> MarkLines(const Voice& voice, std::span<const Record> r
       continue;
     }
     // Its header was read in full, so the record lies in the file.
-    lines.push_back(Compose(voice, Message::RMarkLine,
-                            {{"id", IdText(record)}, {"offset", Number(record.position)}, Composed("marks", marks)}));
+    lines.push_back(
+        Compose(voice, Message::RMarkLine,
+                {{"id", IdText(record)}, {"offset", Number(record.position)}, Composed("marks", std::move(marks))}));
   }
   if (unlisted > 0) lines.push_back(Counting(voice, Message::RMoreMarked, unlisted));
   return lines;
@@ -227,28 +230,26 @@ std::string StoredWords(const Voice& voice, int times) {
 std::string SectorMarks(const Voice& voice, const Record& record) {
   std::string text;
   if (record.status == d88::SectorStatus::DeletedData && record.deleted != 0) {
-    Join(voice, text, Compose(voice, Message::RDeletedDataStatusMark, {{"mark", HexByte(record.deleted)}}));
+    JoinMessage(voice, text, Message::RDeletedDataStatusMark, {{"mark", HexByte(record.deleted)}});
   } else {
     if (record.status != d88::SectorStatus::Normal) {
       const frame::Argument status{"status", HexByte(record.status)};
       if (record.status == d88::SectorStatus::DeletedData) {
-        Join(voice, text,
-             Compose(voice, Message::RStatusWords, {Composed("words", Compose(voice, Message::RDeletedData)), status}));
+        JoinMessage(voice, text, Message::RStatusWords,
+                    {Composed("words", Compose(voice, Message::RDeletedData)), status});
       } else if (d88::StatusWords(record.status) != nullptr) {
-        Join(voice, text,
-             Compose(voice, Message::RStatusWords,
-                     {Composed("words", Compose(voice, frame::DamageMessage(record.status))), status}));
+        JoinMessage(voice, text, Message::RStatusWords,
+                    {Composed("words", Compose(voice, frame::DamageMessage(record.status))), status});
       } else {
-        Join(voice, text, Compose(voice, Message::RStatusOnly, {status}));
+        JoinMessage(voice, text, Message::RStatusOnly, {status});
       }
     }
-    if (record.deleted != 0)
-      Join(voice, text, Compose(voice, Message::RDeletedMark, {{"mark", HexByte(record.deleted)}}));
+    if (record.deleted != 0) JoinMessage(voice, text, Message::RDeletedMark, {{"mark", HexByte(record.deleted)}});
   }
   if (record.density == d88::DensityFm) {
-    Join(voice, text, Compose(voice, Message::RFm));
+    JoinMessage(voice, text, Message::RFm);
   } else if (record.density != 0) {
-    Join(voice, text, Compose(voice, Message::RDensity, {{"density", HexByte(record.density)}}));
+    JoinMessage(voice, text, Message::RDensity, {{"density", HexByte(record.density)}});
   }
   return text;
 }
@@ -282,7 +283,7 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
   std::int64_t unlisted = 0;
   std::string& line = survey.line;
   line = kept == 0 ? Compose(voice, Message::RNoRecord) : Counting(voice, Message::RRecords, kept);
-  if (!countsAgree) line += Compose(voice, Message::RMixedCounts);
+  if (!countsAgree) ComposeTo(line, voice, Message::RMixedCounts);
   line += IdRuns(inRoom).Listing(voice, kept, countsAgree, unlisted);
   const std::size_t plainLine = line.size();  // what a sound track's line says, and no more
 
@@ -295,52 +296,54 @@ TrackSurvey SurveyTrack(const Voice& voice, D88Image& image, std::int32_t track,
   if (countDiffers) {
     const std::string swapped =
         ByteSwapped(count) == kept ? Compose(voice, Message::RSwapped, {{"kept", Number(kept)}}) : std::string();
-    line += Compose(voice, Message::RCountSays,
-                    {{"count", Number(count)},
-                     Composed("swapped", swapped),
-                     frame::Counted("kept", static_cast<std::uint64_t>(kept)),
-                     Composed("end", EndWords(voice, room))});
+    ComposeTo(line, voice, Message::RCountSays,
+              {{"count", Number(count)},
+               Composed("swapped", swapped),
+               frame::Counted("kept", static_cast<std::uint64_t>(kept)),
+               Composed("end", EndWords(voice, room))});
   }
 
   // How the walk ends, and whether it runs past the room.
   if (runsPast && roomInFile) {
     const frame::Argument what = Composed("what", countDiffers ? Compose(voice, Message::RIt) : EndWords(voice, room));
     if (records.stopped) {
-      line += Compose(voice, Message::RRunsOnPastFor, {what, {"max", Number(MaxWalked)}});
+      ComposeTo(line, voice, Message::RRunsOnPastFor, {what, {"max", Number(MaxWalked)}});
     } else if (records.walked > kept) {
       const std::int64_t more = records.walked - kept;
-      line += Compose(voice, Message::RRunsOnPastThrough,
-                      {what, frame::Counted("count", static_cast<std::uint64_t>(more))});
+      ComposeTo(line, voice, Message::RRunsOnPastThrough,
+                {what, frame::Counted("count", static_cast<std::uint64_t>(more))});
     } else {
-      line += Compose(voice, Message::RRunsOnPastWithin, {what});
+      ComposeTo(line, voice, Message::RRunsOnPastWithin, {what});
     }
   } else if (records.stopped) {
-    line += Compose(voice, Message::RMoreThanRecords, {{"max", Number(MaxWalked)}});
+    ComposeTo(line, voice, Message::RMoreThanRecords, {{"max", Number(MaxWalked)}});
   }
   const frame::Argument lastRecord{"offset", Number(records.last.position)};
   switch (walk.end) {
     case End::Stopped:
-      line += Compose(voice, Message::RNotFollowedPast, {lastRecord});
+      ComposeTo(line, voice, Message::RNotFollowedPast, {lastRecord});
       break;
     case End::ReadFailed:
-      line += walk.position < length
-                  ? Compose(voice, Message::RWalkEndsReadFailedAt, {{"offset", Number(walk.position)}})
-                  : Compose(voice, Message::RWalkEndsReadFailed);
+      if (walk.position < length) {
+        ComposeTo(line, voice, Message::RWalkEndsReadFailedAt, {{"offset", Number(walk.position)}});
+      } else {
+        ComposeTo(line, voice, Message::RWalkEndsReadFailed);
+      }
       break;
     case End::EndOfData:
       if (lastEnd > length) {
-        line += Compose(voice, Message::RFileEndsInLastRecord, {lastRecord});
+        ComposeTo(line, voice, Message::RFileEndsInLastRecord, {lastRecord});
       } else if (runsPast && roomInFile) {
-        line += Compose(voice, Message::RToTheEndOfTheFile);
+        ComposeTo(line, voice, Message::RToTheEndOfTheFile);
       } else if (!countDiffers) {
-        line += Compose(voice, Message::RRunsToTheEndOfTheFile);
+        ComposeTo(line, voice, Message::RRunsToTheEndOfTheFile);
       }
       break;
     case End::LastRecord:
       if (lastEnd > length) {
-        line += Compose(voice, Message::RFileEndsInLastRecord, {lastRecord});
+        ComposeTo(line, voice, Message::RFileEndsInLastRecord, {lastRecord});
       } else if (unlisted > 0 || (runsPast && roomInFile)) {
-        line += Compose(voice, Message::RToOffset, {{"offset", Number(lastEnd)}});
+        ComposeTo(line, voice, Message::RToOffset, {{"offset", Number(lastEnd)}});
       }
       break;
     case End::NotRead:

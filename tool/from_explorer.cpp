@@ -82,21 +82,21 @@ std::string SummaryOf(const std::string& image, const CutTally& tally, int statu
   if (status != ExitSuccess) {
     std::string text = frame::FailureSummary(image, tally, language);
     if (tally.filesWritten > 0)
-      text += Compose(ConsoleVoice(language), Message::SummaryWrittenBeforeFailing, {count, folder});
+      ComposeTo(text, ConsoleVoice(language), Message::SummaryWrittenBeforeFailing, {count, folder});
     return text;
   }
   std::string text = "\n" + image + "\n";
   if (tally.filesWritten > 0) {
-    text += Compose(ConsoleVoice(language), Message::SummaryWritten, {count, folder});
+    ComposeTo(text, ConsoleVoice(language), Message::SummaryWritten, {count, folder});
     text += DamageLines(tally, language);
   } else if (tally.disksFound > 0 && tally.namesMissed.any()) {
     text += DamageLines(tally, language);
   } else if (tally.disksFound > 0) {
-    text += Compose(ConsoleVoice(language), Message::SummaryNothingToCut);
+    ComposeTo(text, ConsoleVoice(language), Message::SummaryNothingToCut);
   } else if (tally.otherFormat != d88::OtherFormat::None) {
     return frame::NotAD88Summary(image, tally, language);
   } else {
-    text += Compose(ConsoleVoice(language), Message::SummaryNoDiskOfTheSet);
+    ComposeTo(text, ConsoleVoice(language), Message::SummaryNoDiskOfTheSet);
   }
   return text;
 }
@@ -128,8 +128,8 @@ std::string EarlierImages::Replaced(const std::string& image, const CutTally& ta
   std::string text =
       Compose(ConsoleVoice(language), Message::SummaryReplacedEarlier, {frame::Path("earlier", earlier)});
   if (worse.any()) {
-    text += Compose(ConsoleVoice(language), Message::SummaryReplacedByDamaged,
-                    {frame::Counted("count", worse.count()), frame::Path("earlier", spoilt)});
+    ComposeTo(text, ConsoleVoice(language), Message::SummaryReplacedByDamaged,
+              {frame::Counted("count", worse.count()), frame::Path("earlier", spoilt)});
   }
   return text;
 }
