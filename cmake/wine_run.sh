@@ -10,4 +10,15 @@
 # ten seconds after the last program ends, and the next one finds it alive.
 # Where a server runs already (CI starts one that stays), this starts none.
 wineserver -p10 2>/dev/null
+# Without address randomisation (setarch -R): Debian's wine loader is an
+# ordinary program at a fixed address, and the kernel puts its heap anywhere
+# in the gigabyte after it, which holds the address every Windows program
+# needs for the system's shared data (0x7ffe0000). Where the heap lands
+# there, wine fails at once with status 1 ("failed to map the shared user
+# data: c0000018", seen only with its error lines on): one start in 2,224
+# here. The programs a test starts inherit the setting. (Where the system
+# forbids it, as a container's default filter does, wine runs as it is.)
+if setarch -R true 2>/dev/null; then
+  exec setarch -R wine "$@"
+fi
 exec wine "$@"

@@ -18,7 +18,11 @@ if ! command -v xvfb-run >/dev/null || ! command -v wineconsole >/dev/null; then
   exit 77
 fi
 if [[ -z ${D88CUT_UNDER_XVFB:-} ]]; then
-  D88CUT_UNDER_XVFB=1 exec xvfb-run -a "$0" "$@"
+  # Without address randomisation where the system allows it, which every
+  # wine program below inherits: cmake/wine_run.sh says why.
+  norandom=()
+  if setarch -R true 2>/dev/null; then norandom=(setarch -R); fi
+  D88CUT_UNDER_XVFB=1 exec "${norandom[@]}" xvfb-run -a "$0" "$@"
 fi
 
 # The consoles need a wine session of their own, on this display. Joined to
