@@ -112,11 +112,12 @@ void ComposeTo(std::string& out, const Voice& voice, Message message, std::span<
   }
   while (form > 0 && wording.forms[form] == nullptr) --form;
   const std::string_view pattern = wording.forms[form];
-  // Room for the pattern and every value: the text is built in one buffer,
-  // and one that grows grows as it would by appending.
+  // Room for the pattern and every value: the text is built in one buffer.
+  // A text that grows by message after message at least doubles, as it
+  // would by appending (a reservation of the exact size need not).
   std::size_t room = out.size() + pattern.size();
   for (const Argument& argument : arguments) room += argument.value.size();
-  if (room > out.capacity()) out.reserve(out.empty() ? room : std::max(room, 2 * out.capacity()));
+  if (room > out.capacity()) out.reserve(std::max(room, 2 * out.size()));
   std::size_t at = 0;
   while (at < pattern.size()) {
     const std::size_t open = pattern.find('{', at);

@@ -129,7 +129,7 @@ std::map<std::int64_t, Repeat> RepeatsOf(D88Image& image, std::span<const Record
 // Appends a message to the words of a list (`text`), after the separator.
 void JoinMessage(const Voice& voice, std::string& text, Message message,
                  std::initializer_list<frame::Argument> arguments = {}) {
-  if (!text.empty()) ComposeTo(text, voice, Message::ListSeparator);
+  if (!text.empty()) text += ListSeparator(voice);
   ComposeTo(text, voice, message, arguments);
 }
 

@@ -98,11 +98,11 @@ MendedDisk MendDisk(std::span<const DiskCopy> reads) {
   mended.takenFrom.assign(reads.size(), 0);
   const int count = static_cast<int>(reads.size());
   // What a track's mend holds while it is made, released at once after it:
-  // the sectors of a track of two reads take some 10 KiB; a track past the
-  // buffer takes the rest from the heap. On the stack, as a block of the
-  // heap this size is a mapping of its own for every disk (a sanitizer's
-  // allocator maps and unmaps it, and its pages fault in again). Not
-  // cleared, as nothing reads it before it is written.
+  // a track of 18 sectors takes under 8 KiB in two reads and under 16 KiB in
+  // four; a track past the buffer takes the rest from the heap. On the
+  // stack, as a block of the heap of some size is a mapping of its own for
+  // every disk (a sanitizer's allocator maps and unmaps it, and its pages
+  // fault in again). Not cleared, as nothing reads it before it is written.
   constexpr std::size_t ArenaBytes = std::size_t{32} << 10;
   alignas(std::max_align_t) std::byte arena[ArenaBytes];
 
