@@ -10,6 +10,11 @@
 # ten seconds after the last program ends, and the next one finds it alive.
 # Where a server runs already (CI starts one that stays), this starts none.
 wineserver -p10 2>/dev/null
+# Wine's own errors said, and nothing else of it, where the caller set
+# nothing (a build runs programs too): a program that wine fails to start
+# says why. Left out: the desktop's complaints of having no display, which
+# every session without one would print.
+export WINEDEBUG="${WINEDEBUG:--all,err+all,-systray,-winediag}"
 # Without address randomisation (setarch -R): Debian's wine loader is an
 # ordinary program at a fixed address, and the kernel puts its heap anywhere
 # in the gigabyte after it, which holds the address every Windows program
