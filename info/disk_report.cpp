@@ -742,6 +742,7 @@ ReportModel MakeReport(D88Image& image, std::uint64_t fileLength, const ReportPr
   const auto same = std::count_if(listings.begin(), listings.end(),
                                   [](const DiskListing& listing) { return listing.listing == Listing::SameStart; });
   model.fileLength = fileLength;
+  model.walked = true;
   model.diskCount = diskCount;
   model.distinct = diskCount - static_cast<std::int32_t>(same);
   const Voice& voice = printer.Voice();

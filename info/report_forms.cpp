@@ -22,6 +22,7 @@ int Report(d88::D88Image& image, const frame::RunFrame& run, std::uint64_t fileL
     ReportPrinter printer(text, d88os::EndsLinesWithCrLf(stdout));
     printer.SpeakIn(run.voice);
     ReportModel model = request.walk ? MakeReport(image, fileLength, printer, {.data = true}) : ReportModel(printer);
+    model.fileLength = fileLength;
     model.format = request.format;
     if (request.walk) PrintReport(model, printer);
     const std::string name = frame::FileNameOf(run.imageName);

@@ -315,12 +315,17 @@ std::string Document(const ReportModel& model, const std::string& image, const s
     Disk(json, model, model.disks[k], k < tracks.size() && !tracks[k].empty() ? &tracks[k] : nullptr);
   }
   json.EndArray();
+  // A file that was not walked as a D88 has no directory to end.
   json.Key("directory_end");
-  json.BeginObject();
-  json.Field("why", model.directoryEnd);
-  json.Field("next", model.directoryNext);
-  json.Field("text", InUtf8(model, model.directoryEndText));
-  json.EndObject();
+  if (model.walked) {
+    json.BeginObject();
+    json.Field("why", model.directoryEnd);
+    json.Field("next", model.directoryNext);
+    json.Field("text", InUtf8(model, model.directoryEndText));
+    json.EndObject();
+  } else {
+    json.Null();
+  }
   json.Key("hidden");
   json.BeginArray();
   for (const HiddenFacts& hidden : model.hidden) Hidden(json, hidden);
@@ -354,9 +359,11 @@ std::string ReportJson(const ReportModel& model, const std::string& image, std::
     if (disk.listing != std::string_view("full")) continue;
     if (!closed && disk.recordsKept) {
       std::string text = Tracks(model, disk);
-      // "null" gives its four bytes back.
-      if (text.size() <= room + 4) {
-        room -= std::min(room, text.size() - 4);
+      // The tracks take the place of the summaries' "null": a disk with no
+      // track entry ("[]") costs less than nothing.
+      static constexpr std::size_t Null = 4;
+      if (text.size() <= room + Null) {
+        room = room + Null - text.size();
         tracks[k] = std::move(text);
         continue;
       }

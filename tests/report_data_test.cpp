@@ -166,17 +166,41 @@ constexpr bool OnWindows = false;
 
 const fs::path Source = D88CUT_SOURCE_DIR;
 
-TEST(ReportData, EveryRowFollowsTheSchema) {
+Bytes Of(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// Files the data must describe as well as any image: what users give the
+// tools by mistake, and a blank disk's header alone among whole disks.
+std::vector<std::pair<std::string, Bytes>> UnusualFiles() {
+  Bytes zip = Of(std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) + "game.d88" + std::string(2000, 'z'));
+  return {
+      {"ZipMark", zip},
+      {"TooShort", Of(std::string(166, 'x'))},
+      {"Empty", {}},
+      {"Text", Of(std::string(3000, 'a'))},
+      {"BlankDiskBetween", d88test::BuildImage(std::vector{d88test::CompleteDisk('1', 1), d88test::Disk{.name = "B"},
+                                                           d88test::CompleteDisk('4', 4)})}};
+}
+
+TEST(ReportData, EveryDocumentFollowsTheSchemaAndSaysTheFilesSize) {
   SKIP_WITHOUT_PYTHON_CHECKS();
   const d88test::TempDir dir;
   std::vector<std::string> argv = {(Source / "tests" / "validate_report.py").string(),
                                    (Source / "doc" / "report.schema.json").string()};
-  for (const Variation& row : d88test::Variations()) {
-    const fs::path image = dir.path() / (row.name + ".d88");
-    d88test::WriteFile(image, row.image);
+  std::vector<std::pair<std::string, Bytes>> files = UnusualFiles();
+  for (const Variation& row : d88test::Variations()) files.push_back({row.name, row.image});
+  for (const auto& [name, bytes] : files) {
+    const fs::path image = dir.path() / (name + ".d88");
+    d88test::WriteFile(image, bytes);
     const auto data = Info({"--json"}, image);
-    ASSERT_EQ(data.status, 0) << row.name;
-    const fs::path json = dir.path() / (row.name + ".json");
+    ASSERT_EQ(data.status, 0) << name;
+    const std::optional<JsonValue> document = d88test::ReadJson(data.out);
+    ASSERT_TRUE(document.has_value()) << name;
+    EXPECT_EQ(At(At(*document, "image"), "size").text, std::to_string(bytes.size())) << name;
+    if (At(At(*document, "image"), "format").text != "d88") {
+      EXPECT_TRUE(At(*document, "disks").items.empty()) << name;
+      EXPECT_EQ(At(*document, "directory_end").kind, JsonValue::Kind::Null) << name;
+    }
+    const fs::path json = dir.path() / (name + ".json");
     d88test::WriteFile(json, std::span(reinterpret_cast<const std::uint8_t*>(data.out.data()), data.out.size()));
     argv.push_back(json.string());
   }

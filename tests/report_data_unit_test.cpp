@@ -68,6 +68,18 @@ TEST(ReportData, TheBoundLeavesOutTracksDiskByDiskAndSaysSo) {
   for (const JsonValue& disk : document.Member("disks")->items) EXPECT_EQ(disk.Member("cuts")->items.empty(), false);
 }
 
+TEST(ReportData, ADiskWithNoTracksLeavesTheLaterDisksTheirRoom) {
+  // A blank disk's header alone (688 bytes, every entry 0) between two
+  // whole disks: its "[]" is shorter than the "null" it replaces.
+  const d88test::Bytes bytes = d88test::BuildImage(
+      std::vector{d88test::CompleteDisk('1', 1), d88test::Disk{.name = "BLANK"}, d88test::CompleteDisk('4', 4)});
+  Made made;
+  const d88info::ReportModel model = Model(made, bytes);
+  const JsonValue whole = Read(d88info::ReportJson(model, "blank.d88"));
+  EXPECT_EQ(TracksIn(whole), std::make_pair(std::vector{true, true, true}, std::string("0")));
+  EXPECT_TRUE(whole.Member("disks")->items[1].Member("tracks")->items.empty());
+}
+
 TEST(ReportData, TheModelKeepsRecordsOnlyWithinTheBound) {
   Made made;
   // Past the first disk's records the bound is reached: the later disks
