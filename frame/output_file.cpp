@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "frame/diagnostic.h"
 #include "frame/temporary_names.h"
@@ -142,22 +143,37 @@ bool SetModeOf(d88os::OutputFiles& files, const d88os::EntryStatus& older, std::
   return true;
 }
 
+// An output's bytes held whole.
+class WholeContent final : public OutputContent {
+ public:
+  explicit WholeContent(std::span<const std::uint8_t> all) : bytes(all) {}
+  bool WriteTo(OutputSink& sink) override { return sink.Put(bytes); }
+
+ private:
+  std::span<const std::uint8_t> bytes;
+};
+
 }  // namespace
 
 bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, std::span<const std::uint8_t> bytes) {
-  class Whole final : public OutputContent {
-   public:
-    explicit Whole(std::span<const std::uint8_t> all) : bytes(all) {}
-    bool WriteTo(OutputSink& sink) override { return sink.Put(bytes); }
-
-   private:
-    std::span<const std::uint8_t> bytes;
-  };
-  Whole whole(bytes);
+  WholeContent whole(bytes);
   return WriteOutput(run, tally, name, whole);
 }
 
-bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, OutputContent& content) {
+namespace {
+
+// Removes a temporary file that is given up; a failed removal is said.
+void Discard(const RunFrame& run, const TemporaryName& temporary) {
+  std::error_code removal;
+  if (!run.files->Remove(temporary.data(), removal)) {
+    Say(run, Message::CannotRemove, {Path("file", temporary.data()), Reason("reason", removal, run.voice.language)});
+  }
+}
+
+// Writes `content` whole into a new temporary file beside `name`, on the
+// disk, with its mode, closed: ready to take the name. False, after a
+// diagnostic and with no temporary left, when it is not.
+bool Stage(const RunFrame& run, RunTally& tally, const char* name, OutputContent& content, TemporaryName& temporary) {
   d88os::OutputFiles& files = *run.files;
   std::error_code error;
   const d88os::EntryStatus older = files.Status(name, error);
@@ -174,7 +190,6 @@ bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, OutputC
     return false;
   }
 
-  TemporaryName temporary{};
   if (!CreateTemporary(files, name, temporary, error)) {
     Report(run, tally, name, error);
     return false;
@@ -197,11 +212,7 @@ bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, OutputC
   Sink sink(files, error);
   const bool made = content.WriteTo(sink);
   const bool sinkFailed = sink.failed;
-  if (made && files.Flush(error) && SetModeOf(files, older, error) && files.Close(error) &&
-      files.RenameOver(temporary.data(), name, error)) {
-    ++tally.filesWritten;
-    return true;
-  }
+  if (made && files.Flush(error) && SetModeOf(files, older, error) && files.Close(error)) return true;
 
   // Content that gave up has said why itself.
   if (made || sinkFailed) {
@@ -211,11 +222,51 @@ bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, OutputC
   }
   std::error_code ignored;  // the file is given up; a failed close changes nothing of that
   static_cast<void>(files.Close(ignored));
-  std::error_code removal;
-  if (!files.Remove(temporary.data(), removal)) {
-    Say(run, Message::CannotRemove, {Path("file", temporary.data()), Reason("reason", removal, run.voice.language)});
-  }
+  Discard(run, temporary);
   return false;
+}
+
+// The staged temporary takes the output's name.
+bool TakeName(const RunFrame& run, RunTally& tally, const char* name, const TemporaryName& temporary) {
+  std::error_code error;
+  if (run.files->RenameOver(temporary.data(), name, error)) {
+    ++tally.filesWritten;
+    return true;
+  }
+  Report(run, tally, name, error);
+  Discard(run, temporary);
+  return false;
+}
+
+}  // namespace
+
+bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, OutputContent& content) {
+  TemporaryName temporary{};
+  return Stage(run, tally, name, content, temporary) && TakeName(run, tally, name, temporary);
+}
+
+bool WriteOutputsTogether(const RunFrame& run, RunTally& tally, std::span<const WholeOutput> outputs) {
+  std::vector<TemporaryName> staged;
+  staged.reserve(outputs.size());
+  for (const WholeOutput& output : outputs) {
+    WholeContent whole(output.bytes);
+    if (Stage(run, tally, output.name, whole, staged.emplace_back())) continue;
+    // One failed: none takes its name, and each staged one is not written.
+    staged.pop_back();
+    for (std::size_t k = 0; k < staged.size(); ++k) {
+      Discard(run, staged[k]);
+      tally.failures.push_back({FailureKind::Other, outputs[k].name});
+    }
+    for (std::size_t k = staged.size() + 1; k < outputs.size(); ++k) {
+      tally.failures.push_back({FailureKind::Other, outputs[k].name});
+    }
+    return false;
+  }
+  bool named = true;
+  for (std::size_t k = 0; k < outputs.size(); ++k) {
+    named = TakeName(run, tally, outputs[k].name, staged[k]) && named;
+  }
+  return named;
 }
 
 bool FinishOutputs(const RunFrame& run, const RunTally& tally) {

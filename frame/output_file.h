@@ -57,6 +57,18 @@ class OutputContent {
 };
 [[nodiscard]] bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, OutputContent& content);
 
+// Outputs that are one result (d88info's report and page beside an image):
+// each written whole to its temporary file first, as WriteOutput writes it,
+// and only when every one is, each takes its name, in order. When one cannot
+// be written, none takes its name, every older file is untouched, and the
+// others are tallied as not written too. (Only a rename that fails after an
+// earlier one took its name leaves the earlier one new.)
+struct WholeOutput {
+  const char* name;
+  std::span<const std::uint8_t> bytes;
+};
+[[nodiscard]] bool WriteOutputsTogether(const RunFrame& run, RunTally& tally, std::span<const WholeOutput> outputs);
+
 // Flushes the current folder once, after the outputs of a run (when there
 // were any), so that their renames survive a crash. False, after a
 // diagnostic, when it could not be.

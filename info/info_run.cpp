@@ -67,9 +67,14 @@ int ReportOne(const char* path, Form form, bool beside, frame::RunTally& tally) 
     const auto bytes = [](const std::string& content) {
       return std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
     };
-    if (!frame::WriteOutput(run, tally, ReportFileName(path).c_str(), bytes(files.text)) ||
-        !frame::WriteOutput(run, tally, PageFileName(path).c_str(), bytes(files.page)) ||
-        !frame::FinishOutputs(run, tally)) {
+    // The report and the page are one result: neither replaces an older
+    // file unless both are written.
+    const std::string report = ReportFileName(path);
+    const std::string page = PageFileName(path);
+    const std::array outputs = {frame::WholeOutput{report.c_str(), bytes(files.text)},
+                                frame::WholeOutput{page.c_str(), bytes(files.page)}};
+    const bool written = frame::WriteOutputsTogether(run, tally, outputs);
+    if (!frame::FinishOutputs(run, tally) || !written) {
       status = ExitFailure;
     }
   }

@@ -5,6 +5,7 @@
 #include "frame/output_file.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -127,6 +128,63 @@ TEST_F(OutputFileTest, FailedFolderFlushFailsTheRun) {
   EXPECT_EQ(Replace(), "d88cut: cannot flush the current folder: " + Words(std::errc::io_error) + "\n");
   EXPECT_TRUE(written);
   EXPECT_FALSE(finished);
+}
+
+// Outputs that are one result: both are written whole before either takes
+// its name; when the second cannot be, neither replaces its older file, no
+// temporary is left, and both are tallied as not written.
+TEST_F(OutputFileTest, OutputsWrittenTogetherReplaceTheirOlderFilesOnlyBoth) {
+  const Bytes page(200, 0x33);
+  const auto writeBoth = [&](std::string& err) {
+    const d88test::CapturedStream out;
+    const d88test::CapturedStream errors;
+    const frame::RunFrame run{"d88info", "image", {}, out.Stream(), errors.Stream(), &files};
+    frame::RunTally tally;
+    const std::array outputs = {frame::WholeOutput{"PROG", Newer}, frame::WholeOutput{"PAGE", page}};
+    const bool both = frame::WriteOutputsTogether(run, tally, outputs);
+    err = errors.Contents();
+    std::vector<std::string> failed;
+    for (const frame::Failure& failure : tally.failures) failed.push_back(failure.name);
+    EXPECT_EQ(tally.filesWritten, both ? 2 : 0);
+    return std::make_pair(both, failed);
+  };
+  std::string err;
+  EXPECT_EQ(writeBoth(err), std::make_pair(true, std::vector<std::string>{}));
+  const std::vector<Step>& calls = files.Calls();
+  const auto firstRename = std::find(calls.begin(), calls.end(), Step::RenameOver);
+  EXPECT_EQ(std::count(calls.begin(), firstRename, Step::Close), 2) << "both are closed before either is renamed";
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Newer);
+  EXPECT_EQ(d88test::ReadFile(dir / "PAGE"), page);
+
+  struct Case {
+    Step step;
+    int occurrence;  // of the step: 1 is the second output's
+  };
+  for (const Case c : {Case{Step::Status, 1}, Case{Step::CreateNew, 1}, Case{Step::Write, 1}, Case{Step::Flush, 1},
+                       Case{Step::Close, 1}, Case{Step::Write, 0}}) {
+    const std::string where = std::string(d88test::NameOf(c.step)) + " of output " + std::to_string(c.occurrence);
+    d88test::WriteFile(dir / "PROG", Older);
+    d88test::WriteFile(dir / "PAGE", Older);
+    files = FaultyOutputFiles();
+    files.Fail(c.step, std::errc::no_space_on_device, c.occurrence);
+    EXPECT_EQ(writeBoth(err), std::make_pair(false, std::vector<std::string>{c.occurrence == 1 ? "PAGE" : "PROG",
+                                                                             c.occurrence == 1 ? "PROG" : "PAGE"}))
+        << where;
+    EXPECT_EQ(err, "d88info: cannot write " + std::string(c.occurrence == 1 ? "PAGE" : "PROG") + ": " +
+                       Words(std::errc::no_space_on_device) + "\n")
+        << where;
+    EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older) << where;
+    EXPECT_EQ(d88test::ReadFile(dir / "PAGE"), Older) << where;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"PAGE", "PROG"})) << where;
+    EXPECT_EQ(std::count(files.Calls().begin(), files.Calls().end(), Step::RenameOver), 0) << where;
+  }
+  // A name held by a folder is refused before anything is made.
+  fs::remove(dir / "PAGE");
+  fs::create_directory(dir / "PAGE");
+  files = FaultyOutputFiles();
+  EXPECT_FALSE(writeBoth(err).first);
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"PAGE", "PROG"}));
 }
 
 // The image guard: an image whose identity is unknown refuses every output;

@@ -2,7 +2,9 @@
 // image, each dump, at the start and at the end of the run): the failure is
 // said with its reason and the status is 1, never a run that read an empty
 // file and called it success; an older output is never replaced by such a
-// run. The calls fail through a preloaded library (Linux).
+// run. The calls fail through a preloaded library (Linux). And d88info's
+// report and page beside an image, which are one result: neither replaces
+// its older file alone.
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -133,6 +135,26 @@ TEST_F(StatusFault, ImageThatChangesLeavesTheOlderReportBesideIt) {
   for (const fs::path& file : beside) {
     const d88test::Bytes kept = d88test::ReadFile(file);
     EXPECT_TRUE(std::string(kept.begin(), kept.end()) == older) << file << ": the older one was replaced";
+  }
+}
+
+// The page beside the image cannot be written (its name is a folder's): the
+// run fails, and the report beside it is not replaced either, since the two
+// are one result.
+TEST_F(StatusFault, PageThatCannotBeWrittenLeavesTheOlderReportToo) {
+  const fs::path image = fs::canonical(dir / "a.d88");
+  const std::string older = "an older report";
+  d88test::WriteFile(dir / "a.d88.d88info.txt", d88test::Bytes(older.begin(), older.end()));
+  fs::create_directory(dir / "a.d88.d88info.html");
+  d88test::ProcessOptions options;
+  options.workingDirectory = dir.path();
+  const d88test::ProcessResult result = d88test::RunProcess({D88INFO_FROM_EXPLORER_PATH, image.string()}, options);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("cannot write a.d88.d88info.html"), std::string::npos) << result.err;
+  const d88test::Bytes kept = d88test::ReadFile(dir / "a.d88.d88info.txt");
+  EXPECT_TRUE(std::string(kept.begin(), kept.end()) == older) << "the report was replaced without its page";
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    EXPECT_NE(entry.path().filename().string().rfind(".d88cut-", 0), 0u) << entry.path() << " is left";
   }
 }
 
