@@ -18,6 +18,8 @@ constexpr Wording EnglishWords[] = {
     {M::CannotOpenImage, {"{program}: cannot open {image}: {reason}"}},
     {M::ImageRefused, {"{program}: {image}: {reason}"}},
     {M::OutOfMemory, {"{program}: out of memory: the run stopped, and no file is left half-written"}},
+    {M::CannotGuardStandardStream,
+     {"{program}: cannot open the null device in place of a closed standard stream: {reason}"}},
     {M::UnknownOption, {"{program}: unknown option {option}"}},
     {M::SectorMarkedDamaged,
      {"{program}: {file}: sector {sector} is marked in the image as read with {damage} ({status})"}},

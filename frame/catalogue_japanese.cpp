@@ -19,6 +19,7 @@ constexpr Wording JapaneseWords[] = {
     {M::CannotOpenImage, {"{program}: {image} を開けません: {reason}"}},
     {M::ImageRefused, {"{program}: {image}: {reason}"}},
     {M::OutOfMemory, {"{program}: メモリーが足りないため、中止しました。書きかけのファイルは残っていません"}},
+    {M::CannotGuardStandardStream, {"{program}: 閉じている標準ストリームの代わりにヌルデバイスを開けません: {reason}"}},
     {M::UnknownOption, {"{program}: {option} というオプションはありません"}},
     {M::SectorMarkedDamaged,
      {"{program}: {file}: セクター {sector} は、イメージの中で読み取りエラー ({damage}、{status}) と記録されています"}},

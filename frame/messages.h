@@ -48,6 +48,8 @@
 //   protection  書き込み禁止: a disk that cannot be written (never 書込禁止);
 //               the header's byte that says so, as a label: 保護
 //   exit status 終了ステータス (never 終了コード)
+//   standard stream  標準ストリーム: 標準入力, 標準出力, 標準エラー出力;
+//               the null device: ヌルデバイス
 //   counters    ディスク N 枚; ファイル・レコード N 個; tracks and sectors
 //               are their own counters ("80 トラック", "18 セクター"); one
 //               thing: 1 つ. Digits always, a space between a number and
@@ -90,6 +92,7 @@ enum class Message {
   CannotOpenImage,
   ImageRefused,
   OutOfMemory,
+  CannotGuardStandardStream,
   UnknownOption,
   // d88cut's warnings.
   SectorMarkedDamaged,

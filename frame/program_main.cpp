@@ -50,7 +50,7 @@ int SayOutOfMemory(const Program& program, const OutOfMemoryNotice* notice, bool
 }  // namespace
 
 int ProgramMain(int argc, char** argv, const Program& program) {
-  d88os::PrepareStandardStreams();
+  const std::error_code streams = d88os::PrepareStandardStreams();
   d88os::RemoveTemporaryOnInterrupt();
   const bool fromExplorer = d88os::IsConsoleOfItsOwn(d88os::ReadConsoleFacts());
   OutOfMemoryNotice notice;
@@ -71,6 +71,13 @@ int ProgramMain(int argc, char** argv, const Program& program) {
                        Compose(ConsoleVoice(voice.language), Message::PressAKey);
     }
     ready = true;
+    if (streams) {
+      // A file the run opened could take a standard stream's number.
+      d88os::WriteText(stderr, Compose(voice, Message::CannotGuardStandardStream,
+                                       {{"program", program.name}, Reason("reason", streams, voice.language)}) +
+                                   "\n");
+      return ExitFailure;
+    }
     return (fromExplorer ? program.fromExplorer : program.run)(commandLine.Count(), commandLine.Arguments());
   } catch (const std::bad_alloc&) {
     return SayOutOfMemory(program, ready ? &notice : nullptr, fromExplorer);

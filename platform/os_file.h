@@ -156,7 +156,10 @@ bool SetCurrentFolder(const char* folder, std::error_code& error);
 // platform (so a console receives whole lines of Shift-JIS, and "\n" stays one
 // byte), and lets a failed write to a closed pipe, or beyond the file-size
 // limit, come back as an error of that write instead of ending the process.
-void PrepareStandardStreams();
+// A standard stream that is closed at the start (POSIX) is given the null
+// device, read-only, so that no file of the run takes its number while a
+// write to it still fails. What failed, when one could not be given it.
+[[nodiscard]] std::error_code PrepareStandardStreams();
 
 // Why the last write to standard output failed, as one reason on every
 // platform: a pipe nobody reads is a broken pipe.

@@ -201,13 +201,16 @@ bool SetCurrentFolder(const char* folder, std::error_code& error) {
   return false;
 }
 
-void PrepareStandardStreams() {
+std::error_code PrepareStandardStreams() {
   // Text mode would turn "\n" into "\r\n", and an unbuffered stream hands a
   // console single bytes of a double-byte character.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
   std::setvbuf(stderr, nullptr, _IOFBF, 1 << 12);
+  // Files are opened as handles, never as the C runtime's descriptors: a
+  // closed standard stream's number is never taken by one.
+  return {};
 }
 
 std::error_code StreamWriteError() {

@@ -1,16 +1,21 @@
 // The one place text reaches the standard streams: written line by line for
 // a console window someone is watching, fully buffered otherwise, and
-// converted for a terminal of another character set.
+// converted for a terminal of another character set; a stream closed at the
+// start is given the null device, so that no file takes its number.
 #include "platform/text_output.h"
 
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <initializer_list>
 
+#include "platform/os_file.h"
 #include "tests/support/temp_dir.h"
 #endif
 
@@ -34,6 +39,37 @@ long ReachedAfterOneLine(const char* path, bool lineByLine) {
   int status = 0;
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// In a child whose standard streams `closed` are closed at its start: 0 when
+// after PrepareStandardStreams a file opened takes none of their numbers and
+// a write to each closed one still fails; else what went wrong.
+int ClosedStreamsAtTheStart(std::initializer_list<int> closed) {
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    for (const int stream : closed) ::close(stream);
+    if (d88os::PrepareStandardStreams()) ::_exit(1);
+    const int file = ::open("/dev/zero", O_RDONLY);
+    if (file < 3) ::_exit(2);
+    for (const int stream : closed) {
+      if (stream == 0) continue;
+      errno = 0;
+      if (::write(stream, "x", 1) != -1 || errno != EBADF) ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(StandardStreams, AStreamClosedAtTheStartKeepsItsNumberFromEveryFile) {
+  for (const auto closed : {std::initializer_list<int>{0}, {1}, {2}, {1, 2}, {0, 1, 2}}) {
+    std::string which;
+    for (const int stream : closed) which += std::to_string(stream) + " ";
+    EXPECT_EQ(ClosedStreamsAtTheStart(closed), 0) << "closed: " << which;
+  }
 }
 
 TEST(TextOutput, LineByLineEachLineIsOutAtOnceOtherwiseItWaitsInTheBuffer) {
