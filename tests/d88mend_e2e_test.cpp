@@ -160,6 +160,19 @@ std::vector<MendRow> MendRows() {
                               "data CRC error, 0xB0)"}});
   }
   {
+    // A dump that read most of the disk badly, its marked copies junk: it is
+    // still a read of the same disk, paired by the sectors it read soundly.
+    Disk mostlyMarked = Program();
+    for (int track = 1; track < 60; ++track) {
+      for (int r = 1; r <= 18; ++r) mostlyMarked = Marked(std::move(mostlyMarked), track, r, 0xB0);
+    }
+    rows.push_back({.name = "MostSectorsMarkedInOne",
+                    .dumps = {{mostlyMarked}, {Program()}},
+                    .sound = {Program()},
+                    .lines = {"disk 0, Program Disk: 1440 sectors: 378 from a.d88 (disk 0), 1062 from b.d88 (disk 0); "
+                              "1062 mended, 0 still marked"}});
+  }
+  {
     // Marked in both: the first dump's copy, still marked.
     const Disk first = Marked(Program(), 7, 5, 0xB0, 0xEE);
     rows.push_back({.name = "BadInBoth",
@@ -577,6 +590,23 @@ TEST_F(D88mendTest, SaysRunsOfSectorsShortly) {
             1u)
       << everything.out;
   EXPECT_EQ(Count(everything.out, "more lines"), 0u);
+
+  // At the limit every line is shown; one past it, the last two make way
+  // for the line that counts them.
+  for (const int lines : {20, 21}) {
+    Disk atTheLimit = Program();
+    for (int track = 10; track < 10 + lines - 1; ++track) {
+      for (int r = 1; r <= 18; ++r) atTheLimit = Marked(atTheLimit, track, r, 0xB0);
+    }
+    const std::string c = Dump("drive1/limit.d88", {atTheLimit});
+    const auto result = Mend({"-o", "out.d88", c, b});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(Count(result.out, "\n  track "), lines == 20 ? 20u : 19u) << result.out;
+    EXPECT_EQ(Count(result.out, "more lines"), lines == 20 ? 0u : 1u) << result.out;
+    if (lines == 21) {
+      EXPECT_EQ(Count(result.out, "  and 2 more lines of this disk"), 1u) << result.out;
+    }
+  }
 }
 
 // A mended image of more disks than a directory lists would lose the last:

@@ -216,6 +216,12 @@ TEST(DiskReport, TheImagesVerdictComesFirst) {
   hiding.size = static_cast<std::uint32_t>(2 * d88test::BuildDisk(sound).size());
   std::vector<d88test::Disk> set;
   for (const char id : {'1', '2', '3', '4', '5', 'U'}) set.push_back(d88test::CompleteDisk(id, 1));
+  // A file's badly read sectors are named up to three, then counted.
+  const auto markedIn = [](int sectors) {
+    d88test::Disk disk = d88test::CompleteDisk('1', 1);
+    for (int r = 0; r < sectors; ++r) disk.tracks[7][static_cast<std::size_t>(4 + r)].status = 0xB0;  // MUS001
+    return disk;
+  };
   struct Case {
     const char* what;
     std::vector<d88test::Disk> disks;
@@ -226,6 +232,16 @@ TEST(DiskReport, TheImagesVerdictComesFirst) {
                 {marked},
                 "  files       3 whole: PROG, MUS000, MUS002\n"
                 "  files       with badly read sectors: MUS001 (3/1/5/1, 3/1/6/1)\n"
+                "  files       another dump of these disks may mend them, with d88mend\n"},
+           Case{"three marked sectors, as many as are named",
+                {markedIn(3)},
+                "  files       3 whole: PROG, MUS000, MUS002\n"
+                "  files       with badly read sectors: MUS001 (3/1/5/1, 3/1/6/1, 3/1/7/1)\n"
+                "  files       another dump of these disks may mend them, with d88mend\n"},
+           Case{"four marked sectors, one more than are named",
+                {markedIn(4)},
+                "  files       3 whole: PROG, MUS000, MUS002\n"
+                "  files       with badly read sectors: MUS001 (3/1/5/1, 3/1/6/1, 3/1/7/1 ... and 1 more)\n"
                 "  files       another dump of these disks may mend them, with d88mend\n"},
            Case{"then a sound copy of the disk", {marked, sound}, "  files       4 whole: PROG, MUS000-MUS002\n"},
            Case{"a sound copy, then a marked one",

@@ -93,6 +93,15 @@ INSTANTIATE_TEST_SUITE_P(
              0},
         Case{"DeletedDataIsNoDamage", {{0, 9, 0xB0}, {1, 1, 0x10}}, 2, Choice::Mended, 1, 0x10, 1},
         Case{"MissingInOneRead", {{0, 1}}, 2, Choice::Unanimous, 1, 0x00, 0, {1}},
+        // Four marked copies of the full size, two statuses as often each:
+        // the bytes by majority, the status the earliest copy has.
+        Case{"MarkedStatusesTiedGoToTheEarliest",
+             {{0, 1, 0xB0}, {1, 1, 0xA0}, {2, 1, 0xB0}, {3, 1, 0xA0}},
+             4,
+             Choice::ByteMajority,
+             1,
+             0xB0,
+             -1},
         Case{"MissingAndMended", {{1, 9, 0xB0}, {2, 1}}, 3, Choice::Mended, 1, 0x00, 2, {0}},
         // Missing between reads that hold it, one of them twice (a weak sector stored again).
         Case{"MissingBetweenReadsThatHoldIt",
