@@ -366,7 +366,9 @@ std::vector<Variation> Variations() {
     for (int k = 0; k < 64; ++k) found += Found("Disk B");
     for (const auto& [name, between] : std::vector<std::pair<std::string, Bytes>>{
              {"DiskOfTheSetPastThe64th", d88test::BuildDisk(d88test::BootOnlyDisk('9'))},
-             {"DiskOfTheSetAfterFillerPastThe64th", Bytes(100, 0xE5)}}) {
+             {"DiskOfTheSetAfterFillerPastThe64th", Bytes(100, 0xE5)},
+             // Right where a 65th disk would start: past the limit too.
+             {"DiskOfTheSetRightAfterThe64th", Bytes{}}}) {
       const std::uint64_t at = disks.size() + between.size();
       rows.push_back({.name = name,
                       .image = Joined({disks, between, d88test::BuildDisk(CompleteDisk('4', 4))}),
@@ -378,6 +380,26 @@ std::vector<Variation> Variations() {
                       .files = {},
                       .hidden = {{at, "Disk C"}}});
     }
+  }
+  {
+    // The 64th disk's size field is 0, so the directory does not move past
+    // its header, and a Disk C follows its bytes: no size field can make it
+    // a disk of the directory, which lists no 65th.
+    std::vector<Disk> disks(64, d88test::BootOnlyDisk('3'));
+    disks.back().size = 0;
+    const Bytes listed = d88test::BuildImage(disks);
+    std::string found;
+    for (int k = 0; k < 63; ++k) found += Found("Disk B");
+    rows.push_back({.name = "DiskOfTheSetAfterTheLastOf64WithSizeZero",
+                    .image = Joined({listed, d88test::BuildDisk(CompleteDisk('4', 4))}),
+                    .report = {"  hidden      a disk header at offset " + At(listed.size()) +
+                               ", in bytes no disk of the directory holds: \"DISK 4\", size " + At(SoundDiskBytes) +
+                               " bytes; the directory does not reach it, and d88cut passes it by; it is Disk C, so "
+                               "d88cut does not cut MUS300-MUS307"},
+                    .absent = {"would reach it"},
+                    .cutOut = found,
+                    .files = {},
+                    .hidden = {{listed.size(), "Disk C"}}});
   }
   {
     // A track no cut reads that holds 5 of its 18 records, as a dump of an

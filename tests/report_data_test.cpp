@@ -94,6 +94,13 @@ TEST_P(ReportDataTest, TheDataSaysWhatTheTextSays) {
   };
   for (const JsonValue& disk : At(*document, "disks").items) {
     if (At(disk, "listing").text != "full") continue;
+    // Whether the disk is all in the file, as its line says.
+    const std::vector<std::string> diskLine = LinesStarting(text.out, "disk " + At(disk, "disk").text + ": offset ");
+    if (diskLine.size() == 1) {
+      EXPECT_EQ(At(disk, "in_file").boolean, diskLine[0].ends_with(", all in the file")) << diskLine[0];
+    } else {
+      ADD_FAILURE() << "disk " << At(disk, "disk").text << " has " << diskLine.size() << " lines";
+    }
     for (const JsonValue& cut : At(disk, "cuts").items) cuts.push_back(&cut);
     hiddenOfTheSet(At(disk, "hidden"));
     // Every track that is read has as many IDs as records.
