@@ -512,6 +512,25 @@ std::vector<Variation> Variations() {
                     .hidden = {{SoundDiskBytes, "Disk A"}, {2 * SoundDiskBytes, "Disk C"}}});
   }
   {
+    // The size field far too small, and the track the next disk starts in
+    // (track 20, from 98608) shares its start with track 150, as a tool
+    // that points unused entries at one track writes it: the disk is said
+    // to start inside the first track of the two.
+    Disk first = Program();
+    first.size = 100000;
+    first.trackOffsetEntries[150] = 688 + 20 * 18 * (16 + 256);
+    rows.push_back({.name = "DiskInsideATrackWhoseStartIsShared",
+                    .image = Joined({d88test::BuildDisk(first), d88test::BuildDisk(CompleteDisk('2', 2))}),
+                    .report = {"disk 1: offset 100000, inside track 20 of disk 0: disk 0's size field, 100000, is "
+                               "smaller than where its tracks lie; read as a disk from there, it is none: not listed; "
+                               "d88cut passes it silently"},
+                    .cutOut = Found("Program Disk") + Cutting("PROG") + d88test::Numbered("MUS0", 0, 1),
+                    .files = {{"PROG", StandardRun(1, 2, 1, 40)},
+                              {"MUS000", StandardRun(1, 6, 16, 3)},
+                              {"MUS001", StandardRun(1, 7, 1, 15)}},
+                    .hidden = {{SoundDiskBytes, "Disk A"}}});
+  }
+  {
     // The same, with the hidden disk's header of an older tool: 160 entries.
     Disk first = Program();
     Disk second = CompleteDisk('4', 4);

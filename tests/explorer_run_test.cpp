@@ -2,15 +2,20 @@
 // and what its summary says for each image.
 #include "frame/explorer_run.h"
 
+#include <array>
 #include <bitset>
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <string>
+#include <tuple>
 
 #include "diskset/cut_catalogue.h"
 #include "frame/messages.h"
 #include "platform/console.h"
+#include "tests/support/d88_writer.h"
+#include "tests/support/temp_dir.h"
 #include "tool/from_explorer.h"
+#include "tool/run.h"
 
 namespace {
 
@@ -216,6 +221,28 @@ TEST(ExplorerRun, AFileThatIsNoD88IsNamedWithWhatToDo) {
   tally.otherFormat = d88::OtherFormat::Imd;
   EXPECT_EQ(d88cut::SummaryOf("C:\\game.imd", tally, 0, English),
             "\nC:\\game.imd\n  game.imd is not a D88 image but an ImageDisk image (IMD): convert it to D88 first\n");
+}
+
+// The run itself fills in what the summary says of a file that is no D88:
+// its format, and the length of one too short to be an image.
+TEST(ExplorerRun, ARunOnAFileThatIsNoD88GivesItsSummaryWhatItIs) {
+  const d88test::TempDir dir;
+  const d88test::CurrentDirectory inDir{dir.path()};
+  const std::string zip = std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) + "game.d88" + std::string(2000, 'z');
+  for (const auto& [name, bytes, summary] : {
+           std::tuple{"short.d88", d88test::Bytes(166, 'x'), "short.d88 is too short to be a D88 image (166 bytes)"},
+           std::tuple{"game.zip", d88test::Bytes(zip.begin(), zip.end()), "game.zip is not a D88 image but a ZIP"},
+       }) {
+    const std::string image = (dir.path() / name).string();
+    d88test::WriteFile(image, bytes);
+    std::string program = "d88cut";
+    std::string argument = image;
+    std::array argv = {program.data(), argument.data(), static_cast<char*>(nullptr)};
+    const d88cut::RunOutcome outcome = d88cut::Run(2, argv.data());
+    EXPECT_EQ(outcome.status, 0) << name;
+    const std::string text = d88cut::SummaryOf(image, outcome.tally, outcome.status, English);
+    EXPECT_NE(text.find(summary), std::string::npos) << text;
+  }
 }
 
 TEST(ExplorerRun, FolderOfAPath) {
