@@ -6,6 +6,8 @@
 //   recognition.h        which disk of the set a boot sector names
 //   delivered_sectors.h  the sectors a cut's run delivered, and the words for
 //                        a damaged one
+//   file_outcomes.h      what a walk leaves of the set's files: whole,
+//                        damaged, not written
 //
 // Nothing here writes or prints: d88cut cuts (tool/), d88info reports (info/).
 //

@@ -431,15 +431,14 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
     if (const int index = diskset::IndexOfCut(name); index >= 0) {
       const auto k = static_cast<std::size_t>(index);
       if (report.stop == D88Image::RunStop::Complete) {
-        files.written.set(k);
         files.sectors[k].clear();
         delivered.ForEachInFile(row.offset, row.count,
                                 [&](const D88Image::SectorRecord& sector, std::int64_t, std::int64_t) {
                                   if (d88::IsDamaged(sector.status)) files.sectors[k].push_back(IdText(sector));
                                 });
-        files.damaged.set(k, !files.sectors[k].empty());
+        files.outcomes.Wrote(k, !files.sectors[k].empty());
       } else {
-        files.missed.set(k);
+        files.outcomes.Missed(k);
       }
     }
     summary.Line(

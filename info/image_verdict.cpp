@@ -14,19 +14,30 @@ constexpr std::size_t Shown = 3;
 
 }  // namespace
 
+std::vector<HiddenLoss> FilesVerdict::Losses() const {
+  std::vector<HiddenLoss> losses;
+  for (const UnreachedDisk& disk : hidden) {
+    if (disk.kind == nullptr) continue;
+    if (const diskset::NameSet lost = outcomes.LostOn(*disk.kind); lost.any()) losses.push_back({&disk, lost});
+  }
+  return losses;
+}
+
 std::vector<std::string> VerdictLines(const frame::Voice& voice, const FilesVerdict& files) {
   std::vector<std::string> lines;
-  const auto whole = files.written & ~files.damaged;
-  const auto missed = files.missed & ~files.written;
+  const diskset::FileOutcomes& outcomes = files.outcomes;
+  const diskset::NameSet whole = outcomes.Whole();
+  const diskset::NameSet damaged = outcomes.Damaged();
+  const diskset::NameSet missed = outcomes.NotWritten();
   if (whole.any()) {
     lines.push_back(Compose(voice, Message::RFilesWhole,
                             {frame::Counted("count", whole.count()), {"names", CutNames(voice, whole)}}));
   }
-  if (files.damaged.any()) {
+  if (damaged.any()) {
     // Each file with its badly read sectors, the first few of them.
     std::string items;
     for (std::size_t k = 0; k < diskset::CutNameCount; ++k) {
-      if (!files.damaged.test(k)) continue;
+      if (!damaged.test(k)) continue;
       const std::vector<std::string>& ids = files.sectors[k];
       std::string list;
       for (std::size_t i = 0; i < ids.size() && i < Shown; ++i) list += (i == 0 ? "" : ListSeparator(voice)) + ids[i];
@@ -41,19 +52,16 @@ std::vector<std::string> VerdictLines(const frame::Voice& voice, const FilesVerd
   // writes, the first few disks of them.
   std::string hidden;
   std::size_t hiddenItems = 0;
-  for (const UnreachedDisk& disk : files.hidden) {
-    if (disk.kind == nullptr || disk.kind->cuts == nullptr) continue;
-    const std::bitset<diskset::CutNameCount> lost = diskset::NamesOf(*disk.kind->cuts) & ~files.written;
-    if (lost.none()) continue;
+  for (const HiddenLoss& loss : files.Losses()) {
     if (++hiddenItems > Shown) continue;
-    hidden +=
-        (hidden.empty() ? "" : ListSeparator(voice)) +
-        Compose(voice, Message::RHiddenDiskFiles,
-                {{"kind", disk.kind->name}, {"offset", Number(disk.offset)}, Composed("names", CutNames(voice, lost))});
+    hidden += (hidden.empty() ? "" : ListSeparator(voice)) + Compose(voice, Message::RHiddenDiskFiles,
+                                                                     {{"kind", loss.disk->kind->name},
+                                                                      {"offset", Number(loss.disk->offset)},
+                                                                      Composed("names", CutNames(voice, loss.files))});
   }
   if (hiddenItems > Shown) ComposeTo(hidden, voice, Message::RListingMore, {{"count", Number(hiddenItems - Shown)}});
   if (!hidden.empty()) lines.push_back(Compose(voice, Message::RFilesOnHiddenDisks, {Composed("items", hidden)}));
-  if (files.damaged.any() || missed.any()) lines.push_back(Compose(voice, Message::RFilesRemedy));
+  if (outcomes.Hurt()) lines.push_back(Compose(voice, Message::RFilesRemedy));
   return lines;
 }
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "diskset/cut_catalogue.h"
+#include "diskset/file_outcomes.h"
 #include "frame/messages.h"
 #include "info/unreached_disk.h"
 
@@ -27,12 +28,21 @@ namespace d88info {
 // crafted file of tiny disks is only counted (a report holds 1 MiB).
 inline constexpr std::size_t MostNamedHidden = 4096;
 
+// A hidden disk of the set, and the files it holds that no disk of the
+// directory writes.
+struct HiddenLoss {
+  const UnreachedDisk* disk;
+  diskset::NameSet files;
+};
+
 struct FilesVerdict {
-  std::bitset<diskset::CutNameCount> written;
-  std::bitset<diskset::CutNameCount> damaged;                           // of `written`, by its last write
-  std::bitset<diskset::CutNameCount> missed;                            // tried, and not read whole
-  std::array<std::vector<std::string>, diskset::CutNameCount> sectors;  // of each damaged name
+  diskset::FileOutcomes outcomes;
+  std::array<std::vector<std::string>, diskset::CutNameCount> sectors;  // of each damaged name, its badly read IDs
   std::vector<UnreachedDisk> hidden;  // disks of the set the directory does not reach, as found
+
+  // The hidden disks whose files d88cut does not write at all, in the order
+  // found.
+  std::vector<HiddenLoss> Losses() const;
 };
 
 // The verdict's lines; none for an image of which d88cut cuts nothing and

@@ -251,11 +251,12 @@ void Verdict(JsonWriter& json, const ReportModel& model) {
   const FilesVerdict& files = model.files;
   json.BeginObject();
   json.Key("whole");
-  Names(json, files.written & ~files.damaged);
+  const diskset::NameSet damaged = files.outcomes.Damaged();
+  Names(json, files.outcomes.Whole());
   json.Key("damaged");
   json.BeginArray();
   for (std::size_t k = 0; k < diskset::CutNameCount; ++k) {
-    if (!files.damaged.test(k)) continue;
+    if (!damaged.test(k)) continue;
     json.BeginObject();
     json.Field("file", diskset::NameOfCut(k));
     json.Key("sectors");
@@ -266,18 +267,15 @@ void Verdict(JsonWriter& json, const ReportModel& model) {
   }
   json.EndArray();
   json.Key("missed");
-  Names(json, files.missed & ~files.written);
+  Names(json, files.outcomes.NotWritten());
   json.Key("hidden");
   json.BeginArray();
-  for (const UnreachedDisk& disk : files.hidden) {
-    if (disk.kind == nullptr || disk.kind->cuts == nullptr) continue;
-    const auto lost = diskset::NamesOf(*disk.kind->cuts) & ~files.written;
-    if (lost.none()) continue;
+  for (const HiddenLoss& loss : files.Losses()) {
     json.BeginObject();
-    json.Field("offset", disk.offset);
-    json.Field("kind", disk.kind->name);
+    json.Field("offset", loss.disk->offset);
+    json.Field("kind", loss.disk->kind->name);
     json.Key("files");
-    Names(json, lost);
+    Names(json, loss.files);
     json.EndObject();
   }
   json.EndArray();

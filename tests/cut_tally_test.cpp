@@ -104,8 +104,8 @@ TEST(CutTally, KnowsTheFilesWrittenDamagedAndThoseNotWritten) {
        }) {
     d88test::FaultyOutputFiles files;
     const Walked walked = Walk(c.disks, files);
-    EXPECT_EQ(walked.tally.namesDamaged & walked.tally.namesWritten, c.damaged) << c.what;
-    EXPECT_EQ(walked.tally.namesMissed & ~walked.tally.namesWritten, c.missed) << c.what;
+    EXPECT_EQ(walked.tally.files.Damaged(), c.damaged) << c.what;
+    EXPECT_EQ(walked.tally.files.NotWritten(), c.missed) << c.what;
   }
 }
 

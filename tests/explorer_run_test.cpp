@@ -30,6 +30,18 @@ d88cut::CutTally Tally(int disksFound, int filesWritten) {
   return tally;
 }
 
+// What a run left of the set's files: `written`, of them `damaged`, and
+// `missed` tried and not written.
+diskset::FileOutcomes Outcomes(const diskset::NameSet& written, const diskset::NameSet& damaged = {},
+                               const diskset::NameSet& missed = {}) {
+  diskset::FileOutcomes files;
+  for (std::size_t k = 0; k < diskset::CutNameCount; ++k) {
+    if (written.test(k)) files.Wrote(k, damaged.test(k));
+    if (missed.test(k)) files.Missed(k);
+  }
+  return files;
+}
+
 TEST(OwnConsole, OnlyOneProcessWithBothStreamsAndAWindowHasOne) {
   struct Case {
     const char* start;
@@ -108,12 +120,11 @@ TEST(ExplorerRun, EachKindOfFailureGetsItsRemedy) {
 TEST(ExplorerRun, FilesThatReplaceAnEarlierImagesAreSaidToDoSo) {
   d88cut::EarlierImages earlier;
   d88cut::CutTally first = Tally(1, 4);
-  for (std::size_t k = 0; k < 4; ++k) first.namesWritten.set(k);
+  first.files = Outcomes(0b1111);
   d88cut::CutTally second = Tally(1, 2);
-  second.namesWritten.set(0);
-  second.namesWritten.set(1);
+  second.files = Outcomes(0b0011);
   d88cut::CutTally elsewhere = Tally(1, 4);
-  elsewhere.namesWritten = first.namesWritten;
+  elsewhere.files = first.files;
   EXPECT_EQ(earlier.Replaced("C:\\a\\first.d88", first, Japanese), "");
   EXPECT_EQ(earlier.Replaced("C:\\b\\other.d88", elsewhere, Japanese), "") << "another folder";
   EXPECT_EQ(earlier.Replaced("C:\\a\\second.d88", second, Japanese),
@@ -129,15 +140,15 @@ TEST(ExplorerRun, FilesThatReplaceAnEarlierImagesAreSaidToDoSo) {
 // ones, which.
 TEST(ExplorerRun, TheSummaryTellsTheDamageAndTheRemedy) {
   const auto names = [](std::initializer_list<const char*> list) {
-    std::bitset<diskset::CutNameCount> set;
+    diskset::NameSet set;
     for (const char* name : list) set.set(static_cast<std::size_t>(diskset::IndexOfCut(name)));
     return set;
   };
   d88cut::CutTally hurt = Tally(2, 20);
-  hurt.namesWritten = names({"PROG", "MUS000", "MUS001", "MUS002", "MUS100", "MUS101", "MUS102", "MUS103", "MUS105",
-                             "MUS106", "MUS107", "MUS108", "MUS109", "MUS110", "MUS111", "MUS112", "MUS113"});
-  hurt.namesDamaged = names({"MUS000", "MUS001", "MUS002", "MUS100", "MUS101", "MUS105", "MUS300"});
-  hurt.namesMissed = names({"MUS104", "MUS300", "MUS301", "MUS302"});
+  hurt.files = Outcomes(names({"PROG", "MUS000", "MUS001", "MUS002", "MUS100", "MUS101", "MUS102", "MUS103", "MUS105",
+                               "MUS106", "MUS107", "MUS108", "MUS109", "MUS110", "MUS111", "MUS112", "MUS113"}),
+                        names({"MUS000", "MUS001", "MUS002", "MUS100", "MUS101", "MUS105", "MUS300"}),
+                        names({"MUS104", "MUS300", "MUS301", "MUS302"}));
   const std::string image = "C:\\game.d88";
   EXPECT_EQ(d88cut::SummaryOf(image, hurt, 0, English),
             "\n" + image +
@@ -156,10 +167,9 @@ TEST(ExplorerRun, TheSummaryTellsTheDamageAndTheRemedy) {
   // Two dumps of one set: the second's damaged MUS001 replaces the first's whole one.
   d88cut::EarlierImages earlier;
   d88cut::CutTally first = Tally(1, 4);
-  first.namesWritten = names({"PROG", "MUS000", "MUS001", "MUS002"});
-  first.namesDamaged = names({"MUS000"});
+  first.files = Outcomes(names({"PROG", "MUS000", "MUS001", "MUS002"}), names({"MUS000"}));
   d88cut::CutTally second = first;
-  second.namesDamaged = names({"MUS000", "MUS001"});
+  second.files = Outcomes(names({"PROG", "MUS000", "MUS001", "MUS002"}), names({"MUS000", "MUS001"}));
   EXPECT_EQ(earlier.Replaced("C:\\a\\first.d88", first, English), "");
   EXPECT_EQ(earlier.Replaced("C:\\a\\second.d88", second, English),
             "  They replaced the files of the same names that first.d88 gave.\n"
@@ -168,12 +178,12 @@ TEST(ExplorerRun, TheSummaryTellsTheDamageAndTheRemedy) {
   // The worst a drop can give stays on one screen: at most 12 lines of 80
   // columns (a Japanese character takes two), the wait included.
   d88cut::CutTally worst = Tally(3, 26);
-  for (std::size_t k = 0; k < diskset::CutNameCount; k += 2) worst.namesWritten.set(k);
-  worst.namesDamaged = worst.namesWritten;
-  worst.namesMissed = ~worst.namesWritten;
+  diskset::NameSet every;
+  for (std::size_t k = 0; k < diskset::CutNameCount; k += 2) every.set(k);
+  worst.files = Outcomes(every, every, ~every);
   d88cut::EarlierImages before;
   d88cut::CutTally whole = Tally(3, 26);
-  whole.namesWritten.set();
+  whole.files = Outcomes(diskset::NameSet{}.set());
   before.Replaced("C:\\ゲーム\\dump1.d88", whole, Japanese);
   for (const frame::Language language : {English, Japanese}) {
     const std::string text = d88cut::SummaryOf("C:\\ゲーム\\dump2.d88", worst, 0, language) +

@@ -62,24 +62,9 @@ std::string CostNames(const std::string& line) {
   const std::size_t from = line.find(words);
   if (from == std::string::npos) return "";
   std::string list = line.substr(from + words.size());
-  list = list.substr(0, list.find(';'));
   std::string names;
-  std::size_t at = 0;
-  while (at < list.size()) {
-    const std::size_t comma = list.find(", ", at);
-    const std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-    at = comma == std::string::npos ? list.size() : comma + 2;
-    const std::size_t dash = item.find('-');
-    if (dash == std::string::npos) {
-      names += (names.empty() ? "" : ", ") + item;
-      continue;
-    }
-    const std::string prefix = item.substr(0, 3);
-    for (int k = std::stoi(item.substr(3, dash - 3)); k <= std::stoi(item.substr(dash + 4)); ++k) {
-      char name[8];
-      std::snprintf(name, sizeof name, "%s%03d", prefix.c_str(), k);
-      names += (names.empty() ? "" : ", ") + std::string(name);
-    }
+  for (const std::string& name : d88test::NamesOfList(list.substr(0, list.find(';')))) {
+    names += (names.empty() ? "" : ", ") + name;
   }
   return names;
 }

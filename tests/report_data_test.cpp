@@ -80,6 +80,34 @@ TEST_P(ReportDataTest, TheDataSaysWhatTheTextSays) {
   std::vector<std::string> verdict;
   for (const JsonValue& line : At(At(*document, "verdict"), "lines").items) verdict.push_back(line.text);
   EXPECT_EQ(verdict, LinesStarting(text.out, "  files       "));
+  // And its sets, against the names the text's lines give.
+  const auto namesAfter = [&](const std::string& label) {
+    for (const std::string& line : verdict) {
+      const std::size_t at = line.find(label);
+      if (at != std::string::npos) return d88test::NamesOfList(line.substr(at + label.size()));
+    }
+    return std::vector<std::string>{};
+  };
+  const auto namesIn = [](const JsonValue& list) {
+    std::vector<std::string> names;
+    for (const JsonValue& name : list.items) names.push_back(name.text);
+    return names;
+  };
+  const JsonValue& sets = At(*document, "verdict");
+  EXPECT_EQ(namesIn(At(sets, "whole")), namesAfter(" whole: "));
+  EXPECT_EQ(namesIn(At(sets, "missed")), namesAfter("not written, their sectors not all in the image: "));
+  std::vector<std::string> damagedFiles;
+  for (const JsonValue& file : At(sets, "damaged").items) damagedFiles.push_back(At(file, "file").text);
+  for (const std::string& line : verdict) {
+    if (!line.starts_with("  files       with badly read sectors: ")) continue;
+    for (const std::string& file : damagedFiles) EXPECT_NE(line.find(file + " ("), std::string::npos) << line;
+  }
+  EXPECT_EQ(damagedFiles.empty(), namesAfter("with badly read sectors: ").empty());
+  std::size_t hiddenLosses = 0;
+  for (const std::string& line : verdict) {
+    if (line.starts_with("  files       not cut, on hidden disks: ")) hiddenLosses = d88test::Count(line, " at offset ");
+  }
+  EXPECT_EQ(std::min<std::size_t>(At(sets, "hidden").items.size(), 3), hiddenLosses);
 
   // Each cut: its line's state, and each damaged run with the bytes it holds.
   const std::vector<std::string> cutLines = LinesStarting(text.out, "  cut         ");

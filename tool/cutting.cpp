@@ -51,7 +51,7 @@ CutResult CutFile(const Workspace& workspace, CutTally& tally, const char* name,
   }
   const int index = diskset::IndexOfCut(name);
   const auto missed = [&] {
-    if (index >= 0) tally.namesMissed.set(static_cast<std::size_t>(index));
+    if (index >= 0) tally.files.Missed(static_cast<std::size_t>(index));
   };
   if (run.delivered == 0) {
     missed();
@@ -72,10 +72,7 @@ CutResult CutFile(const Workspace& workspace, CutTally& tally, const char* name,
   const bool damaged = WarnOfDamage(workspace, name, delivered, offset, count);
   const auto stretch = workspace.buffer.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
   if (!frame::WriteOutput(workspace.run, tally, name, stretch)) return CutResult::WriteFailed;
-  if (index >= 0) {
-    tally.namesWritten.set(static_cast<std::size_t>(index));
-    tally.namesDamaged.set(static_cast<std::size_t>(index), damaged);
-  }
+  if (index >= 0) tally.files.Wrote(static_cast<std::size_t>(index), damaged);
   return CutResult::Written;
 }
 

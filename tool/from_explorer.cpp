@@ -17,7 +17,7 @@ using frame::Message;
 
 namespace {
 
-using Names = std::bitset<diskset::CutNameCount>;
+using Names = diskset::NameSet;
 
 // The columns a text takes on a console: two for each character beyond ASCII.
 std::size_t ColumnsOf(const std::string& text) {
@@ -65,8 +65,8 @@ std::string NamesLine(Message message, const Names& names, frame::Language langu
 // The lines on the files a run wrote damaged or did not write; none when
 // all went well.
 std::string DamageLines(const CutTally& tally, frame::Language language) {
-  const Names damaged = tally.namesDamaged & tally.namesWritten;
-  const Names missed = tally.namesMissed & ~tally.namesWritten;
+  const Names damaged = tally.files.Damaged();
+  const Names missed = tally.files.NotWritten();
   std::string text;
   if (damaged.any()) text += NamesLine(Message::SummaryDamaged, damaged, language);
   if (missed.any()) text += NamesLine(Message::SummaryMissed, missed, language);
@@ -89,7 +89,7 @@ std::string SummaryOf(const std::string& image, const CutTally& tally, int statu
   if (tally.filesWritten > 0) {
     ComposeTo(text, ConsoleVoice(language), Message::SummaryWritten, {count, folder});
     text += DamageLines(tally, language);
-  } else if (tally.disksFound > 0 && tally.namesMissed.any()) {
+  } else if (tally.disksFound > 0 && tally.files.NotWritten().any()) {
     text += DamageLines(tally, language);
   } else if (tally.disksFound > 0) {
     ComposeTo(text, ConsoleVoice(language), Message::SummaryNothingToCut);
@@ -102,28 +102,28 @@ std::string SummaryOf(const std::string& image, const CutTally& tally, int statu
 }
 
 std::string MendRemedy(const CutTally& tally, frame::Language language) {
-  const bool hurt = (tally.namesDamaged & tally.namesWritten).any() || (tally.namesMissed & ~tally.namesWritten).any();
-  return hurt && tally.disksFound > 0 ? Compose(ConsoleVoice(language), Message::SummaryMendRemedy) : "";
+  return tally.files.Hurt() && tally.disksFound > 0 ? Compose(ConsoleVoice(language), Message::SummaryMendRemedy) : "";
 }
 
 std::string EarlierImages::Replaced(const std::string& image, const CutTally& tally, frame::Language language) {
   const std::string folder = frame::FolderOf(image);
-  const Names damaged = tally.namesDamaged & tally.namesWritten;
+  const Names damaged = tally.files.Damaged();
+  const Names names = tally.files.Written();
   const auto separator = ListSeparator(ConsoleVoice(language));
   std::string earlier;
   std::string spoilt;  // the earlier images whose whole files damaged ones replaced
   Names worse;
   for (Written& before : written) {
-    if (before.folder != folder || (before.names & tally.namesWritten).none()) continue;
+    if (before.folder != folder || (before.names & names).none()) continue;
     earlier += (earlier.empty() ? "" : separator) + frame::FileNameOf(before.image);
     if (const Names lost = before.names & ~before.damaged & damaged; lost.any()) {
       worse |= lost;
       spoilt += (spoilt.empty() ? "" : separator) + frame::FileNameOf(before.image);
     }
-    before.names &= ~tally.namesWritten;  // those names are this image's now
+    before.names &= ~names;  // those names are this image's now
     before.damaged &= before.names;
   }
-  written.push_back({folder, image, tally.namesWritten, damaged});
+  written.push_back({folder, image, names, damaged});
   if (earlier.empty()) return "";
   std::string text =
       Compose(ConsoleVoice(language), Message::SummaryReplacedEarlier, {frame::Path("earlier", earlier)});

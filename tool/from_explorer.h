@@ -8,10 +8,10 @@
 #ifndef D88CUT_TOOL_FROM_EXPLORER_H
 #define D88CUT_TOOL_FROM_EXPLORER_H
 
-#include <bitset>
 #include <string>
 #include <vector>
 
+#include "diskset/file_outcomes.h"
 #include "tool/run.h"
 
 namespace d88cut {
@@ -35,8 +35,8 @@ class EarlierImages {
   struct Written {
     std::string folder;
     std::string image;
-    std::bitset<diskset::CutNameCount> names;
-    std::bitset<diskset::CutNameCount> damaged;  // of `names`
+    diskset::NameSet names;
+    diskset::NameSet damaged;  // of `names`
   };
   std::vector<Written> written;
 };

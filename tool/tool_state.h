@@ -5,11 +5,11 @@
 #ifndef D88CUT_TOOL_TOOL_STATE_H
 #define D88CUT_TOOL_TOOL_STATE_H
 
-#include <bitset>
 #include <cstdint>
 
 #include "d88/d88_image.h"
 #include "diskset/cut_catalogue.h"
+#include "diskset/file_outcomes.h"
 #include "frame/run_frame.h"
 
 namespace d88cut {
@@ -39,13 +39,8 @@ struct Workspace {
 // disks of the set it found.
 struct CutTally : frame::RunTally {
   int disksFound = 0;
-  // Which of the set's file names were written (diskset::IndexOfCut); of
-  // those, which hold sectors the image marks as badly read, as the last
-  // write of the name left it; and which names a cut left unwritten because
-  // the image lacks some of their sectors.
-  std::bitset<diskset::CutNameCount> namesWritten;
-  std::bitset<diskset::CutNameCount> namesDamaged;
-  std::bitset<diskset::CutNameCount> namesMissed;
+  // What the run left of the set's files.
+  diskset::FileOutcomes files;
 };
 
 }  // namespace d88cut

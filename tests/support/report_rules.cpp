@@ -1,6 +1,7 @@
 #include "tests/support/report_rules.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "info/report_printer.h"
 
@@ -14,6 +15,28 @@ std::vector<std::string> LinesOf(const std::string& text) {
     from = end + 1;
   }
   return lines;
+}
+
+std::vector<std::string> NamesOfList(const std::string& list) {
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while (at < list.size()) {
+    const std::size_t comma = list.find(", ", at);
+    const std::string item = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+    at = comma == std::string::npos ? list.size() : comma + 2;
+    const std::size_t dash = item.find('-');
+    if (dash == std::string::npos) {
+      names.push_back(item);
+      continue;
+    }
+    const std::string prefix = item.substr(0, 3);
+    for (int k = std::stoi(item.substr(3, dash - 3)); k <= std::stoi(item.substr(dash + 4)); ++k) {
+      char name[8];
+      std::snprintf(name, sizeof name, "%s%03d", prefix.c_str(), k);
+      names.emplace_back(name);
+    }
+  }
+  return names;
 }
 
 std::size_t Count(const std::string& text, const std::string& part) {

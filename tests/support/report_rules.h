@@ -21,6 +21,10 @@ std::size_t Count(const std::string& text, const std::string& part);
 // The lines of `text`, without their line ends.
 std::vector<std::string> LinesOf(const std::string& text);
 
+// The file names a report's list of them names, one by one, in its order:
+// "PROG, MUS000-MUS002" as PROG, MUS000, MUS001, MUS002.
+std::vector<std::string> NamesOfList(const std::string& list);
+
 // `report` with every text in double quotes left empty: a disk's name is the
 // image's own text, so it may hold any of the report's words or numbers.
 std::string WithoutImageText(const std::string& report);
