@@ -105,7 +105,8 @@ TEST_P(ReportDataTest, TheDataSaysWhatTheTextSays) {
   EXPECT_EQ(damagedFiles.empty(), namesAfter("with badly read sectors: ").empty());
   std::size_t hiddenLosses = 0;
   for (const std::string& line : verdict) {
-    if (line.starts_with("  files       not cut, on hidden disks: ")) hiddenLosses = d88test::Count(line, " at offset ");
+    if (line.starts_with("  files       not cut, on hidden disks: "))
+      hiddenLosses = d88test::Count(line, " at offset ");
   }
   EXPECT_EQ(std::min<std::size_t>(At(sets, "hidden").items.size(), 3), hiddenLosses);
 
