@@ -187,6 +187,9 @@ void Track(JsonWriter& json, const ReportModel& model, const TrackFacts& track) 
       Column(json, "density", records, [&](const RecordFacts& r) { json.Number(std::uint32_t{density(r)}); });
     if (any(copies, 1))
       Column(json, "copies", records, [&](const RecordFacts& r) { json.Number(std::uint32_t{copies(r)}); });
+    const auto state = [](const RecordFacts& r) { return static_cast<std::uint8_t>(r.state); };
+    if (any(state, static_cast<std::uint8_t>(CellState::Sound)))
+      Column(json, "states", records, [&](const RecordFacts& r) { json.String(CellStateKey(r.state)); });
   }
   json.EndObject();
 }

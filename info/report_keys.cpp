@@ -21,6 +21,52 @@ const char* StatusKey(std::uint8_t status) {
   }
 }
 
+CellState StateOfRecord(std::uint8_t status, std::uint8_t deleted, std::int32_t sizeCode, std::int32_t dataSize,
+                        std::uint8_t copies) {
+  switch (status) {
+    case d88::SectorStatus::DataCrcError:
+      return CellState::DataCrc;
+    case d88::SectorStatus::IdCrcError:
+      return CellState::IdCrc;
+    case d88::SectorStatus::NoAddressMark:
+      return CellState::NoAddressMark;
+    case d88::SectorStatus::NoDataMark:
+      return CellState::NoDataMark;
+    default:
+      break;
+  }
+  if (d88::IsDamaged(status)) return CellState::OtherError;
+  if (d88::HoldsDeletedData(status, deleted)) return CellState::Deleted;
+  // A size code past the largest names no size, so no size is odd for it.
+  const bool oddSize = sizeCode <= d88::MaxSizeCode && !d88::HasNominalSize(sizeCode, dataSize);
+  if (oddSize || copies > 1) return CellState::Odd;
+  return CellState::Sound;
+}
+
+const char* CellStateKey(CellState state) {
+  switch (state) {
+    case CellState::Sound:
+      return "sound";
+    case CellState::DataCrc:
+      return "data_crc";
+    case CellState::IdCrc:
+      return "id_crc";
+    case CellState::NoAddressMark:
+      return "no_address_mark";
+    case CellState::NoDataMark:
+      return "no_data_mark";
+    case CellState::OtherError:
+      return "other";
+    case CellState::Deleted:
+      return "deleted";
+    case CellState::Odd:
+      return "odd";
+    case CellState::Missing:
+      return "missing";
+  }
+  return "";
+}
+
 const char* MediaKey(std::uint8_t media) {
   switch (media) {
     case 0x00:

@@ -41,6 +41,27 @@ struct ReportOptions {
 
 using SectorId = std::array<std::uint8_t, d88::SectorIdSize>;
 
+// What a sector shows in the page's cell, and its data's state: a record's
+// error status by its own state (any other error: OtherError), else deleted
+// data, else odd (data not of its size code's size, or its ID stored more
+// than once), else sound; Missing for a sector a cut reads that its track
+// does not hold.
+enum class CellState : std::uint8_t {
+  Sound,
+  DataCrc,
+  IdCrc,
+  NoAddressMark,
+  NoDataMark,
+  OtherError,
+  Deleted,
+  Odd,
+  Missing,
+};
+
+// The state of a record, decided here once.
+CellState StateOfRecord(std::uint8_t status, std::uint8_t deleted, std::int32_t sizeCode, std::int32_t dataSize,
+                        std::uint8_t copies);
+
 // A record of a track's room, as the walk found it.
 struct RecordFacts {
   std::int64_t offset;  // of its header in the file
@@ -50,6 +71,7 @@ struct RecordFacts {
   std::uint8_t deleted;
   std::uint8_t density;
   std::uint8_t copies;  // of its ID in the room, this one counted (at most 255)
+  CellState state;
 };
 
 struct TrackFacts {
@@ -159,6 +181,7 @@ void PrintReport(const ReportModel& model, ReportPrinter& printer);
 
 // The keys of the data, one per state the report tells apart.
 const char* StatusKey(std::uint8_t status);  // "normal", "deleted_data", "data_crc", ..., "other"
+const char* CellStateKey(CellState state);   // "sound", "data_crc", ..., "other", "deleted", "odd", "missing"
 const char* MediaKey(std::uint8_t media);    // "2D", "2DD", "2HD", "1D", "1DD"; "" for another byte
 const char* StopKey(d88::D88Image::RunStop stop);
 const char* TrackStateKey(d88::D88Image::TrackState state);

@@ -96,14 +96,6 @@ constexpr char Script[] = R"js(<script>
   const fill = (template, values) => template.replace(/\{(\w+)\}/g, (all, key) => key in values ? values[key] : all);
   const statuses = new Map();  // of each record drawn, by its offset
   const hex = (n) => "0x" + n.toString(16).toUpperCase().padStart(2, "0");
-  const errors = words.errors;  // the state of each error status the legend names, by its value
-  function stateOf(status, deleted, size, id, copies) {
-    if (status !== 0 && status !== 0x10) return errors[status] || "other";
-    if (status === 0x10 || deleted !== 0) return "deleted";
-    const n = Number(id.split("/")[3]);
-    if (copies > 1 || (n <= 7 && size !== (128 << n))) return "odd";
-    return "sound";
-  }
   // A cell is small markup: what pointing at it shows is made only then.
   function cell(id, state, offset, file, name) {
     return "<i data-id=" + id + " data-state=" + state + (offset >= 0 ? " data-offset=" + offset : "") +
@@ -159,8 +151,7 @@ constexpr char Script[] = R"js(<script>
         for (let k = 0; k < track.ids.length; ++k) {
           const id = track.ids[k];
           const status = track.status[k];
-          const state = stateOf(status, track.deleted ? track.deleted[k] : 0, track.size[k], id,
-                                track.copies ? track.copies[k] : 1);
+          const state = track.states ? track.states[k] : "sound";  // as the data decides it
           const offset = track.offset[k];
           const given = files.get(offset);
           statuses.set(offset, status);
@@ -201,21 +192,21 @@ constexpr char Script[] = R"js(<script>
 
 // The states a cell shows, in the legend's order, each with its letter and
 // its words; the page's script takes the letters from here.
-struct CellState {
-  const char* state;
+struct CellLook {
+  CellState state;
   char letter;
   Message words;
 };
-constexpr CellState CellStates[] = {
-    {"sound", '.', Message::PageSound},
-    {"data_crc", 'C', Message::DamagesDataCrc},
-    {"id_crc", 'I', Message::DamagesIdCrc},
-    {"no_address_mark", 'A', Message::DamagesNoAddressMark},
-    {"no_data_mark", 'M', Message::DamagesNoDataMark},
-    {"other", 'E', Message::PageOtherStatus},
-    {"deleted", 'd', Message::RDeletedData},
-    {"odd", '!', Message::PageOdd},
-    {"missing", '_', Message::PageMissing},
+constexpr CellLook CellLooks[] = {
+    {CellState::Sound, '.', Message::PageSound},
+    {CellState::DataCrc, 'C', Message::DamagesDataCrc},
+    {CellState::IdCrc, 'I', Message::DamagesIdCrc},
+    {CellState::NoAddressMark, 'A', Message::DamagesNoAddressMark},
+    {CellState::NoDataMark, 'M', Message::DamagesNoDataMark},
+    {CellState::OtherError, 'E', Message::PageOtherStatus},
+    {CellState::Deleted, 'd', Message::RDeletedData},
+    {CellState::Odd, '!', Message::PageOdd},
+    {CellState::Missing, '_', Message::PageMissing},
 };
 
 std::string Words(const frame::Voice& voice) {
@@ -236,18 +227,9 @@ std::string Words(const frame::Voice& voice) {
   json.String(frame::Compose(voice, Message::PageTracksLeftOut, {{"max", Number(MaxDataBytes)}}));
   json.Key("letters");
   json.BeginObject();
-  for (const CellState& cell : CellStates) {
-    json.Key(cell.state);
+  for (const CellLook& cell : CellLooks) {
+    json.Key(CellStateKey(cell.state));
     json.String(std::string(1, cell.letter));
-  }
-  json.EndObject();
-  // The error statuses a cell names by their own state; any other is "other".
-  json.Key("errors");
-  json.BeginObject();
-  for (const std::uint8_t status : {d88::SectorStatus::IdCrcError, d88::SectorStatus::DataCrcError,
-                                    d88::SectorStatus::NoAddressMark, d88::SectorStatus::NoDataMark}) {
-    json.Key(std::to_string(status));
-    json.String(StatusKey(status));
   }
   json.EndObject();
   json.EndObject();
@@ -257,9 +239,9 @@ std::string Words(const frame::Voice& voice) {
 std::string Legend(const frame::Voice& voice) {
   std::string html;
   Append(html, "<h2>", Escaped(frame::Compose(voice, Message::PageLegend)), "</h2>\n<ul class=\"legend\">\n");
-  for (const CellState& cell : CellStates) {
-    Append(html, "<li><span class=\"cell\" data-state=\"", cell.state, "\">", std::string(1, cell.letter), "</span>",
-           Escaped(frame::Compose(voice, cell.words)), "</li>\n");
+  for (const CellLook& cell : CellLooks) {
+    Append(html, "<li><span class=\"cell\" data-state=\"", CellStateKey(cell.state), "\">", std::string(1, cell.letter),
+           "</span>", Escaped(frame::Compose(voice, cell.words)), "</li>\n");
   }
   Append(html, "<li><span class=\"cell\" data-state=\"sound\" data-file=\"\">.</span>",
          Escaped(frame::Compose(voice, Message::PageCut)), "</li>\n</ul>\n");

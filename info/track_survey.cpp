@@ -185,8 +185,10 @@ void KeepRecords(std::span<const Record> records, std::vector<RecordFacts>& deta
     const auto same = std::equal_range(sorted.begin(), sorted.end(), keys[k]);
     const auto copies = std::min<std::ptrdiff_t>(same.second - same.first, UINT8_MAX);
     const Record& record = records[k];
-    detail.push_back({record.position, record.dataSize, record.id, record.status, record.deleted, record.density,
-                      static_cast<std::uint8_t>(copies)});
+    const auto times = static_cast<std::uint8_t>(copies);
+    detail.push_back({record.position, record.dataSize, record.id, record.status, record.deleted, record.density, times,
+                      StateOfRecord(record.status, record.deleted, record.id[d88::SectorIdOffsetN], record.dataSize,
+                                    times)});
   }
 }
 

@@ -7,7 +7,7 @@ of the same image) and NAME.txt (its text report). A page passes when, once
 it has drawn:
   - the browser logged no error and made no network request;
   - it has one cell per record of the data, in order, each with the record's
-    ID (data-id) and the state its status and marks give (data-state), and a
+    ID (data-id) and the state the data gives it (data-state), and a
     "missing" cell where a cut's run found no record of the sector it wanted;
   - each sector the text report's verdict names as badly read in a file is
     drawn marked and inside that file's outline (data-file);
@@ -42,21 +42,8 @@ if not CHROMIUM or not DRIVER:
     print("chromium and chromium-driver are not installed", file=sys.stderr)
     sys.exit(2)
 
-ERRORS = {0xA0: "id_crc", 0xB0: "data_crc", 0xE0: "no_address_mark", 0xF0: "no_data_mark"}
 MARKED = {"id_crc", "data_crc", "no_address_mark", "no_data_mark", "other"}
 RAN_OUT = {"no_such_record", "end_of_file", "count_zero"}
-
-
-def state_of(status, deleted, size, record_id, copies):
-    """The legend's state of a record."""
-    if status not in (0x00, 0x10):
-        return ERRORS.get(status, "other")
-    if status == 0x10 or deleted != 0:
-        return "deleted"
-    n = int(record_id.split("/")[3])
-    if copies > 1 or (n <= 7 and size != 128 << n):
-        return "odd"
-    return "sound"
 
 
 def expected_cells(data):
@@ -71,12 +58,8 @@ def expected_cells(data):
                 missing.setdefault(cut["at"]["track"], []).append(cut["at"]["id"])
         for track in disk["tracks"]:
             if track["state"] == "read":
-                n = len(track["ids"])
-                deleted = track.get("deleted", [0] * n)
-                copies = track.get("copies", [1] * n)
-                for k in range(n):
-                    cells.append([track["ids"][k],
-                                  state_of(track["status"][k], deleted[k], track["size"][k], track["ids"][k], copies[k])])
+                states = track.get("states", ["sound"] * len(track["ids"]))
+                cells.extend([record_id, state] for record_id, state in zip(track["ids"], states))
             for record_id in missing.get(track["track"], []):
                 cells.append([record_id, "missing"])
     return cells

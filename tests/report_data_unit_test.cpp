@@ -92,6 +92,47 @@ TEST(ReportData, TheModelKeepsRecordsOnlyWithinTheBound) {
             std::make_pair(std::vector{true, false, false}, std::string("2")));
 }
 
+// Each record's state, as the data gives it to the page: decided from what
+// the dump stored, an error before deleted data before an odd size or copy.
+TEST(ReportData, EveryRecordHasTheStateItsMarksGive) {
+  struct Row {
+    const char* what;
+    d88::Record record;
+    const char* state;
+  };
+  const d88test::Bytes data(256, 0x42);
+  const std::vector<Row> rows = {
+      {"plain", {.r = 1, .data = data}, "sound"},
+      {"a data CRC error", {.r = 2, .data = data, .status = 0xB0}, "data_crc"},
+      {"an ID CRC error", {.r = 3, .data = data, .status = 0xA0}, "id_crc"},
+      {"no address mark", {.r = 4, .data = data, .status = 0xE0}, "no_address_mark"},
+      {"no data mark", {.r = 5, .data = data, .status = 0xF0}, "no_data_mark"},
+      {"another error status", {.r = 6, .data = data, .status = 0x22}, "other"},
+      {"deleted data by its status", {.r = 7, .data = data, .status = 0x10}, "deleted"},
+      {"deleted data by its mark", {.r = 8, .data = data, .deleted = 0x10}, "deleted"},
+      {"short", {.r = 9, .data = d88test::Bytes(200, 0x42)}, "odd"},
+      {"a size code of 32 KiB, 256 bytes", {.r = 10, .n = 8, .data = data}, "odd"},
+      {"a size code that names no size", {.r = 11, .n = 30, .data = data}, "sound"},
+      {"an error and deleted data", {.r = 12, .data = data, .deleted = 0x10, .status = 0xB0}, "data_crc"},
+      {"deleted data, short", {.r = 13, .data = d88test::Bytes(100, 0), .status = 0x10}, "deleted"},
+      {"an ID stored twice", {.r = 14, .data = data}, "odd"},
+      {"its second copy", {.r = 14, .data = data}, "odd"},
+  };
+  d88test::Disk disk{.name = "STATES"};
+  for (const Row& row : rows) disk.tracks[5].push_back(row.record);
+  Made made;
+  const d88info::ReportModel model = Model(made, d88test::BuildDisk(disk));
+  const JsonValue document = Read(d88info::ReportJson(model, "states.d88"));
+  const JsonValue* track = nullptr;
+  for (const JsonValue& each : document.Member("disks")->items[0].Member("tracks")->items) {
+    if (each.Member("track")->text == "5") track = &each;
+  }
+  ASSERT_NE(track, nullptr);
+  const std::vector<JsonValue>& states = track->Member("states")->items;
+  ASSERT_EQ(states.size(), rows.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(states[k].text, rows[k].state) << rows[k].what;
+}
+
 TEST(ReportData, IsTheSameWhateverCharacterSetTheTextIsIn) {
   d88test::Disk disk = d88test::CompleteDisk('1', 1);
   disk.name = "\x83Q\x81[\x83\x80";  // ゲーム
