@@ -382,6 +382,22 @@ class DiskSummary {
   bool keepFacts;
 };
 
+// Where the sector a run found no record of stands in its track: after the
+// last record the run delivered from that track's room, or at its start;
+// and the bytes of the cut's file it would hold.
+void PlaceMissing(D88Image& image, const D88Image::RunReport& report, const diskset::DeliveredSectors& delivered,
+                  const diskset::CutEntry& row, std::uint64_t fileLength, CutFacts& facts) {
+  facts.missing = true;
+  const TrackRoom room = image.HasTrack(report.track) ? RoomOf(image, report.track, fileLength) : TrackRoom{};
+  delivered.ForEachIn(0, report.delivered, [&](const D88Image::SectorRecord& sector) {
+    if (sector.position >= room.start && sector.position < room.end) facts.missingAfter = sector.position;
+  });
+  const std::int64_t start = report.delivered;
+  const std::int64_t end = start + diskset::CutSectorSize;
+  facts.missingFirstByte = std::clamp<std::int64_t>(start - row.offset, 0, row.count);
+  facts.missingEndByte = std::clamp<std::int64_t>(end - row.offset, 0, row.count);
+}
+
 // The cut lines of a plan; each name's verdict joins `files`, and the track
 // where a run found no record of the sector it wanted joins `lacking`.
 void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<std::int64_t, Repeat>& repeats,
@@ -396,10 +412,10 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
     const frame::Argument where = Composed("where", Where(voice, report));
     const frame::Argument why = Composed("why", StopReason(voice, image, report, diskset::CutSectorSize, fileLength));
     using Stop = D88Image::RunStop;
-    if ((report.stop == Stop::NoSuchRecord || report.stop == Stop::EndOfData || report.stop == Stop::CountZeroFirst) &&
-        report.track >= 0 && report.track < d88::TrackCount) {
-      lacking.set(static_cast<std::size_t>(report.track));
-    }
+    const bool missing =
+        (report.stop == Stop::NoSuchRecord || report.stop == Stop::EndOfData || report.stop == Stop::CountZeroFirst) &&
+        report.track >= 0 && report.track < d88::TrackCount;
+    if (missing) lacking.set(static_cast<std::size_t>(report.track));
     const auto got = static_cast<std::uint64_t>(report.delivered);
     CutFacts facts;
     facts.file = name;
@@ -412,6 +428,7 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
       facts.at = {report.c, report.h, report.r, report.n};
       facts.track = report.track;
     }
+    if (missing && summary.KeepsFacts()) PlaceMissing(image, report, delivered, row, fileLength, facts);
     std::string state;
     if (report.stop == D88Image::RunStop::Complete) {
       state = Compose(voice, Message::RCutFull);

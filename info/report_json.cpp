@@ -111,6 +111,25 @@ void Cut(JsonWriter& json, const CutFacts& cut) {
     json.BeginObject();
     json.Field("id", frame::SectorIdText(cut.at[0], cut.at[1], cut.at[2], cut.at[3]));
     json.Field("track", cut.track);
+    json.Field("missing", cut.missing);
+    if (cut.missing) {
+      // Where the page draws it, and what of the file it would hold.
+      json.Key("after");
+      if (cut.missingAfter >= 0) {
+        json.Number(cut.missingAfter);
+      } else {
+        json.Null();
+      }
+      json.Key("file_bytes");
+      if (cut.missingFirstByte < cut.missingEndByte) {
+        json.BeginArray();
+        json.Number(cut.missingFirstByte);
+        json.Number(cut.missingEndByte - 1);
+        json.EndArray();
+      } else {
+        json.Null();
+      }
+    }
     json.EndObject();
   }
   json.Key("damaged");

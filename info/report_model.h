@@ -109,6 +109,14 @@ struct CutFacts {
   const char* stop;                                  // why the run ended: "complete", "no_such_record", ...
   std::array<std::int32_t, d88::SectorIdSize> at{};  // the sector it broke off at (C, H, R, N)
   std::int32_t track = -1;                           // of `at`
+  // A sector the run wanted that its track does not hold: where it stands
+  // in the track (after the record at `missingAfter`, the last one the run
+  // delivered there; -1 for the track's start), and the bytes of the file it
+  // would hold (none where first == end).
+  bool missing = false;
+  std::int64_t missingAfter = -1;
+  std::int64_t missingFirstByte = 0;
+  std::int64_t missingEndByte = 0;
   std::vector<SectorRunFacts> damaged;
   std::vector<SectorRunFacts> deletedData;
   // Each sector the run delivered whole: its record, and the bytes of the

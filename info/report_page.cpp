@@ -77,7 +77,7 @@ pre{font:13px/1.4 ui-monospace,"MS Gothic",monospace;white-space:pre-wrap;margin
 [data-state=odd]{background:var(--odd)}
 [data-state=missing]{background:var(--missing);border:1px dashed var(--marked);color:var(--marked)}
 [data-file]{outline:2px solid var(--cut);outline-offset:-2px}
-i:has(.name){position:relative}.name{position:absolute;left:0;top:-1.3em;font-size:10px;color:var(--cut);background:var(--bg);padding:0 2px;z-index:1;pointer-events:none}
+.grid td.files{color:var(--cut);padding:0 0 0 .6em}
 .row-note{color:var(--dim)}
 #info{position:fixed;right:1em;bottom:1em;background:var(--bg);border:1px solid var(--fg);padding:.5em .8em;white-space:pre;font:12px/1.4 ui-monospace,monospace;display:none}
 .disk{content-visibility:auto;contain-intrinsic-size:auto 3000px}
@@ -97,10 +97,9 @@ constexpr char Script[] = R"js(<script>
   const statuses = new Map();  // of each record drawn, by its offset
   const hex = (n) => "0x" + n.toString(16).toUpperCase().padStart(2, "0");
   // A cell is small markup: what pointing at it shows is made only then.
-  function cell(id, state, offset, file, name) {
+  function cell(id, state, offset, file) {
     return "<i data-id=" + id + " data-state=" + state + (offset >= 0 ? " data-offset=" + offset : "") +
-        (file ? ' data-file="' + esc(file) + '"' : "") + ">" +
-        (name ? '<span class="name">' + esc(name) + "</span>" : "") + letters[state] + "</i>";
+        (file ? ' data-file="' + esc(file) + '"' : "") + ">" + letters[state] + "</i>";
   }
   function describe(target) {
     const data = target.dataset;
@@ -126,16 +125,20 @@ constexpr char Script[] = R"js(<script>
       return section;
     }
     html += "<pre>" + esc(disk.summary.join("\n")) + "</pre>";
-    // Which file each delivered record gives bytes to, by the record's offset.
+    // Which file each delivered record gives bytes to, by the record's
+    // offset; the sectors runs wanted that their tracks do not hold, by track,
+    // each where the data places it.
     const files = new Map();
     const missing = new Map();
     for (const cut of disk.cuts) {
       cut.records.forEach(([record, first, last], k) => {
         files.set(record, {file: cut.file, first: first, last: last, named: k === 0});
       });
-      if (["no_such_record", "end_of_file", "count_zero"].includes(cut.stop) && cut.at) {
+      if (cut.at && cut.at.missing) {
+        const bytes = cut.at.file_bytes;
         const list = missing.get(cut.at.track) || [];
-        list.push(cut.at.id);
+        list.push({id: cut.at.id, after: cut.at.after, name: cut.file,
+                   file: bytes ? cut.file + " " + bytes[0] + "-" + bytes[1] : "", named: bytes !== null && bytes[0] === 0});
         missing.set(cut.at.track, list);
       }
     }
@@ -147,7 +150,14 @@ constexpr char Script[] = R"js(<script>
     const rows = [];
     for (const track of disk.tracks) {
       let cells = "";
+      const names = [];  // of the files whose first sector is on this row, beside it
+      const lacking = missing.get(track.track) || [];
+      const missingAfter = (offset) => lacking.filter((m) => m.after === offset).map((m) => {
+        if (m.named) names.push(m.name);
+        return cell(m.id, "missing", -1, m.file);
+      }).join("");
       if (track.state === "read") {
+        cells += missingAfter(null);
         for (let k = 0; k < track.ids.length; ++k) {
           const id = track.ids[k];
           const status = track.status[k];
@@ -156,16 +166,16 @@ constexpr char Script[] = R"js(<script>
           const given = files.get(offset);
           statuses.set(offset, status);
           const file = given ? given.file + " " + given.first + "-" + given.last : "";
-          cells += cell(id, state, offset, file, given && given.named ? given.file : "");
+          if (given && given.named) names.push(given.file);
+          cells += cell(id, state, offset, file) + missingAfter(offset);
         }
       } else {
-        cells = '<span class="row-note">' + esc(track.text) + "</span>";
-      }
-      for (const id of missing.get(track.track) || []) {
-        cells += cell(id, "missing", -1, "", "");
+        // No cells to stand among: after the line's words.
+        cells = '<span class="row-note">' + esc(track.text) + "</span>" +
+            lacking.map((m) => cell(m.id, "missing", -1, m.file)).join("");
       }
       rows.push("<tr><th>" + esc(words.track) + " " + track.track + " (" + track.cylinder + "/" + track.head + ")</th><td>" +
-                cells + "</td></tr>");
+                cells + '</td><td class="files">' + esc(names.join(" ")) + "</td></tr>");
     }
     html += '<table class="grid">' + rows.join("") + "</table>";
     section.innerHTML = html;

@@ -8,7 +8,10 @@ it has drawn:
   - the browser logged no error and made no network request;
   - it has one cell per record of the data, in order, each with the record's
     ID (data-id) and the state the data gives it (data-state), and a
-    "missing" cell where a cut's run found no record of the sector it wanted;
+    "missing" cell where a cut's run found no record of the sector it wanted,
+    in its place among them, outlined as the file's it would give bytes to;
+  - each file's name stands beside the row of its first sector, whole, and
+    no name covers a cell;
   - each sector the text report's verdict names as badly read in a file is
     drawn marked and inside that file's outline (data-file);
   - a track that is not walked shows the words of its line;
@@ -43,26 +46,68 @@ if not CHROMIUM or not DRIVER:
     sys.exit(2)
 
 MARKED = {"id_crc", "data_crc", "no_address_mark", "no_data_mark", "other"}
-RAN_OUT = {"no_such_record", "end_of_file", "count_zero"}
+
+
+def missing_of(disk):
+    """By track, [after, id, data-file] of each sector a cut's run wanted that its track does not hold."""
+    missing = {}
+    for cut in disk["cuts"]:
+        at = cut["at"]
+        if at and at["missing"]:
+            given = f"{cut['file']} {at['file_bytes'][0]}-{at['file_bytes'][1]}" if at["file_bytes"] else ""
+            missing.setdefault(at["track"], []).append([at["after"], at["id"], given])
+    return missing
 
 
 def expected_cells(data):
-    """[id, state] of every cell the page should draw, in order."""
+    """[id, state, data-file or None] of every cell the page should draw, in order; a record's data-file is
+    checked apart, against the cuts' records."""
     cells = []
     for disk in data["disks"]:
         if disk["listing"] != "full" or disk["tracks"] is None:
             continue
-        missing = {}
-        for cut in disk["cuts"]:
-            if cut["stop"] in RAN_OUT and cut["at"]:
-                missing.setdefault(cut["at"]["track"], []).append(cut["at"]["id"])
+        missing = missing_of(disk)
         for track in disk["tracks"]:
+            lacking = missing.get(track["track"], [])
+
+            def after(offset):
+                return [[record_id, "missing", given] for place, record_id, given in lacking if place == offset]
             if track["state"] == "read":
+                cells.extend(after(None))
                 states = track.get("states", ["sound"] * len(track["ids"]))
-                cells.extend([record_id, state] for record_id, state in zip(track["ids"], states))
-            for record_id in missing.get(track["track"], []):
-                cells.append([record_id, "missing"])
+                for record_id, state, offset in zip(track["ids"], states, track["offset"]):
+                    cells.append([record_id, state, None])
+                    cells.extend(after(offset))
+            else:
+                cells.extend([record_id, "missing", given] for _, record_id, given in lacking)
     return cells
+
+
+def first_rows(data):
+    """The names beside each row, in the page's order of rows: the files whose first sector is on it."""
+    rows = []
+    for disk in data["disks"]:
+        if disk["listing"] != "full" or disk["tracks"] is None:
+            continue
+        first = {}  # record offset, or (track, missing id): the file it starts
+        for cut in disk["cuts"]:
+            if cut["records"]:
+                first[cut["records"][0][0]] = cut["file"]
+            elif cut["at"] and cut["at"]["missing"] and cut["at"]["file_bytes"]:
+                first[(cut["at"]["track"], cut["at"]["id"])] = cut["file"]
+        missing = missing_of(disk)
+        for track in disk["tracks"]:
+            names = []
+            lacking = missing.get(track["track"], [])
+            if track["state"] == "read":
+                for place in [None] + track["offset"]:
+                    if place is not None and place in first:
+                        names.append(first[place])
+                    for spot, record_id, _ in lacking:
+                        if spot == place and (track["track"], record_id) in first:
+                            names.append(first[(track["track"], record_id)])
+            rows.append(" ".join(names))
+    return rows
 
 
 def files_of_records(data):
@@ -124,10 +169,28 @@ def check(driver, folder, artefacts, name):
         "return Array.from(document.querySelectorAll('#disks [data-id]'),"
         " c => [c.dataset.id, c.dataset.state, c.dataset.file || '', c.dataset.offset || ''])")
     wanted = expected_cells(data)
-    if [cell[:2] for cell in cells] != wanted:
-        first = next((k for k in range(min(len(cells), len(wanted))) if cells[k][:2] != wanted[k]), None)
+    drawn_cells = [cell[:2] + [cell[2] if want[2] is not None else None] for cell, want in zip(cells, wanted)]
+    if len(cells) != len(wanted) or drawn_cells != wanted:
+        first = next((k for k in range(min(len(cells), len(wanted))) if drawn_cells[k] != wanted[k]), None)
         problems.append(f"{len(cells)} cells drawn, {len(wanted)} records in the data; first difference at {first}: "
                         f"{cells[first] if first is not None else ''} against {wanted[first] if first is not None else ''}")
+    # Each file's name beside the row of its first sector, and no name over a cell.
+    names = driver.execute_script("return Array.from(document.querySelectorAll('#disks .grid tr'),"
+                                  " r => r.querySelector('td.files').textContent)")
+    if names != first_rows(data):
+        wanted_names = first_rows(data)
+        row = next((k for k in range(min(len(names), len(wanted_names))) if names[k] != wanted_names[k]), None)
+        problems.append(f"names beside the rows differ at row {row}: {names[row] if row is not None else names[:3]!r} "
+                        f"against {wanted_names[row] if row is not None else wanted_names[:3]!r}")
+    overlaps = driver.execute_script("""
+        const boxes = (selector) => Array.from(document.querySelectorAll(selector), e => e.getBoundingClientRect());
+        const cells = boxes('#disks .grid i');
+        const labels = Array.from(document.querySelectorAll('#disks .grid td.files'))
+            .filter(l => l.textContent !== "").map(l => l.getBoundingClientRect());
+        const meet = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+        return labels.filter(l => cells.some(c => meet(l, c))).length;""")
+    if overlaps:
+        problems.append(f"{overlaps} names cover a cell")
     # A track that is not walked shows the words of its line instead of cells.
     notes = driver.execute_script("return Array.from(document.querySelectorAll('#disks .grid .row-note'),"
                                   " n => n.textContent)")

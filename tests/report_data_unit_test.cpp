@@ -133,6 +133,38 @@ TEST(ReportData, EveryRecordHasTheStateItsMarksGive) {
   for (std::size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(states[k].text, rows[k].state) << rows[k].what;
 }
 
+// A sector a cut's run wants that its track does not hold: the data says
+// where it stands in the track and which bytes of the file it would give.
+TEST(ReportData, AMissingSectorIsPlacedInItsTrack) {
+  struct Row {
+    const char* what;
+    std::size_t erased;  // the record of track 7 taken out: MUS001 runs from its R 1
+    bool afterARecord;   // of the track, or at its start
+    const char* fileBytes;
+  };
+  for (const Row& row : {Row{"R 5", 4, true, "1024-1279"}, Row{"R 1, the file's first", 0, false, "0-255"}}) {
+    d88test::Disk disk = d88test::CompleteDisk('1', 1);
+    disk.tracks[7].erase(disk.tracks[7].begin() + static_cast<std::ptrdiff_t>(row.erased));
+    const d88test::Bytes bytes = d88test::BuildDisk(disk);
+    Made made;
+    const d88info::ReportModel model = Model(made, bytes);
+    const d88info::CutFacts* cut = nullptr;
+    for (const d88info::CutFacts& each : model.disks[0].cuts) {
+      if (each.file == "MUS001") cut = &each;
+    }
+    ASSERT_NE(cut, nullptr);
+    EXPECT_TRUE(cut->missing) << row.what;
+    d88::D88Image image;
+    ASSERT_TRUE(image.Open(bytes));
+    ASSERT_TRUE(image.SelectDisk(0));
+    // Every record of a complete disk's track is 16 + 256 bytes.
+    const std::int64_t before = image.TrackStart(7) + static_cast<std::int64_t>(row.erased - 1) * (16 + 256);
+    EXPECT_EQ(cut->missingAfter, row.afterARecord ? before : -1) << row.what;
+    EXPECT_EQ(std::to_string(cut->missingFirstByte) + "-" + std::to_string(cut->missingEndByte - 1), row.fileBytes)
+        << row.what;
+  }
+}
+
 TEST(ReportData, IsTheSameWhateverCharacterSetTheTextIsIn) {
   d88test::Disk disk = d88test::CompleteDisk('1', 1);
   disk.name = "\x83Q\x81[\x83\x80";  // ゲーム
