@@ -83,6 +83,9 @@ constexpr Wording EnglishWords[] = {
     {M::RemedyFolderNotWritable,
      {"  The folder cannot be written ({files}): copy the image to a folder you can write to, such as the desktop, and "
       "drop it again.\n"}},
+    {M::RemedyDriveFull,
+     {"  The drive is full ({files} not written): make room on it, or copy the image to another drive and drop it "
+      "there.\n"}},
     {M::RemedyOpenElsewhere, {"  Open in another program ({files}): close it there and drop the image again.\n"}},
     {M::RemedyFolderDropped, {"  This is a folder: drop the image files inside it.\n"}},
     {M::RemedyCannotRead,

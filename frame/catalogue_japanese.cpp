@@ -85,6 +85,9 @@ constexpr Wording JapaneseWords[] = {
     {M::RemedyFolderNotWritable,
      {"  フォルダーに書き込めません "
       "({files})。イメージをデスクトップなど書き込めるフォルダーにコピーして、もう一度ドロップしてください。\n"}},
+    {M::RemedyDriveFull,
+     {"  ドライブの空きが足りないため、書き出せませんでした ({files})。空きを作るか、イメージを別のドライブに"
+      "コピーして、もう一度ドロップしてください。\n"}},
     {M::RemedyOpenElsewhere,
      {"  別のプログラムで開かれています ({files})。そのプログラムで閉じてから、もう一度ドロップしてください。\n"}},
     {M::RemedyFolderDropped, {"  フォルダーがドロップされました。中にあるイメージファイルをドロップしてください。\n"}},

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "frame/diagnostic.h"
+#include "frame/name_list.h"
 #include "platform/console.h"
 #include "platform/os_file.h"
 #include "platform/text_output.h"
@@ -48,22 +49,31 @@ void SayAndWait(const std::string& text, Language language) {
 std::string FailureSummary(const std::string& image, const RunTally& tally, Language language) {
   std::string text = "\n" + image + "\n" + Compose(ConsoleVoice(language), Message::SummaryFailed);
   // One line for each kind, in this order, with the files it concerns.
-  constexpr std::array<std::pair<FailureKind, Message>, 4> Remedies = {{
+  constexpr std::array<std::pair<FailureKind, Message>, 5> Remedies = {{
       {FailureKind::FolderDropped, Message::RemedyFolderDropped},
       {FailureKind::ImageUnreadable, Message::RemedyCannotRead},
       {FailureKind::OpenElsewhere, Message::RemedyOpenElsewhere},
       {FailureKind::FolderNotWritable, Message::RemedyFolderNotWritable},
+      {FailureKind::DriveFull, Message::RemedyDriveFull},
   }};
+  // The files of a list, the set's as ranges, within about half a line.
+  constexpr std::size_t Room = ConsoleColumns / 2;
   const std::string separator = ListSeparator(ConsoleVoice(language));
   for (const auto& [kind, remedy] : Remedies) {
-    std::vector<std::string> names;
+    diskset::NameSet ofTheSet;
+    std::vector<std::string> others;
     for (const Failure& failure : tally.failures) {
+      if (failure.kind != kind) continue;
       const std::string name = FileNameOf(failure.name);
-      if (failure.kind == kind && std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+      if (const int index = diskset::IndexOfCut(name); index >= 0) {
+        ofTheSet.set(static_cast<std::size_t>(index));
+      } else if (std::find(others.begin(), others.end(), name) == others.end()) {
+        others.push_back(name);
+      }
     }
-    if (names.empty()) continue;
-    std::string files;
-    for (const std::string& name : names) files += (files.empty() ? "" : separator) + name;
+    if (ofTheSet.none() && others.empty()) continue;
+    std::string files = ofTheSet.any() ? NameRanges(ofTheSet, language, Room) : "";
+    for (const std::string& name : others) files += (files.empty() ? "" : separator) + name;
     ComposeTo(text, ConsoleVoice(language), remedy, {Path("files", files)});
   }
   return text;

@@ -149,6 +149,7 @@ enum class Message {
   SummaryMendRemedy,
   SummaryNameMore,
   RemedyFolderNotWritable,
+  RemedyDriveFull,
   RemedyOpenElsewhere,
   RemedyFolderDropped,
   RemedyCannotRead,

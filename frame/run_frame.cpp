@@ -11,6 +11,7 @@ FailureKind FailureKindOf(const std::error_code& error, bool ofTheImage) {
       error == std::errc::read_only_file_system) {
     return FailureKind::FolderNotWritable;
   }
+  if (error == std::errc::no_space_on_device || error == std::errc::file_too_large) return FailureKind::DriveFull;
   return FailureKind::Other;
 }
 

@@ -41,6 +41,7 @@ struct RunFrame {
 // Explorer tells the user to do about it.
 enum class FailureKind {
   FolderNotWritable,  // a folder (or medium) the user may not write to
+  DriveFull,          // no room left on the drive (or the user's quota)
   OpenElsewhere,      // a file another program holds open
   FolderDropped,      // the "image" is a folder
   ImageUnreadable,    // the image cannot be opened or read

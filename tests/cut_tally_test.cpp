@@ -111,7 +111,7 @@ TEST(CutTally, KnowsTheFilesWrittenDamagedAndThoseNotWritten) {
 
 // Which remedy a failed write gets, from what the system said: a folder
 // that cannot be written (also a read-only medium), a file open in another
-// program, or neither.
+// program, a full drive, or none of them.
 TEST(CutTally, EachFailedWriteIsTalliedWithItsKind) {
   struct Case {
     std::error_code error;
@@ -121,7 +121,8 @@ TEST(CutTally, EachFailedWriteIsTalliedWithItsKind) {
            Case{std::make_error_code(std::errc::permission_denied), frame::FailureKind::FolderNotWritable},
            Case{std::make_error_code(std::errc::read_only_file_system), frame::FailureKind::FolderNotWritable},
            Case{make_error_code(d88os::FileError::OpenElsewhere), frame::FailureKind::OpenElsewhere},
-           Case{std::make_error_code(std::errc::no_space_on_device), frame::FailureKind::Other},
+           Case{std::make_error_code(std::errc::no_space_on_device), frame::FailureKind::DriveFull},
+           Case{std::make_error_code(std::errc::io_error), frame::FailureKind::Other},
        }) {
     d88test::FaultyOutputFiles files;
     files.FailWith(Step::CreateNew, c.error, 0);

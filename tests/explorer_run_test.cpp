@@ -113,6 +113,26 @@ TEST(ExplorerRun, EachKindOfFailureGetsItsRemedy) {
   unreadable.failures.push_back({frame::FailureKind::ImageUnreadable, "D:\\game.d88"});
   EXPECT_NE(frame::FailureSummary("D:\\game.d88", unreadable, Japanese).find("イメージを読み込めません。"),
             std::string::npos);
+
+  // A full drive, and every file of a folder that cannot be written: the
+  // set's names as ranges, others after them.
+  d88cut::CutTally full;
+  for (const char* name : {"MUS105", "MUS106", "MUS107", "MUS108", "MUS110", "game.d88.d88info.txt"})
+    full.failures.push_back({frame::FailureKind::DriveFull, name});
+  for (int k = 100; k <= 113; ++k)
+    full.failures.push_back({frame::FailureKind::FolderNotWritable, "MUS" + std::to_string(k)});
+  EXPECT_EQ(frame::FailureSummary(image, full, English),
+            "\n" + image +
+                "\n  The run failed; the messages above say why.\n"
+                "  The folder cannot be written (MUS100-MUS113): copy the image to a folder you can write to, such as "
+                "the desktop, and drop it again.\n"
+                "  The drive is full (MUS105-MUS108, MUS110, game.d88.d88info.txt not written): make room on it, or "
+                "copy the image to another drive and drop it there.\n");
+  EXPECT_NE(
+      frame::FailureSummary(image, full, Japanese)
+          .find(
+              "  ドライブの空きが足りないため、書き出せませんでした (MUS105～MUS108、MUS110、game.d88.d88info.txt)。"),
+      std::string::npos);
 }
 
 // Two dumps of one set dropped together: the summary of the second says whose

@@ -6,6 +6,7 @@
 
 #include "diskset/cut_catalogue.h"
 #include "frame/explorer_run.h"
+#include "frame/name_list.h"
 #include "platform/locale_facts.h"
 
 namespace d88cut {
@@ -14,53 +15,11 @@ using frame::Compose;
 using frame::ConsoleVoice;
 using frame::ListSeparator;
 using frame::Message;
+using frame::NamesLine;
 
 namespace {
 
 using Names = diskset::NameSet;
-
-// The columns a text takes on a console: two for each character beyond ASCII.
-std::size_t ColumnsOf(const std::string& text) {
-  std::size_t columns = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) columns += byte < 0x80 ? 1 : 2;
-  }
-  return columns;
-}
-
-// The names of `names` in the order of the cuts, a run of three or more of
-// one plan's consecutive names as a range ("PROG, MUS000-MUS002, MUS105"),
-// as many as `room` columns hold, then how many more there are.
-std::string NameRanges(const Names& names, frame::Language language, std::size_t room) {
-  const auto items = diskset::CutNameItems(names, [&](const std::string& first, const std::string& last) {
-    return Compose(ConsoleVoice(language), Message::NameRange, {{"first", first}, {"last", last}});
-  });
-  const std::string separator = ListSeparator(ConsoleVoice(language));
-  std::string text;
-  std::size_t shown = 0;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    const std::string next = (text.empty() ? "" : separator) + items[k].first;
-    const std::size_t rest = names.count() - shown - items[k].second;
-    const std::string more =
-        rest == 0 ? "" : Compose(ConsoleVoice(language), Message::SummaryNameMore, {{"count", std::to_string(rest)}});
-    if (ColumnsOf(text + next + more) > room && !text.empty()) {
-      return text + Compose(ConsoleVoice(language), Message::SummaryNameMore,
-                            {{"count", std::to_string(names.count() - shown)}});
-    }
-    text += next;
-    shown += items[k].second;
-  }
-  return text;
-}
-
-// A line that names files, as many as fit on one line of the console.
-std::string NamesLine(Message message, const Names& names, frame::Language language) {
-  constexpr std::size_t ConsoleColumns = 80;
-  const std::size_t label = ColumnsOf(Compose(ConsoleVoice(language), message, {{"names", ""}})) - 1;  // less its "\n"
-  const std::size_t room = ConsoleColumns - 1 > label ? ConsoleColumns - 1 - label : 0;
-  return Compose(ConsoleVoice(language), message, {{"names", NameRanges(names, language, room)}});
-}
 
 // The lines on the files a run wrote damaged or did not write; none when
 // all went well.

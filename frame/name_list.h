@@ -1,0 +1,35 @@
+// The set's file names as a run's window shows them: in the order of the
+// cuts, three or more consecutive names of one plan as a range
+// ("PROG, MUS000-MUS002, MUS105"; in Japanese "PROG、MUS000～MUS002、MUS105"),
+// and never more than one line of the console holds. d88cut's summary and
+// d88info's name the same sets (diskset/file_outcomes.h) with them, and so
+// does the summary of a run that could not write its files.
+#ifndef D88CUT_FRAME_NAME_LIST_H
+#define D88CUT_FRAME_NAME_LIST_H
+
+#include <cstddef>
+#include <string>
+
+#include "diskset/file_outcomes.h"
+#include "frame/messages.h"
+
+namespace frame {
+
+// The columns of a line of the console window.
+inline constexpr std::size_t ConsoleColumns = 80;
+
+// The columns `text` (UTF-8) takes on a console: two for each character
+// beyond ASCII.
+std::size_t ColumnsOf(const std::string& text);
+
+// `names` as ranges, as many as `room` columns hold, then how many more
+// there are.
+std::string NameRanges(const diskset::NameSet& names, Language language, std::size_t room);
+
+// `message` with {names} filled by `names`, as many as fit its line of the
+// console.
+std::string NamesLine(Message message, const diskset::NameSet& names, Language language);
+
+}  // namespace frame
+
+#endif  // D88CUT_FRAME_NAME_LIST_H
