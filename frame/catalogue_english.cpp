@@ -80,6 +80,11 @@ constexpr Wording EnglishWords[] = {
       "  Of those, {count} were whole from {earlier} and hold badly read sectors now.\n"}},
     {M::SummaryMendRemedy, {"  Another dump may mend them: drop it on d88mend.exe with this image.\n"}},
     {M::SummaryNameMore, {" and {count} more"}},
+    {M::SummaryInfoWhole, {"  d88cut cuts these whole: {names}\n"}},
+    {M::SummaryInfoDamaged, {"  d88cut cuts these with badly read sectors: {names}\n"}},
+    {M::SummaryInfoMissed, {"  d88cut cannot cut these, sectors missing: {names}\n"}},
+    {M::SummaryInfoHidden, {"  On hidden disks, not cut: {names}\n"}},
+    {M::SummaryInfoNothing, {"  d88cut cuts nothing from this image.\n"}},
     {M::RemedyFolderNotWritable,
      {"  The folder cannot be written ({files}): copy the image to a folder you can write to, such as the desktop, and "
       "drop it again.\n"}},

@@ -82,6 +82,11 @@ constexpr Wording JapaneseWords[] = {
     {M::SummaryReplacedByDamaged, {"  そのうち {count} 個は、{earlier} では読み取りエラーがありませんでした。\n"}},
     {M::SummaryMendRemedy, {"  ほかのダンプと一緒に d88mend.exe にドロップすると、直せることがあります。\n"}},
     {M::SummaryNameMore, {" ほか {count} 個"}},
+    {M::SummaryInfoWhole, {"  d88cut で欠けなく切り出せるファイル: {names}\n"}},
+    {M::SummaryInfoDamaged, {"  読み取りエラーを含んだまま切り出されるファイル: {names}\n"}},
+    {M::SummaryInfoMissed, {"  セクターが欠けて切り出せないファイル: {names}\n"}},
+    {M::SummaryInfoHidden, {"  隠れたディスクにあり、切り出されないファイル: {names}\n"}},
+    {M::SummaryInfoNothing, {"  このイメージから d88cut が切り出すファイルはありません。\n"}},
     {M::RemedyFolderNotWritable,
      {"  フォルダーに書き込めません "
       "({files})。イメージをデスクトップなど書き込めるフォルダーにコピーして、もう一度ドロップしてください。\n"}},

@@ -12,6 +12,7 @@
 #include "frame/messages.h"
 #include "frame/output_file.h"
 #include "info/disk_report.h"
+#include "info/explorer_summary.h"
 #include "info/report_forms.h"
 #include "platform/file_source.h"
 #include "platform/locale_facts.h"
@@ -30,10 +31,11 @@ const frame::Voice& TheVoice() {
   return voice;
 }
 
-// Reports the image at `path` on standard output in `form`; `beside` (from
-// Explorer), also as text and as a page into files in the current folder
-// (ReportFileName, PageFileName). The exit status, and what failed.
-int ReportOne(const char* path, Form form, bool beside, frame::RunTally& tally) {
+// Reports the image at `path` on standard output in `form`; with `beside`
+// (from Explorer), also as text and as a page into files in the current
+// folder (ReportFileName, PageFileName), `beside` keeping what they hold.
+// The exit status, and what failed.
+int ReportOne(const char* path, Form form, ReportFiles* beside, frame::RunTally& tally) {
   d88::FileSource file;
   d88::D88Image image;
   std::error_code openError;
@@ -58,12 +60,11 @@ int ReportOne(const char* path, Form form, bool beside, frame::RunTally& tally) 
     d88os::WriteText(stdout, frame::NotAD88(TheVoice(), tally.otherFormat, frame::Path("image", path), length) + "\n");
     if (!walk) return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
   }
-  ReportFiles files;
-  int status = Report(image, run, length, {form, tally.otherFormat, walk, beside ? &files : nullptr});
+  int status = Report(image, run, length, {form, tally.otherFormat, walk, beside});
   if (image.IoError()) tally.failures.push_back({frame::FailureKind::ImageUnreadable, path});
   if (frame::SayIfImageChanged(run)) status = ExitFailure;
   // A run that failed replaces no older report: what it read may not be the image.
-  if (beside && status == ExitSuccess) {
+  if (beside != nullptr && status == ExitSuccess) {
     const auto bytes = [](const std::string& content) {
       return std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size());
     };
@@ -71,8 +72,8 @@ int ReportOne(const char* path, Form form, bool beside, frame::RunTally& tally) 
     // file unless both are written.
     const std::string report = ReportFileName(path);
     const std::string page = PageFileName(path);
-    const std::array outputs = {frame::WholeOutput{report.c_str(), bytes(files.text)},
-                                frame::WholeOutput{page.c_str(), bytes(files.page)}};
+    const std::array outputs = {frame::WholeOutput{report.c_str(), bytes(beside->text)},
+                                frame::WholeOutput{page.c_str(), bytes(beside->page)}};
     const bool written = frame::WriteOutputsTogether(run, tally, outputs);
     if (!frame::FinishOutputs(run, tally) || !written) {
       status = ExitFailure;
@@ -120,7 +121,7 @@ int RunInfo(int argc, char** argv) {
     return ExitFailure;
   }
   frame::RunTally tally;
-  return ReportOne(argv[k], form, false, tally);
+  return ReportOne(argv[k], form, nullptr, tally);
 }
 
 int RunInfoFromExplorer(int argc, char** argv) {
@@ -132,18 +133,12 @@ int RunInfoFromExplorer(int argc, char** argv) {
   }
   return frame::RunEachDropped(ProgramName, TheVoice(), argc, argv, [&](const std::string& image) {
     frame::RunTally tally;
-    const int status = ReportOne(image.c_str(), Form::Text, true, tally);
+    ReportFiles beside;
+    const int status = ReportOne(image.c_str(), Form::Text, &beside, tally);
     if (status != ExitSuccess) return frame::DroppedRun{status, frame::FailureSummary(image, tally, language)};
     if (tally.otherFormat != d88::OtherFormat::None)
       return frame::DroppedRun{status, frame::NotAD88Summary(image, tally, language)};
-    const frame::Voice voice = frame::ConsoleVoice(language);
-    const std::string folder = frame::FolderOf(image);
-    return frame::DroppedRun{status,
-                             "\n" + image + "\n" +
-                                 frame::Compose(voice, frame::Message::SummaryReportWritten,
-                                                {frame::Path("file", frame::PathIn(folder, ReportFileName(image)))}) +
-                                 frame::Compose(voice, frame::Message::SummaryPageWritten,
-                                                {frame::Path("file", frame::PathIn(folder, PageFileName(image)))})};
+    return frame::DroppedRun{status, InfoSummary(image, beside.verdict, language)};
   });
 }
 

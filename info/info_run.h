@@ -4,10 +4,11 @@
 // in a console of its own: platform/console.h), it reports each dropped
 // image as ever and also writes the report beside the image, as
 // NAME.d88info.txt, and as a page, NAME.d88info.html (report_page.h), each
-// replaced only by a complete one (frame/output_file.h); then a short
-// summary in Japanese names those files and says to open the page, and the window stays
-// until a key is pressed. A double click without an image gives the usage, a
-// sentence on dropping images, and the same wait.
+// replaced only by a complete one (frame/output_file.h), both or neither;
+// then each image's answer closes the window (explorer_summary.h): what
+// d88cut makes of it, what to do next, where the report and the page are.
+// The window stays until a key is pressed. A double click without an image
+// gives the usage, a sentence on dropping images, and the same wait.
 #ifndef D88CUT_INFO_INFO_RUN_H
 #define D88CUT_INFO_INFO_RUN_H
 

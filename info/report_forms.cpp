@@ -40,7 +40,7 @@ int Report(d88::D88Image& image, const frame::RunFrame& run, std::uint64_t fileL
         d88os::WriteText(run.out, page);
         break;
     }
-    if (request.files != nullptr) *request.files = {std::move(text), std::move(page)};
+    if (request.files != nullptr) *request.files = {std::move(text), std::move(page), std::move(model.files)};
   }
   int status = frame::FinishStandardOutput(run) ? frame::ExitSuccess : frame::ExitFailure;
   if (const std::error_code error = image.IoError()) {

@@ -12,6 +12,7 @@
 #include "d88/d88_image.h"
 #include "d88/other_formats.h"
 #include "frame/run_frame.h"
+#include "info/image_verdict.h"
 
 namespace d88info {
 
@@ -21,6 +22,7 @@ enum class Form { Text, Json, Page };
 struct ReportFiles {
   std::string text;  // with the line ends of standard output
   std::string page;
+  FilesVerdict verdict;  // the report's, for the window's summary
 };
 
 struct ReportRequest {
