@@ -99,6 +99,7 @@ shows click "d88cut.exe の上に D88 イメージファイルをドロップし
 
 in_own_console info "$d88info" "$game"
 shows info "  d88cut      Program Disk"
+shows info "  d88cut で欠けなく切り出せるファイル: PROG、MUS000～MUS002"
 shows info "  レポートを書き出しました: $folder\\game.d88.d88info.txt"
 shows info "  ページを書き出しました: $folder\\game.d88.d88info.html"
 shows info "  ダブルクリックして開くと、ディスクをセクターごとに見られます。"
