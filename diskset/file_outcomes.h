@@ -11,6 +11,7 @@
 #include <bitset>
 #include <cstddef>
 
+#include "d88/d88_image.h"
 #include "diskset/cut_catalogue.h"
 #include "diskset/recognition.h"
 
@@ -47,6 +48,14 @@ class FileOutcomes {
   NameSet marked;  // of `written`, by its last write
   NameSet tried;   // a cut tried it and did not read it whole
 };
+
+// What d88cut's cuts would leave of the files of the selected disk of
+// `image`, joined to `outcomes`: read as its walk reads them (the sector
+// range 1..18, the boot sector's verdict, each run whole or not at all, a
+// file damaged where a sector it holds is marked), without writing any. For
+// a program that wants to know what d88cut will make of an image it has
+// made (d88mend).
+void AddOutcomesOfDisk(d88::D88Image& image, FileOutcomes& outcomes);
 
 }  // namespace diskset
 

@@ -87,6 +87,13 @@ constexpr Wording JapaneseWords[] = {
     {M::SummaryInfoMissed, {"  セクターが欠けて切り出せないファイル: {names}\n"}},
     {M::SummaryInfoHidden, {"  隠れたディスクにあり、切り出されないファイル: {names}\n"}},
     {M::SummaryInfoNothing, {"  このイメージから d88cut が切り出すファイルはありません。\n"}},
+    {M::SummaryMendStillMarked,
+     {"  読み取りエラーのまま残ったセクター: {count} セクター (どのダンプでも正しく読み取れませんでした)\n"}},
+    {M::SummaryMendNoneMarked, {"  読み取りエラーのまま残ったセクターはありません。\n"}},
+    {M::SummaryMendTouches, {"  読み取りエラーを含んだまま切り出されるファイル: {names}\n"}},
+    {M::SummaryMendNext, {"  次に、修復したイメージを d88cut.exe にドロップすると、ファイルを切り出せます。\n"}},
+    {M::SummaryMendOneDropped,
+     {"\nドロップされたファイルは 1 個だけです: {file}\nd88mend には、同じディスクのダンプが 2 つ以上必要です。\n"}},
     {M::RemedyFolderNotWritable,
      {"  フォルダーに書き込めません "
       "({files})。イメージをデスクトップなど書き込めるフォルダーにコピーして、もう一度ドロップしてください。\n"}},

@@ -21,6 +21,7 @@
 #include "mend/dump_file.h"
 #include "mend/mend_disk.h"
 #include "mend/mend_report.h"
+#include "mend/mend_summary.h"
 #include "mend/pairing.h"
 #include "platform/file_source.h"
 #include "platform/locale_facts.h"
@@ -170,6 +171,9 @@ class MendedImage final : public frame::OutputContent {
       }
       if (!sink.Put(bytes)) return false;
       start += bytes.size();
+      answer.stillMarked += disk.mended.stillMarked;
+      d88::D88Image written;
+      if (written.Open(bytes) && written.SelectDisk(0)) diskset::AddOutcomesOfDisk(written, answer.files);
     }
     // What was read of a dump that changed meanwhile may not be one dump:
     // told before the image takes its name, so that an older one stays.
@@ -185,6 +189,7 @@ class MendedImage final : public frame::OutputContent {
   }
 
   bool readFailed = false;
+  MendAnswer answer;
 
  private:
   std::uint64_t start = 0;  // of the next disk in the image
@@ -324,8 +329,10 @@ bool OutputCanBeNamed(const std::string& output, frame::RunTally& tally) {
   return true;
 }
 
-// The mend of `paths` into `output`; the exit status.
-int Mend(const std::string& output, const std::vector<std::string>& paths, bool verbose, frame::RunTally& tally) {
+// The mend of `paths` into `output`; the exit status, and with `answer` what
+// the image holds.
+int Mend(const std::string& output, const std::vector<std::string>& paths, bool verbose, frame::RunTally& tally,
+         MendAnswer* answer = nullptr) {
   if (!OutputCanBeNamed(output, tally)) return ExitFailure;
   Dumps dumps;
   if (!OpenDumps(paths, dumps, tally)) return ExitFailure;
@@ -378,6 +385,7 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, bool 
     return ExitFailure;
   }
   d88os::WriteText(stdout, written);
+  if (answer != nullptr) *answer = image.answer;
   return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
 }
 
@@ -437,21 +445,21 @@ int RunFromExplorer(int argc, char** argv) {
   const frame::Language language = TheVoice().language;
   if (argc < 3) {
     SayUsage(stderr);
-    frame::SayAndWait(frame::Compose(frame::ConsoleVoice(language), Message::MendDropTwo), language);
+    const frame::Voice voice = frame::ConsoleVoice(language);
+    // One file dropped is a mistake to name; a double click, none.
+    std::string text = argc == 2 ? frame::Compose(voice, Message::SummaryMendOneDropped, {frame::Path("file", argv[1])})
+                                 : std::string();
+    frame::SayAndWait(text + frame::Compose(voice, Message::MendDropTwo), language);
     return ExitFailure;
   }
   std::vector<std::string> dropped(argv + 1, argv + argc);
   const std::vector<std::string> paths = InContentOrder(dropped);
   const std::string output = frame::PathIn(frame::FolderOf(paths.front()), MendedNameFor(paths.front()));
   frame::RunTally tally;
-  const int status = Mend(output, paths, false, tally);
-  std::string summary;
-  if (status == ExitSuccess) {
-    summary = "\n" + output + "\n" +
-              frame::Compose(frame::ConsoleVoice(language), Message::SummaryMendWritten, {frame::Path("file", output)});
-  } else {
-    summary = frame::FailureSummary(output, tally, language);
-  }
+  MendAnswer answer;
+  const int status = Mend(output, paths, false, tally, &answer);
+  const std::string summary =
+      status == ExitSuccess ? MendSummary(output, answer, language) : frame::FailureSummary(output, tally, language);
   frame::SayAndWait(summary, language);
   return status;
 }

@@ -79,7 +79,9 @@ TEST(CutTally, CountsTheDisksFoundAndTheFilesWrittenWhole) {
 
 // Which files a walk wrote with sectors the image marks as badly read, and
 // which it could not write for sectors the image lacks, as d88cut leaves
-// them: a later sound copy of a disk makes a damaged file whole again.
+// them: a later sound copy of a disk makes a damaged file whole again. A
+// reading of the image that writes nothing (diskset::AddOutcomesOfDisk)
+// tells the same.
 TEST(CutTally, KnowsTheFilesWrittenDamagedAndThoseNotWritten) {
   d88test::Disk marked = d88test::CompleteDisk('1', 1);
   marked.tracks[7][4].status = 0xB0;  // MUS001's sector 3/1/5/1
@@ -101,11 +103,27 @@ TEST(CutTally, KnowsTheFilesWrittenDamagedAndThoseNotWritten) {
            Case{"then a sound copy", {marked, d88test::CompleteDisk('1', 1)}, {}, {}},
            Case{"a sound copy, then a marked one", {d88test::CompleteDisk('1', 1), marked}, names({"MUS001"}), {}},
            Case{"sectors missing", {holed}, {}, names({"MUS300", "MUS301"})},
+           Case{"a whole set, a disk of it damaged",
+                {marked, d88test::CompleteDisk('2', 2), holed},
+                names({"MUS001"}),
+                names({"MUS300", "MUS301"})},
        }) {
     d88test::FaultyOutputFiles files;
     const Walked walked = Walk(c.disks, files);
     EXPECT_EQ(walked.tally.files.Damaged(), c.damaged) << c.what;
     EXPECT_EQ(walked.tally.files.NotWritten(), c.missed) << c.what;
+
+    const d88test::Bytes bytes = d88test::BuildImage(c.disks);
+    d88::D88Image image;
+    ASSERT_TRUE(image.Open(bytes));
+    diskset::FileOutcomes read;
+    for (std::int32_t k = 0; k < image.DiskCount(); ++k) {
+      ASSERT_TRUE(image.SelectDisk(k));
+      diskset::AddOutcomesOfDisk(image, read);
+    }
+    EXPECT_EQ(read.Written(), walked.tally.files.Written()) << c.what;
+    EXPECT_EQ(read.Damaged(), walked.tally.files.Damaged()) << c.what;
+    EXPECT_EQ(read.NotWritten(), walked.tally.files.NotWritten()) << c.what;
   }
 }
 

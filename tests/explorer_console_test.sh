@@ -5,8 +5,8 @@
 # beside the image, the summary on the screen, the wait ended by a key that
 # console_key presses; a folder dropped, with its remedy; a double click
 # without an image; a drop on
-# d88info.exe; a drop of two dumps on d88mend.exe; a damaged dump dropped on
-# d88cut.exe; and a run from `cmd /c`
+# d88info.exe; a drop of two dumps on d88mend.exe, and of one; a damaged
+# dump dropped on d88cut.exe; and a run from `cmd /c`
 # with redirected streams, which never waits.
 #
 # explorer_console_test.sh D88CUT.EXE D88INFO.EXE D88MEND.EXE CONSOLE_KEY.EXE PROGRAM-DISK-IMAGE TWO-DUMPS
@@ -123,8 +123,15 @@ in_own_console mend "$d88mend" "$(win "$work/ゲーム/b-dump.d88")" "$(win "$wo
 shows mend "ディスク 0 (Disk C) は"
 shows mend "ディスク 1 (Program Disk) は"
 shows mend "  修復したイメージを書き出しました: $folder\\a-dump (mended).d88"
+shows mend "  読み取りエラーのまま残ったセクターはありません。"
+shows mend "  次に、修復したイメージを d88cut.exe にドロップすると、ファイルを切り出せます。"
 shows mend "何かキーを押すと、このウィンドウを閉じます。"
 [[ -f "$work/ゲーム/a-dump (mended).d88" ]] || flunk "mend: no mended image beside the first dump"
+
+# One dump alone dropped on d88mend.exe: it says so, and what it needs.
+in_own_console onemend "$d88mend" "$(win "$work/ゲーム/a-dump.d88")"
+shows onemend "ドロップされたファイルは 1 個だけです: $folder\\a-dump.d88"
+shows onemend "同じディスクのダンプを 2 つ以上まとめて d88mend.exe"
 
 # A damaged dump dropped on d88cut.exe: the summary names the damaged file
 # and points at d88mend.exe.
