@@ -115,10 +115,6 @@ std::uint32_t DataHash(std::span<const std::uint8_t> data) {
   return static_cast<std::uint32_t>(hash ^ (hash >> 32)) | 1;  // never 0, which is a marked copy's
 }
 
-Agreement AgreementOf(const DumpDisk& a, const DumpDisk& b) {
-  return AgreementOf(a, b, a.prints.sectors == b.prints.sectors);
-}
-
 Agreement AgreementOf(const DumpDisk& a, const DumpDisk& b, bool oneLayout) {
   const Prints& x = a.prints;
   const Prints& y = b.prints;

@@ -74,8 +74,8 @@ struct Agreement {
   int comparable = 0;
   int same = 0;
 };
-Agreement AgreementOf(const DumpDisk& a, const DumpDisk& b);
-// The same, told whether the two hold the same sectors (Prints::sectors).
+// `oneLayout`: whether the two hold the same sectors (Prints::sectors), so
+// that their hashes compare side by side.
 Agreement AgreementOf(const DumpDisk& a, const DumpDisk& b, bool oneLayout);
 
 // One disk of the mended image and its reads, in the order of the dumps (no
