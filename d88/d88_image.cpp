@@ -35,7 +35,8 @@ bool D88Image::Open(ByteSource& from, std::int32_t mostDisks) {
 
 bool D88Image::BuildDirectory(ByteSource& from, std::int32_t mostDisks) {
   source = &from;
-  ReadWindow window(from, firstError);
+  windowStore.Forget();
+  ReadWindow window(from, windowStore, firstError);
   using Why = DirectoryEnd::Why;
   std::int64_t start = 0;
   directoryEnd = {Why::DiskLimit, 0};
@@ -80,6 +81,7 @@ bool D88Image::BuildDirectory(ByteSource& from, std::int32_t mostDisks) {
 
 bool D88Image::Close() {
   source = nullptr;
+  windowStore.Forget();
   if (ownSource != nullptr) {
     endOwnSource(*ownSource);
     ownSource = nullptr;
@@ -115,7 +117,7 @@ bool D88Image::SelectDisk(std::int32_t index) {
   if (index < 0 || index >= diskCount) return false;
 
   DiskHeader header;
-  ReadWindow window(*source, firstError);
+  ReadWindow window(*source, windowStore, firstError);
   window.MoveTo(diskOffsets[index]);
   // Open read this header in full; coming back short means the file has
   // changed since, or failed, and the selection stays reset.

@@ -43,6 +43,7 @@
 
 #include "d88/byte_source.h"
 #include "d88/d88_format.h"
+#include "d88/read_window.h"
 
 namespace d88 {
 
@@ -309,6 +310,7 @@ class D88Image {
   std::int32_t CountTableEntries() const;
 
   ByteSource* source = nullptr;  // null while no image is open
+  WindowStore windowStore;       // the stretch of `source` last read (read_window.h)
   std::error_code openError;
   std::error_code firstError;
   // The file source of Open(path), made in place by the file library, which

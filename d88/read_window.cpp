@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace d88 {
 
@@ -17,20 +18,20 @@ std::size_t ReadWindow::ReadSource(std::span<std::uint8_t> destination) {
 }
 
 bool ReadWindow::Fill() {
-  length = 0;
-  start = position;
+  kept.length = 0;
+  kept.start = position;
   if (position < 0 || (position >= failedFrom && position < failedTo)) return false;
   std::error_code error;
-  const std::size_t got = source.ReadAt(static_cast<std::uint64_t>(position), window, error);
+  const std::size_t got = source.ReadAt(static_cast<std::uint64_t>(position), kept.bytes, error);
   if (error) {
     // Not yet a failure of the operation: the bytes it needs may be sound.
     failedFrom = position;
-    failedTo = position + static_cast<std::int64_t>(window.size());
+    failedTo = position + static_cast<std::int64_t>(kept.bytes.size());
     return false;
   }
-  if (got < window.size()) end = position + static_cast<std::int64_t>(got);
-  length = got;
-  return length > 0;
+  if (got < kept.bytes.size()) end = position + static_cast<std::int64_t>(got);
+  kept.length = got;
+  return kept.length > 0;
 }
 
 std::size_t ReadWindow::ReadAlone(std::span<std::uint8_t> destination) {
@@ -41,14 +42,22 @@ std::size_t ReadWindow::ReadAlone(std::span<std::uint8_t> destination) {
 }
 
 std::size_t ReadWindow::Read(std::span<std::uint8_t> destination) {
+  if (std::exchange(fresh, false)) {
+    // The stretch kept from an earlier operation serves this one only where
+    // half a window or more of it lies ahead (or the data ends in it): a
+    // walk that would soon leave it, and come back for a sector's data,
+    // would read twice what one window from here holds.
+    const std::int64_t ahead = kept.start + static_cast<std::int64_t>(kept.length) - position;
+    if (kept.length == kept.bytes.size() && ahead < static_cast<std::int64_t>(Size / 2)) kept.Forget();
+  }
   std::size_t delivered = 0;
   while (delivered < destination.size()) {
     if (end >= 0 && position >= end) break;
-    const std::int64_t inWindow = position - start;
-    if (inWindow >= 0 && inWindow < static_cast<std::int64_t>(length)) {
+    const std::int64_t inWindow = position - kept.start;
+    if (inWindow >= 0 && inWindow < static_cast<std::int64_t>(kept.length)) {
       const auto from = static_cast<std::size_t>(inWindow);
-      const std::size_t count = std::min(length - from, destination.size() - delivered);
-      std::memcpy(destination.data() + delivered, window.data() + from, count);
+      const std::size_t count = std::min(kept.length - from, destination.size() - delivered);
+      std::memcpy(destination.data() + delivered, kept.bytes.data() + from, count);
       delivered += count;
       position += static_cast<std::int64_t>(count);
       continue;
@@ -57,7 +66,7 @@ std::size_t ReadWindow::Read(std::span<std::uint8_t> destination) {
     // Too large to be worth a copy, right after a leap over large data, or in
     // a stretch whose window failed: straight into the destination, and only
     // what it asks for.
-    const bool alone = remaining >= window.size() || leapt;
+    const bool alone = remaining >= kept.bytes.size() || leapt;
     leapt = false;
     if (alone || !Fill()) {
       if (end >= 0 && position >= end) break;

@@ -3,8 +3,10 @@
 // A ReadWindow reads a stretch of the source with one positional read, and a
 // track walk then takes its record headers from it and passes over unwanted
 // data without any further read; only a walk that leaves the stretch reads the
-// next one. A window lives for one operation, so no sector data is kept
-// between calls.
+// next one. The stretch last read is kept for the next operation on the same
+// source (a WindowStore, which the image owns), so cuts that read one track
+// one after another read it once; what an operation met (the end of the
+// data, a failed stretch) is its own.
 //
 // A failed read costs only the bytes that failed: a window that cannot be
 // read whole is not taken for the end of the data, and each piece the
@@ -22,19 +24,36 @@
 #include <cstdint>
 #include <span>
 #include <system_error>
+#include <utility>
 
 #include "d88/byte_source.h"
 
 namespace d88 {
 
-class ReadWindow {
+// The stretch of a source that the last window read, kept between the
+// operations on that source. Empty after Forget, which a new source needs.
+class WindowStore {
  public:
   // A whole track of 18 records of 256 bytes fits, and most of the next one.
   static constexpr std::size_t Size = 8192;
 
-  // Reads `from`; the first read error it meets goes into `firstError`,
-  // unless that already holds one.
-  ReadWindow(ByteSource& from, std::error_code& readError) : source(from), firstError(readError) {}
+  void Forget() { length = 0; }
+
+ private:
+  friend class ReadWindow;
+  std::int64_t start = 0;  // position of bytes[0]
+  std::size_t length = 0;  // bytes that hold data
+  std::array<std::uint8_t, Size> bytes;
+};
+
+class ReadWindow {
+ public:
+  static constexpr std::size_t Size = WindowStore::Size;
+
+  // Reads `from`, keeping its stretch in `store`; the first read error it
+  // meets goes into `firstError`, unless that already holds one.
+  ReadWindow(ByteSource& from, WindowStore& store, std::error_code& readError)
+      : source(from), kept(store), firstError(readError) {}
 
   // Goes to an absolute position. Nothing is read yet.
   void MoveTo(std::int64_t to) { position = to; }
@@ -71,17 +90,16 @@ class ReadWindow {
   std::size_t ReadSource(std::span<std::uint8_t> destination);
 
   ByteSource& source;
+  WindowStore& kept;
   std::error_code& firstError;
   std::int64_t position = 0;
-  std::int64_t start = 0;  // position of window[0]
-  std::size_t length = 0;  // bytes of window that hold data
   std::int64_t end = -1;   // where the data ended, once a read has come back short
   bool endFailed = false;  // that read failed
   bool leapt = false;      // the last Skip passed a window or more
+  bool fresh = true;       // no Read yet in this operation
   // A stretch whose window read failed: read only piece by piece.
   std::int64_t failedFrom = 0;
   std::int64_t failedTo = 0;
-  std::array<std::uint8_t, Size> window;
 };
 
 }  // namespace d88

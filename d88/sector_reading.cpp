@@ -240,7 +240,7 @@ std::int32_t D88Image::ReadSector(std::int32_t track, std::int32_t c, std::int32
                                   std::span<std::uint8_t> destination) {
   const std::int64_t start = TrackStart(track);
   if (start < 0) return 0;
-  ReadWindow window(*source, firstError);
+  ReadWindow window(*source, windowStore, firstError);
   Found sector;
   FindRecords(window, start, c, h, r, n, std::span(&sector, 1));
   if (!sector.found) return 0;
@@ -275,7 +275,7 @@ D88Image::RunReport D88Image::DescribeRun(std::int32_t track, std::int32_t c, st
     report.stop = RunStop::TrackNotRead;
     return report;
   }
-  ReadWindow window(*source, firstError);
+  ReadWindow window(*source, windowStore, firstError);
   RunRead run(window, destination.first(std::min(destination.size(), MaxByteCount)),
               static_cast<std::size_t>(NominalSectorSize(n)), report, delivered);
   while (!run.Done()) {
@@ -302,7 +302,7 @@ D88Image::RunReport D88Image::DescribeRun(std::int32_t track, std::int32_t c, st
 
 std::size_t D88Image::ReadBytes(std::int64_t position, std::span<std::uint8_t> destination) {
   if (source == nullptr || position < 0) return 0;
-  ReadWindow window(*source, firstError);
+  ReadWindow window(*source, windowStore, firstError);
   window.MoveTo(position);
   return window.Read(destination);
 }
@@ -355,7 +355,7 @@ std::int32_t D88Image::TrackStartingAt(std::int64_t position) const {
 D88Image::TrackWalk D88Image::WalkTrack(std::int32_t track, RecordVisitor& visitor) {
   const std::int64_t start = TrackStart(track);
   if (start < 0) return {TrackWalk::End::NotRead, 0, 0};
-  ReadWindow window(*source, firstError);
+  ReadWindow window(*source, windowStore, firstError);
   return Walk(window, start, visitor);
 }
 

@@ -71,19 +71,21 @@ class SystemFiles final : public OutputFiles {
   bool CreateNew(const char* name, std::error_code& error) override {
     std::error_code ignored;
     Close(ignored);
-    // An interruption between the create and the recording of the name
-    // would leave the file behind; it waits until the name is recorded (or
-    // the create failed, and there is nothing of ours to remove).
-    const InterruptsHeld held;
+    // The name is recorded before the create, so that an interruption at any
+    // moment after it removes the file without a signal mask taken and given
+    // back for every output. One before the create finds nothing to remove
+    // (the name is new and random, temporary_names.h); the record goes when
+    // the create fails.
+    Remember(name);
     // Private until it has its mode: the bytes may be of a file only its owner may read.
     const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       error = LastError();
+      Forget();
       return false;
     }
     if (creationHook != nullptr) creationHook();
     file.Adopt(fd);
-    Remember(name);
     return true;
   }
 

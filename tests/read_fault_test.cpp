@@ -139,6 +139,57 @@ TEST(ReadFault, AWindowThatFailsOnceCostsNothing) {
   }
 }
 
+// The stretch last read serves the next operation: runs that start on one
+// track one after another (Disk A's first files) read it once. One that
+// starts near the end of what is kept reads afresh from its start, not the
+// rest of it and then its start again. And a kept stretch never serves
+// another source.
+TEST(ReadFault, TheStretchLastReadServesTheNextOperationOnTheSameSource) {
+  const Bytes bytes = d88test::BuildDisk(d88test::CompleteDisk('2', 2));
+  FaultySource source(bytes, -1, Fault::Fail);
+  d88::D88Image image;
+  ASSERT_TRUE(image.Open(source));
+  ASSERT_TRUE(image.SelectDisk(0));
+  image.SetSectorRange(1, 18);
+  d88test::LiteralReader literal(bytes);
+  literal.Select(0);
+  literal.SetSectorRange(1, 18);
+  std::vector<std::uint8_t> truth(768);
+  literal.ReadSectors(13, 6, 1, 1, 1, truth);
+  std::vector<std::uint8_t> got(768);
+  ASSERT_EQ(image.ReadSectors(13, 6, 1, 1, 1, got), 768);
+  const std::int64_t afterTheFirst = source.Reads();
+  for (int again = 0; again < 4; ++again) {
+    std::fill(got.begin(), got.end(), 0);
+    ASSERT_EQ(image.ReadSectors(13, 6, 1, 1, 1, got), 768);
+    EXPECT_EQ(got, truth);
+  }
+  EXPECT_EQ(source.Reads(), afterTheFirst) << "the track's stretch was read again";
+
+  // The next track starts 4896 bytes into the stretch kept from track 13:
+  // what is left of it would not hold the track.
+  const std::int64_t before = source.Reads();
+  std::vector<std::uint8_t> next(18 * 256);
+  ASSERT_EQ(image.ReadSectors(14, 7, 0, 1, 1, next), 18 * 256);
+  EXPECT_EQ(source.Reads() - before, 1);
+
+  d88::D88Image reused;
+  ASSERT_TRUE(reused.Open(bytes));
+  ASSERT_TRUE(reused.SelectDisk(0));
+  reused.SetSectorRange(1, 18);
+  ASSERT_EQ(reused.ReadSectors(13, 6, 1, 1, 1, got), 768);
+  Bytes other = d88test::BuildDisk(d88test::CompleteDisk('2', 9));
+  ASSERT_TRUE(reused.Open(other));
+  ASSERT_TRUE(reused.SelectDisk(0));
+  reused.SetSectorRange(1, 18);
+  d88test::LiteralReader otherLiteral(other);
+  otherLiteral.Select(0);
+  otherLiteral.SetSectorRange(1, 18);
+  otherLiteral.ReadSectors(13, 6, 1, 1, 1, truth);
+  ASSERT_EQ(reused.ReadSectors(13, 6, 1, 1, 1, got), 768);
+  EXPECT_EQ(got, truth) << "the stretch of the image opened before";
+}
+
 TEST(ReadFault, ShortReadWhileTheDirectoryIsBuiltEndsItLikeTheEndOfTheFile) {
   FaultySource source(Image(), 1, Fault::Shorten);  // the second disk header
   d88::D88Image image;
