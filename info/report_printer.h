@@ -137,7 +137,10 @@ class ReportBlock {
 
 // The report's words: a message of the catalogue, in the voice.
 using frame::Compose;
+using frame::Composed;
 using frame::ListSeparator;
+using frame::Message;
+using frame::Voice;
 
 // The report's numbers: decimal, a byte as 0xNN (frame::HexByte), and a
 // field the format stores unsigned that the reader holds in 32 signed bits.

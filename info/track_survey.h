@@ -28,6 +28,7 @@
 
 namespace d88info {
 
+using d88::D88Image;
 using d88::MaxWalked;
 using d88::RoomOf;
 using d88::TrackRoom;
