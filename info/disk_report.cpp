@@ -99,10 +99,31 @@ std::size_t RecordDataBytes(const TrackFacts& track) {
   return TrackBytes + RecordBytes * track.detail.size();
 }
 
-// The disk's block, and with `data` its facts, its records too with `keepRecords`.
-void ReportDisk(D88Image& image, std::int32_t k, const DiskListing& listing, std::uint64_t fileLength, Walked& walked,
-                ReportBlock& block, FilesVerdict& files, std::vector<HeldBytes>& held, DiskFacts& facts, bool data,
-                bool keepRecords) {
+// What the report of one disk listed in full reads and joins: the walk's
+// state across disks, the image's verdict, and the disk's block and facts.
+struct DiskInReport {
+  std::int32_t index;
+  const DiskListing& listing;
+  Walked& walked;                // the tracks every disk before it walked
+  std::vector<HeldBytes>& held;  // the bytes of the disks before it
+  FilesVerdict& files;           // the image's
+  ReportBlock& block;
+  DiskFacts& facts;
+  bool data = false;         // keep the facts the data and the page show
+  bool keepRecords = false;  // its records too
+};
+
+// The disk's block, and with `data` its facts.
+void ReportDisk(D88Image& image, std::uint64_t fileLength, DiskInReport disk) {
+  const std::int32_t k = disk.index;
+  const DiskListing& listing = disk.listing;
+  Walked& walked = disk.walked;
+  std::vector<HeldBytes>& held = disk.held;
+  FilesVerdict& files = disk.files;
+  ReportBlock& block = disk.block;
+  DiskFacts& facts = disk.facts;
+  const bool data = disk.data;
+  const bool keepRecords = disk.keepRecords;
   const Voice& voice = block.Voice();
   const std::uint32_t offset = Unsigned(image.DiskOffsets()[k]);
   facts.offset = offset;
@@ -227,7 +248,7 @@ ReportModel MakeReport(D88Image& image, std::uint64_t fileLength, const ReportPr
       if (detail > printer.Room()) block.KeepNoDetail();
       DiskFacts& facts = model.disks.emplace_back(DiskFacts{k, "full"});
       const bool keepRecords = options.data && recordBytes <= options.dataLimit;
-      ReportDisk(image, k, listing, fileLength, walked, block, files, held, facts, options.data, keepRecords);
+      ReportDisk(image, fileLength, {k, listing, walked, held, files, block, facts, options.data, keepRecords});
       recordBytes += facts.recordBytes;
       block.Finish();
       detail += block.DetailBytes();
