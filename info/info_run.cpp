@@ -37,9 +37,12 @@ const frame::Voice& TheVoice() {
 // The exit status, and what failed.
 int ReportOne(const char* path, Form form, ReportFiles* beside, frame::RunTally& tally) {
   d88::FileSource file;
+  // The report walks the whole image in small steps and comes back to each
+  // disk's first track: read in blocks of 64 KiB, a megabyte of them held.
+  d88::BlockedSource blocks(file, std::size_t{64} << 10, 16);
   d88::D88Image image;
   std::error_code openError;
-  if (!d88::OpenImageFile(image, file, path, openError)) {
+  if (!d88::OpenImageFile(image, file, blocks, path, openError)) {
     const frame::RunFrame refused{ProgramName, path, {}, stdout, stderr, &d88os::SystemOutputFiles(), TheVoice()};
     frame::Say(refused, frame::Message::CannotOpenImage,
                {frame::Path("image", path), frame::Reason("reason", openError, TheVoice().language)});

@@ -29,14 +29,7 @@ struct DumpFile {
   // Opens `path` and reads its directory. False, with the reason: the
   // file's own when it cannot be opened, else the reader's.
   [[nodiscard]] bool Open(const char* path, std::error_code& error) {
-    image.Close();
-    if (!file.Open(path, error)) return false;
-    // The directory reads a header a disk: each by itself.
-    blocks.PassThrough(true);
-    const bool open = image.Open(blocks);
-    blocks.PassThrough(false);
-    if (!open) error = image.OpenError();
-    return open;
+    return d88::OpenImageFile(image, file, blocks, path, error);
   }
   std::uint64_t Length() const { return file.OpenedSize(); }  // all of it that is read
   DumpImage View() { return {&image, Length()}; }

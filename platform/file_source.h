@@ -63,6 +63,21 @@ class FileSource final : public ByteSource {
   return false;
 }
 
+// The same for a reader that walks the whole file in small steps: `image`
+// reads `blocks`, a BlockedSource on `file`, which reads the directory a
+// header at a time and everything after it in blocks.
+[[nodiscard]] inline bool OpenImageFile(D88Image& image, FileSource& file, BlockedSource& blocks, const char* path,
+                                        std::error_code& error) {
+  image.Close();
+  if (!file.Open(path, error)) return false;
+  blocks.PassThrough(true);
+  const bool open = image.Open(blocks);
+  blocks.PassThrough(false);
+  if (open) return true;
+  error = image.OpenError();
+  return false;
+}
+
 }  // namespace d88
 
 #endif  // D88CUT_PLATFORM_FILE_SOURCE_H
