@@ -42,7 +42,12 @@ void ReportPrinter::SpeakIn(const frame::Voice& words) {
 
 const char* ReportPrinter::NamesCharset() const {
   const char* charset = voice.charset;
-  return charset != nullptr && std::string_view(charset) != d88os::Cp932 ? charset : nullptr;
+  // Words of no character set of the terminal's (the C locale) go out as
+  // the catalogue holds them: the Japanese ones in UTF-8, which the names
+  // then take too; English ones are ASCII, beside which a name stays as
+  // stored.
+  if (charset == nullptr) return voice.language == frame::Language::Japanese ? d88os::Utf8 : nullptr;
+  return std::string_view(charset) != d88os::Cp932 ? charset : nullptr;
 }
 
 std::size_t ReportPrinter::SizeOf(std::string_view line) const {

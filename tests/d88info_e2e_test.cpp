@@ -200,6 +200,18 @@ TEST_F(D88infoTest, UnderAUtf8LocaleTheReportIsUtf8) {
   EXPECT_TRUE(d88os::IsUtf8(converted.out));
 #endif
   EXPECT_EQ(LinesStartingWith(Run({(dir / "image.d88").string()}).out, "  name"), asBytes);
+
+  // Under the C locale the Japanese words go out as the catalogue holds
+  // them, UTF-8, and the name with them.
+  d88test::ProcessOptions japanese;
+  japanese.environment = {{"D88_LANG", "ja"}, {"LC_ALL", "C"}};
+  const auto inJapanese = d88test::RunProcess({D88INFO_PATH, (dir / "image.d88").string()}, japanese);
+  EXPECT_EQ(inJapanese.status, 0);
+#ifndef _WIN32
+  EXPECT_EQ(LinesStartingWith(inJapanese.out, "  名前"),
+            std::vector<std::string>{"  名前        \"\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\xEF\xBD\xB6\\xE9\""});
+  EXPECT_TRUE(d88os::IsUtf8(inJapanese.out));
+#endif
 }
 
 // A file that is no D88 image gets one line: what it is, and what to do.
