@@ -93,6 +93,7 @@ constexpr Wording EnglishWords[] = {
     {M::SummaryMendNext, {"  Next: drop the mended image on d88cut.exe to cut its files.\n"}},
     {M::SummaryMendOneDropped,
      {"\nOne file was dropped: {file}\nd88mend needs two or more dumps of the same disks.\n"}},
+    {M::MendedNameSuffix, {" (mended)"}},
     {M::RemedyFolderNotWritable,
      {"  The folder cannot be written ({files}): copy the image to a folder you can write to, such as the desktop, and "
       "drop it again.\n"}},

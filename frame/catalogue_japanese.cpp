@@ -94,6 +94,7 @@ constexpr Wording JapaneseWords[] = {
     {M::SummaryMendNext, {"  次に、修復したイメージを d88cut.exe にドロップすると、ファイルを切り出せます。\n"}},
     {M::SummaryMendOneDropped,
      {"\nドロップされたファイルは 1 個だけです: {file}\nd88mend には、同じディスクのダンプが 2 つ以上必要です。\n"}},
+    {M::MendedNameSuffix, {" (修復済み)"}},
     {M::RemedyFolderNotWritable,
      {"  フォルダーに書き込めません "
       "({files})。イメージをデスクトップなど書き込めるフォルダーにコピーして、もう一度ドロップしてください。\n"}},

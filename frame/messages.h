@@ -158,6 +158,7 @@ enum class Message {
   SummaryMendTouches,
   SummaryMendNext,
   SummaryMendOneDropped,
+  MendedNameSuffix,
   RemedyFolderNotWritable,
   RemedyDriveFull,
   RemedyOpenElsewhere,

@@ -391,11 +391,12 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, bool 
 
 }  // namespace
 
-std::string MendedNameFor(const std::string& dump) {
+std::string MendedNameFor(const std::string& dump, frame::Language language) {
   const std::string file = frame::FileNameOf(dump);
   const std::size_t dot = file.rfind('.');
   const std::string stem = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
-  return stem + " (mended).d88";
+  // In UTF-8, as every path of a run from Explorer is.
+  return stem + frame::Compose(frame::ConsoleVoice(language), Message::MendedNameSuffix) + ".d88";
 }
 
 std::vector<std::string> InContentOrder(const std::vector<std::string>& dumps) {
@@ -454,7 +455,7 @@ int RunFromExplorer(int argc, char** argv) {
   }
   std::vector<std::string> dropped(argv + 1, argv + argc);
   const std::vector<std::string> paths = InContentOrder(dropped);
-  const std::string output = frame::PathIn(frame::FolderOf(paths.front()), MendedNameFor(paths.front()));
+  const std::string output = frame::PathIn(frame::FolderOf(paths.front()), MendedNameFor(paths.front(), language));
   frame::RunTally tally;
   MendAnswer answer;
   const int status = Mend(output, paths, false, tally, &answer);

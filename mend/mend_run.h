@@ -18,7 +18,7 @@
 // Started from Explorer (a console of its own), the dropped files are the
 // dumps, taken in the order of their content: the dump with the fewest
 // marked sectors first, ties by name. The image goes beside that first dump
-// as "STEM (mended).d88"; its answer in the user's language closes the
+// as "STEM (mended).d88" ("STEM (修復済み).d88" in Japanese); its answer in the user's language closes the
 // window (mend_summary.h), and the wait follows. One file dropped is said to
 // be one, beside what d88mend needs.
 #ifndef D88CUT_MEND_MEND_RUN_H
@@ -27,13 +27,15 @@
 #include <string>
 #include <vector>
 
+#include "frame/language.h"
+
 namespace d88mend {
 
 inline constexpr char ProgramName[] = "d88mend";
 
 // The name of the mended image beside `dump`: "game.d88" gives
-// "game (mended).d88".
-std::string MendedNameFor(const std::string& dump);
+// "game (mended).d88", in Japanese "game (修復済み).d88".
+std::string MendedNameFor(const std::string& dump, frame::Language language);
 
 // The dumps as a drop on d88mend.exe takes them: the one with the fewest
 // marked sectors first, ties by file name; a file that cannot be opened

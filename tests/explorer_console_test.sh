@@ -122,11 +122,11 @@ fi
 in_own_console mend "$d88mend" "$(win "$work/ゲーム/b-dump.d88")" "$(win "$work/ゲーム/a-dump.d88")"
 shows mend "ディスク 0 (Disk C) は"
 shows mend "ディスク 1 (Program Disk) は"
-shows mend "  修復したイメージを書き出しました: $folder\\a-dump (mended).d88"
+shows mend "  修復したイメージを書き出しました: $folder\\a-dump (修復済み).d88"
 shows mend "  読み取りエラーのまま残ったセクターはありません。"
 shows mend "  次に、修復したイメージを d88cut.exe にドロップすると、ファイルを切り出せます。"
 shows mend "何かキーを押すと、このウィンドウを閉じます。"
-[[ -f "$work/ゲーム/a-dump (mended).d88" ]] || flunk "mend: no mended image beside the first dump"
+[[ -f "$work/ゲーム/a-dump (修復済み).d88" ]] || flunk "mend: no mended image beside the first dump"
 
 # One dump alone dropped on d88mend.exe: it says so, and what it needs.
 in_own_console onemend "$d88mend" "$(win "$work/ゲーム/a-dump.d88")"

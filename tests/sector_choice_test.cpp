@@ -273,9 +273,11 @@ TEST(MendFromExplorer, TheDumpsInTheOrderOfTheirContent) {
   const std::string soundToo = write("b.d88", d88test::CompleteDisk('1', 1));
   EXPECT_EQ(d88mend::InContentOrder({worst, middle, sound, soundToo}),
             (std::vector<std::string>{soundToo, sound, middle, worst}));
-  EXPECT_EQ(d88mend::MendedNameFor("C:\\ゲーム\\game.d88"), "game (mended).d88");
-  EXPECT_EQ(d88mend::MendedNameFor("game"), "game (mended).d88");
-  EXPECT_EQ(d88mend::MendedNameFor("my.game.d88"), "my.game (mended).d88");
+  constexpr frame::Language English = frame::Language::English;
+  EXPECT_EQ(d88mend::MendedNameFor("C:\\ゲーム\\game.d88", English), "game (mended).d88");
+  EXPECT_EQ(d88mend::MendedNameFor("game", English), "game (mended).d88");
+  EXPECT_EQ(d88mend::MendedNameFor("my.game.d88", English), "my.game (mended).d88");
+  EXPECT_EQ(d88mend::MendedNameFor("C:\\ゲーム\\game.d88", frame::Language::Japanese), "game (修復済み).d88");
 }
 
 // The report calls each dump by the shortest end of its path that tells it
