@@ -29,6 +29,8 @@ constexpr Wording EnglishWords[] = {
     {M::RunBrokeOff, {"{program}: {file} not written: its run broke off after {got} of {wanted} bytes"}},
     {M::ReasonIsTheImage, {"it is the image being read"}},
     {M::ReasonHoldsTheImage, {"it holds the image's bytes"}},
+    {M::ReasonHoldsADump,
+     {"it holds the bytes of the dump {dump} (an earlier output?): choose another name, or remove that file"}},
     {M::ReasonCannotTellFromTheImage, {"it cannot be told from the image ({reason})"}},
     {M::ReasonImageFileUnknown, {"the image file cannot be told from it ({reason})"}},
     {M::ErrorPermissionDenied, {"Permission denied"}},

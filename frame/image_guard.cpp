@@ -35,6 +35,7 @@ bool MayBeTheCurrentFolder(const std::filesystem::path& folder) {
 ImageGuard GuardOf(d88::FileSource& file, const char* path) {
   ImageGuard guard;
   guard.source = &file;
+  guard.path = path;
   // The status the file had when it was opened, which is what was read.
   guard.file = file.OpenedStatus();
   if (!file.IsOpen() || !guard.file.reaches) {

@@ -23,6 +23,7 @@ struct ImageGuard {
   // by content, and its status at the end of the run.
   d88::FileSource* source = nullptr;
   std::error_code why;
+  const char* path = nullptr;  // as the run names the image
   // The image's file name when it lies in the current folder and is short
   // enough to be an output's: an output of that name, ignoring case, that
   // holds a file of the image's size and modification time is the image,

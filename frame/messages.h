@@ -101,6 +101,7 @@ enum class Message {
   // Why an output's name is left alone ({reason} of CannotWrite).
   ReasonIsTheImage,
   ReasonHoldsTheImage,
+  ReasonHoldsADump,
   ReasonCannotTellFromTheImage,
   ReasonImageFileUnknown,
   // The reasons the programs name themselves (the error-word table).

@@ -74,6 +74,10 @@ std::optional<Argument> RefusalFor(const RunFrame& run, const ImageGuard& guard,
     std::error_code why;
     if (HoldsTheImage(run, guard, name, why)) {
       if (why) return ReasonWith(run, Message::ReasonCannotTellFromTheImage, why);
+      // Of several inputs (d88mend's dumps), the one it holds, and what to do.
+      if (!run.moreInputs.empty() && guard.path != nullptr) {
+        return Composed("reason", Compose(run.voice, Message::ReasonHoldsADump, {Path("dump", guard.path)}));
+      }
       return Composed("reason", Compose(run.voice, Message::ReasonHoldsTheImage));
     }
   }
@@ -173,12 +177,13 @@ void Discard(const RunFrame& run, const TemporaryName& temporary) {
 // Writes `content` whole into a new temporary file beside `name`, on the
 // disk, with its mode, closed: ready to take the name. False, after a
 // diagnostic and with no temporary left, when it is not.
-bool Stage(const RunFrame& run, RunTally& tally, const char* name, OutputContent& content, TemporaryName& temporary) {
+bool Stage(const RunFrame& run, RunTally& tally, const char* name, const char* shown, OutputContent& content,
+           TemporaryName& temporary) {
   d88os::OutputFiles& files = *run.files;
   std::error_code error;
   const d88os::EntryStatus older = files.Status(name, error);
   if (error) {
-    Report(run, tally, name, error);
+    Report(run, tally, shown, error);
     return false;
   }
   if (std::optional<Argument> refusal = RefusalOf(run, name, older)) {
@@ -186,12 +191,12 @@ bool Stage(const RunFrame& run, RunTally& tally, const char* name, OutputContent
     const FailureKind kind = older.kind == d88os::EntryKind::RegularFile && older.readOnly
                                  ? FailureKind::FolderNotWritable
                                  : FailureKind::Other;
-    Report(run, tally, name, std::move(*refusal), kind);
+    Report(run, tally, shown, std::move(*refusal), kind);
     return false;
   }
 
   if (!CreateTemporary(files, name, temporary, error)) {
-    Report(run, tally, name, error);
+    Report(run, tally, shown, error);
     return false;
   }
   // On the disk and with its mode before it takes the name: after a crash at
@@ -216,9 +221,9 @@ bool Stage(const RunFrame& run, RunTally& tally, const char* name, OutputContent
 
   // Content that gave up has said why itself.
   if (made || sinkFailed) {
-    Report(run, tally, name, error);
+    Report(run, tally, shown, error);
   } else {
-    tally.failures.push_back({FailureKind::Other, name});
+    tally.failures.push_back({FailureKind::Other, shown});
   }
   std::error_code ignored;  // the file is given up; a failed close changes nothing of that
   static_cast<void>(files.Close(ignored));
@@ -227,22 +232,24 @@ bool Stage(const RunFrame& run, RunTally& tally, const char* name, OutputContent
 }
 
 // The staged temporary takes the output's name.
-bool TakeName(const RunFrame& run, RunTally& tally, const char* name, const TemporaryName& temporary) {
+bool TakeName(const RunFrame& run, RunTally& tally, const char* name, const char* shown,
+              const TemporaryName& temporary) {
   std::error_code error;
   if (run.files->RenameOver(temporary.data(), name, error)) {
     ++tally.filesWritten;
     return true;
   }
-  Report(run, tally, name, error);
+  Report(run, tally, shown, error);
   Discard(run, temporary);
   return false;
 }
 
 }  // namespace
 
-bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, OutputContent& content) {
+bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, OutputContent& content, const char* shownAs) {
+  const char* shown = shownAs != nullptr ? shownAs : name;
   TemporaryName temporary{};
-  return Stage(run, tally, name, content, temporary) && TakeName(run, tally, name, temporary);
+  return Stage(run, tally, name, shown, content, temporary) && TakeName(run, tally, name, shown, temporary);
 }
 
 bool WriteOutputsTogether(const RunFrame& run, RunTally& tally, std::span<const WholeOutput> outputs) {
@@ -250,7 +257,7 @@ bool WriteOutputsTogether(const RunFrame& run, RunTally& tally, std::span<const 
   staged.reserve(outputs.size());
   for (const WholeOutput& output : outputs) {
     WholeContent whole(output.bytes);
-    if (Stage(run, tally, output.name, whole, staged.emplace_back())) continue;
+    if (Stage(run, tally, output.name, output.name, whole, staged.emplace_back())) continue;
     // One failed: none takes its name, and each staged one is not written.
     staged.pop_back();
     for (std::size_t k = 0; k < staged.size(); ++k) {
@@ -264,7 +271,7 @@ bool WriteOutputsTogether(const RunFrame& run, RunTally& tally, std::span<const 
   }
   bool named = true;
   for (std::size_t k = 0; k < outputs.size(); ++k) {
-    named = TakeName(run, tally, outputs[k].name, staged[k]) && named;
+    named = TakeName(run, tally, outputs[k].name, outputs[k].name, staged[k]) && named;
   }
   return named;
 }

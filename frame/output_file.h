@@ -55,7 +55,10 @@ class OutputContent {
  protected:
   ~OutputContent() = default;
 };
-[[nodiscard]] bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, OutputContent& content);
+// `shownAs`, where given, is how the diagnostics name the output (the path
+// the user gave, where `name` is its file name in the current folder).
+[[nodiscard]] bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, OutputContent& content,
+                               const char* shownAs = nullptr);
 
 // Outputs that are one result (d88info's report and page beside an image):
 // each written whole to its temporary file first, as WriteOutput writes it,

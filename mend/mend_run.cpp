@@ -368,7 +368,11 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, bool 
     }
   }
   std::vector<frame::ImageGuard> guards;
-  for (const auto& dump : dumps) guards.push_back(frame::GuardOf(dump->file, dump->absolute.c_str()));
+  for (const auto& dump : dumps) {
+    // Told from the output by its absolute path, named as the user gave it.
+    guards.push_back(frame::GuardOf(dump->file, dump->absolute.c_str()));
+    guards.back().path = dump->path.c_str();
+  }
   frame::RunFrame run{ProgramName, paths.front().c_str(),       guards.front(), stdout,
                       stderr,      &d88os::SystemOutputFiles(), TheVoice()};
   run.moreInputs = std::span(guards).subspan(1);
@@ -380,7 +384,7 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, bool 
                      {frame::Path("image", output), frame::Counted("count", pairing.disks.size())}) +
       "\n";
   MendedImage image(dumps, pairing, run, guards, verbose);
-  if (!frame::WriteOutput(run, tally, name.c_str(), image) || !frame::FinishOutputs(run, tally)) {
+  if (!frame::WriteOutput(run, tally, name.c_str(), image, output.c_str()) || !frame::FinishOutputs(run, tally)) {
     if (image.readFailed) tally.failures.back().kind = frame::FailureKind::ImageUnreadable;
     return ExitFailure;
   }

@@ -632,12 +632,15 @@ TEST_F(D88mendTest, TheOutputNeverReplacesADump) {
   const Bytes before = d88test::ReadFile(dir.path() / b);
   const auto same = Mend({"-o", b, a, b});
   EXPECT_EQ(same.status, 1);
-  EXPECT_NE(same.err.find("d88mend: cannot write b.d88: it is the image being read\n"), std::string::npos) << same.err;
+  EXPECT_NE(same.err.find("d88mend: cannot write dumps/b.d88: it is the image being read\n"), std::string::npos)
+      << same.err;
   EXPECT_EQ(d88test::ReadFile(dir.path() / b), before);
   d88test::WriteFile(dir.path() / "copy.d88", before);
   const auto copy = Mend({"-o", "copy.d88", a, b});
   EXPECT_EQ(copy.status, 1);
-  EXPECT_NE(copy.err.find("d88mend: cannot write copy.d88: it holds the image's bytes\n"), std::string::npos)
+  EXPECT_NE(copy.err.find("d88mend: cannot write copy.d88: it holds the bytes of the dump dumps/b.d88 (an earlier "
+                          "output?): choose another name, or remove that file\n"),
+            std::string::npos)
       << copy.err;
   EXPECT_EQ(d88test::ReadFile(dir.path() / "copy.d88"), before);
 }

@@ -285,7 +285,8 @@ TEST_F(OutputFileTest, EveryInputOfTheRunIsGuarded) {
   EXPECT_FALSE(frame::WriteOutput(run, tally, "copy.d88", Newer));
   EXPECT_EQ(err.Contents(),
             "d88mend: cannot write second.d88: it is the image being read\n"
-            "d88mend: cannot write copy.d88: it holds the image's bytes\n");
+            "d88mend: cannot write copy.d88: it holds the bytes of the dump second.d88 (an earlier output?): choose "
+            "another name, or remove that file\n");
   EXPECT_EQ(d88test::ReadFile(dir / "second.d88"), Bytes(200, 0x22));
   EXPECT_TRUE(frame::WriteOutput(run, tally, "out.d88", Newer));
 }
