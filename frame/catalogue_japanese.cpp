@@ -31,7 +31,8 @@ constexpr Wording JapaneseWords[] = {
     {M::ReasonIsTheImage, {"読み込み中のイメージそのものです"}},
     {M::ReasonHoldsTheImage, {"イメージと同じ内容のファイルです"}},
     {M::ReasonHoldsADump,
-     {"ダンプ {dump} と同じ内容のファイルです (以前の出力かもしれません)。別の名前にするか、そのファイルを削除してください"}},
+     {"ダンプ {dump} と同じ内容のファイルです "
+      "(以前の出力かもしれません)。別の名前にするか、そのファイルを削除してください"}},
     {M::ReasonCannotTellFromTheImage, {"イメージと同じファイルかどうか確かめられません ({reason})"}},
     {M::ReasonImageFileUnknown, {"イメージのファイルと区別できません ({reason})"}},
     {M::ErrorPermissionDenied, {"アクセスが拒否されました"}},
