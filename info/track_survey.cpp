@@ -186,9 +186,9 @@ void KeepRecords(std::span<const Record> records, std::vector<RecordFacts>& deta
     const auto copies = std::min<std::ptrdiff_t>(same.second - same.first, UINT8_MAX);
     const Record& record = records[k];
     const auto times = static_cast<std::uint8_t>(copies);
-    detail.push_back({record.position, record.dataSize, record.id, record.status, record.deleted, record.density, times,
-                      StateOfRecord(record.status, record.deleted, record.id[d88::SectorIdOffsetN], record.dataSize,
-                                    times)});
+    detail.push_back(
+        {record.position, record.dataSize, record.id, record.status, record.deleted, record.density, times,
+         StateOfRecord(record.status, record.deleted, record.id[d88::SectorIdOffsetN], record.dataSize, times)});
   }
 }
 
