@@ -341,6 +341,7 @@ constexpr Wording EnglishWords[] = {
     {M::MendStillMarkedCount, {"; {count} still marked"}},
     {M::MendTakenFrom, {": {list}"}},
     {M::MendTally, {"; {mended} mended, {marked} still marked"}},
+    {M::MendMendedCount, {"; {count} mended"}},
     {M::MendIdRun, {"{c}/{h}/{from}-{to}/{n}"}},
     {M::MendMoreRuns, {"  and {count} more lines of this disk (--verbose gives them all)"}},
     {M::MendDumpLine, {"{name}: {path} ({count} disk)", "{name}: {path} ({count} disks)"}},

@@ -354,6 +354,7 @@ constexpr Wording JapaneseWords[] = {
     {M::MendTakenFrom, {"。{list}を取りました"}},
     {M::MendTally,
      {"。{mended} セクターは読み取りエラーのないレコードを選び、{marked} セクターは読み取りエラーのままです"}},
+    {M::MendMendedCount, {"。{count} セクターは読み取りエラーのないレコードを選びました"}},
     {M::MendIdRun, {"{c}/{h}/{from}-{to}/{n}"}},
     {M::MendMoreRuns, {"  このディスクには、ほかに {count} 行あります (--verbose ですべて表示します)"}},
     {M::MendDumpLine, {"{name}: {path} (ディスク {count} 枚)"}},

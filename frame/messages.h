@@ -350,6 +350,7 @@ enum class Message {
   MendStillMarkedCount,
   MendTakenFrom,
   MendTally,
+  MendMendedCount,
   MendIdRun,
   MendMoreRuns,
   MendDumpLine,

@@ -148,16 +148,25 @@ std::vector<std::string> DiskLines(const frame::Voice& voice, std::size_t disk, 
         frame::Compose(voice, Message::MendOneRead, {Composed("read", ReadName(voice, dumps, plan.reads.front()))});
     if (mended.stillMarked > 0) sources += frame::Compose(voice, Message::MendStillMarkedCount, {{"count", marked}});
   } else {
+    // The reads something was taken from, and what was mended or is still
+    // marked: nothing said of none.
     std::vector<std::string> from;
     for (std::size_t read = 0; read < plan.reads.size(); ++read) {
+      if (mended.takenFrom[read] == 0) continue;
       from.push_back(frame::Compose(voice, Message::MendFromRead,
                                     {{"count", std::to_string(mended.takenFrom[read])},
                                      Composed("read", ReadName(voice, dumps, plan.reads[read]))}));
     }
     const auto repaired = std::count_if(mended.notes.begin(), mended.notes.end(),
                                         [](const SectorNote& note) { return note.chosen.choice == Choice::Mended; });
-    sources = frame::Compose(voice, Message::MendTakenFrom, {Composed("list", Join(voice, from))}) +
-              frame::Compose(voice, Message::MendTally, {{"mended", std::to_string(repaired)}, {"marked", marked}});
+    sources = frame::Compose(voice, Message::MendTakenFrom, {Composed("list", Join(voice, from))});
+    if (repaired > 0 && mended.stillMarked > 0) {
+      frame::ComposeTo(sources, voice, Message::MendTally, {{"mended", std::to_string(repaired)}, {"marked", marked}});
+    } else if (repaired > 0) {
+      frame::ComposeTo(sources, voice, Message::MendMendedCount, {{"count", std::to_string(repaired)}});
+    } else if (mended.stillMarked > 0) {
+      frame::ComposeTo(sources, voice, Message::MendStillMarkedCount, {{"count", marked}});
+    }
   }
   std::vector<std::string> lines{frame::Compose(voice, Message::MendDiskLine,
                                                 {{"disk", std::to_string(disk)},

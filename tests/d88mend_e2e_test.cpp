@@ -94,24 +94,22 @@ std::vector<MendRow> MendRows() {
                   .sound = {Program()},
                   .lines = {"dumps/out.d88 written: 1 disk"},
                   .padding = 2 * 688});
-  rows.push_back({.name = "BadInOneGoodInTheOther",
-                  .dumps = {{Marked(Program(), 7, 5, 0xB0)}, {Marked(Program(), 9, 3, 0xE0)}},
-                  .sound = {Program()},
-                  .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from a.d88 (disk 0), 1 from b.d88 (disk 0); 2 "
-                            "mended, 0 still marked",
-                            "  track 7, 3/1/5/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) (a "
-                            "data CRC error, 0xB0)",
-                            "  track 9, 4/1/3/1: mended from a.d88 (disk 0); marked in b.d88 (disk 0) (no "
-                            "address mark, 0xE0)",
-                            "dumps/out.d88 written: 1 disk"}});
+  rows.push_back(
+      {.name = "BadInOneGoodInTheOther",
+       .dumps = {{Marked(Program(), 7, 5, 0xB0)}, {Marked(Program(), 9, 3, 0xE0)}},
+       .sound = {Program()},
+       .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from a.d88 (disk 0), 1 from b.d88 (disk 0); 2 mended",
+                 "  track 7, 3/1/5/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) (a data CRC error, 0xB0)",
+                 "  track 9, 4/1/3/1: mended from a.d88 (disk 0); marked in b.d88 (disk 0) (no address mark, 0xE0)",
+                 "dumps/out.d88 written: 1 disk"}});
   {
     Disk odd = Program();
     odd.tracks[7][4].data[9] ^= 0xFF;  // read wrong, and not marked
     rows.push_back({.name = "ThreeReadsWithAMajority",
                     .dumps = {{odd}, {Program()}, {Program()}},
                     .sound = {Program()},
-                    .lines = {"  track 7, 3/1/5/1: the unmarked copies differ: 2 of 3 agree, taken from b.d88 "
-                              "(disk 0); other data in a.d88 (disk 0)"}});
+                    .lines = {"  track 7, 3/1/5/1: the unmarked copies differ: 2 of 3 agree, taken from b.d88 (disk "
+                              "0); other data in a.d88 (disk 0)"}});
   }
   {
     Disk missing = Program();
@@ -130,34 +128,35 @@ std::vector<MendRow> MendRows() {
     Record second = first;
     second.data.assign(256, 0xDD);
     weak.tracks[7].insert(weak.tracks[7].begin() + 4, {first, second});
-    rows.push_back({.name = "WeakSectorStoredThreeTimes",
-                    .dumps = {{weak}, {Marked(Program(), 7, 5, 0xB0, 0xCC)}},
-                    .sound = {Program()},
-                    .lines = {"  track 7, 3/1/5/1: mended from a.d88 (disk 0); marked in a.d88 (disk 0) "
-                              "(a data CRC error, 0xB0), a.d88 (disk 0) (a data CRC error, 0xB0), b.d88 "
-                              "(disk 0) (a data CRC error, 0xB0)"}});
+    rows.push_back(
+        {.name = "WeakSectorStoredThreeTimes",
+         .dumps = {{weak}, {Marked(Program(), 7, 5, 0xB0, 0xCC)}},
+         .sound = {Program()},
+         .lines = {"  track 7, 3/1/5/1: mended from a.d88 (disk 0); marked in a.d88 (disk 0) (a data CRC error, 0xB0), "
+                   "a.d88 (disk 0) (a data CRC error, 0xB0), b.d88 (disk 0) (a data CRC error, 0xB0)"}});
   }
   {
     // The boot sector read badly, then again: the disk is still the Program
     // Disk, and pairs with the other dump's.
     const Disk twice = d88test::WithBadCopyFirst(Program(), 0, 0);
-    rows.push_back({.name = "BootSectorMarkedInOne",
-                    .dumps = {{twice}, {Marked(Program(), 9, 3, 0xE0)}},
-                    .sound = {Program()},
-                    .lines = {"  track 0, 0/0/1/1: mended from a.d88 (disk 0); marked in a.d88 (disk 0) (a "
-                              "data CRC error, 0xB0)",
-                              "dumps/out.d88 written: 1 disk"}});
+    rows.push_back(
+        {.name = "BootSectorMarkedInOne",
+         .dumps = {{twice}, {Marked(Program(), 9, 3, 0xE0)}},
+         .sound = {Program()},
+         .lines = {"  track 0, 0/0/1/1: mended from a.d88 (disk 0); marked in a.d88 (disk 0) (a data CRC error, 0xB0)",
+                   "dumps/out.d88 written: 1 disk"}});
   }
   {
     // A boot sector marked as badly read whose bytes are whole: it still
     // says which disk this is.
     Disk marked = Program();
     marked.tracks[0][0].status = 0xB0;
-    rows.push_back({.name = "BootSectorMarkedButWhole",
-                    .dumps = {{marked}, {Marked(Program(), 9, 3, 0xE0)}},
-                    .sound = {Program()},
-                    .lines = {"  track 0, 0/0/1/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) (a "
-                              "data CRC error, 0xB0)"}});
+    rows.push_back(
+        {.name = "BootSectorMarkedButWhole",
+         .dumps = {{marked}, {Marked(Program(), 9, 3, 0xE0)}},
+         .sound = {Program()},
+         .lines = {
+             "  track 0, 0/0/1/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) (a data CRC error, 0xB0)"}});
   }
   {
     // A dump that read most of the disk badly, its marked copies junk: it is
@@ -166,11 +165,12 @@ std::vector<MendRow> MendRows() {
     for (int track = 1; track < 60; ++track) {
       for (int r = 1; r <= 18; ++r) mostlyMarked = Marked(std::move(mostlyMarked), track, r, 0xB0);
     }
-    rows.push_back({.name = "MostSectorsMarkedInOne",
-                    .dumps = {{mostlyMarked}, {Program()}},
-                    .sound = {Program()},
-                    .lines = {"disk 0, Program Disk: 1440 sectors: 378 from a.d88 (disk 0), 1062 from b.d88 (disk 0); "
-                              "1062 mended, 0 still marked"}});
+    rows.push_back(
+        {.name = "MostSectorsMarkedInOne",
+         .dumps = {{mostlyMarked}, {Program()}},
+         .sound = {Program()},
+         .lines = {
+             "disk 0, Program Disk: 1440 sectors: 378 from a.d88 (disk 0), 1062 from b.d88 (disk 0); 1062 mended"}});
   }
   {
     // Marked in both: the first dump's copy, still marked.
@@ -178,10 +178,9 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "BadInBoth",
                     .dumps = {{first}, {Marked(Program(), 7, 5, 0xB0, 0xCC)}},
                     .sound = {first},
-                    .lines = {"disk 0, Program Disk: 1440 sectors: 1440 from a.d88 (disk 0), 0 from b.d88 (disk 0); 0 "
-                              "mended, 1 still marked",
-                              "  track 7, 3/1/5/1: marked in every read: taken from a.d88 (disk 0) as it is, "
-                              "still marked (a data CRC error, 0xB0)"}});
+                    .lines = {"disk 0, Program Disk: 1440 sectors: 1440 from a.d88 (disk 0); 1 still marked",
+                              "  track 7, 3/1/5/1: marked in every read: taken from a.d88 (disk 0) as it is, still "
+                              "marked (a data CRC error, 0xB0)"}});
   }
   {
     // Marked alike in every read: no choice to make, and still counted.
@@ -189,10 +188,9 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "MarkedAlikeInEveryRead",
                     .dumps = {{both}, {both}},
                     .sound = {both},
-                    .lines = {"disk 0, Program Disk: 1440 sectors: 1440 from a.d88 (disk 0), 0 from b.d88 (disk 0); 0 "
-                              "mended, 1 still marked",
-                              "  track 7, 3/1/5/1: marked in every read: taken from a.d88 (disk 0) as it is, "
-                              "still marked (a data CRC error, 0xB0)"}});
+                    .lines = {"disk 0, Program Disk: 1440 sectors: 1440 from a.d88 (disk 0); 1 still marked",
+                              "  track 7, 3/1/5/1: marked in every read: taken from a.d88 (disk 0) as it is, still "
+                              "marked (a data CRC error, 0xB0)"}});
   }
   {
     // No read sound: a short copy that carries no error and whole copies that
@@ -203,8 +201,8 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "AShortCopyAndMarkedWholeOnes",
                     .dumps = {{shortCopy}, {Marked(Program(), 7, 5, 0xB0, 0xCC)}, {Marked(Program(), 7, 5, 0xA0)}},
                     .sound = {shortCopy},
-                    .lines = {"  track 7, 3/1/5/1: marked in every read: taken from a.d88 (disk 0) as it is, "
-                              "still marked (short: 100 of 256 bytes)"},
+                    .lines = {"  track 7, 3/1/5/1: marked in every read: taken from a.d88 (disk 0) as it is, still "
+                              "marked (short: 100 of 256 bytes)"},
                     .odd = true});
     // Three whole marked copies vote byte by byte, with the status most of
     // them have; the short copy takes no part.
@@ -216,8 +214,8 @@ std::vector<MendRow> MendRows() {
         {.name = "ThreeWholeMarkedCopiesVote",
          .dumps = {{shortCopy}, {Marked(Program(), 7, 5, 0xB0, 0xCC)}, {odd}, {Marked(Program(), 7, 5, 0xA0, 0xCC)}},
          .sound = {voted},
-         .lines = {"  track 7, 3/1/5/1: marked in every read: each byte by the majority of 3 whole copies, "
-                   "still marked (a data CRC error, 0xB0)"}});
+         .lines = {"  track 7, 3/1/5/1: marked in every read: each byte by the majority of 3 whole copies, still "
+                   "marked (a data CRC error, 0xB0)"}});
   }
   {
     // A protected sector that every read stores off-size stays so.
@@ -226,28 +224,29 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "OffSizeInEveryRead",
                     .dumps = {{odd}, {odd}},
                     .sound = {odd},
-                    .lines = {"  track 30, 15/0/3/1: marked in every read: taken from a.d88 (disk 0) as it is, "
-                              "still marked (short: 128 of 256 bytes)"},
+                    .lines = {"  track 30, 15/0/3/1: marked in every read: taken from a.d88 (disk 0) as it is, still "
+                              "marked (short: 128 of 256 bytes)"},
                     .odd = true});
     Disk longer = Program();
     longer.tracks[30][2].data.resize(512, 0x11);
     rows.push_back({.name = "TooLongInEveryRead",
                     .dumps = {{longer}, {longer}},
                     .sound = {longer},
-                    .lines = {"  track 30, 15/0/3/1: marked in every read: taken from a.d88 (disk 0) as it is, "
-                              "still marked (too long: 512 bytes for a sector of 256)"},
+                    .lines = {"  track 30, 15/0/3/1: marked in every read: taken from a.d88 (disk 0) as it is, still "
+                              "marked (too long: 512 bytes for a sector of 256)"},
                     .odd = true});
   }
   {
     // A disk only one dump holds: its marked sectors are counted and named too.
     const Disk diskA = Marked(CompleteDisk('2', 2), 12, 4, 0xE0);
-    rows.push_back({.name = "MarkedOnADiskOfOneDump",
-                    .dumps = {{Program(), diskA}, {Program()}},
-                    .sound = {Program(), diskA},
-                    .lines = {"disk 1, Disk A: 1440 sectors, taken as they are from a.d88 (disk 1), the one "
-                              "read of it; 1 still marked",
-                              "  track 12, 6/0/4/1: marked in every read: taken from a.d88 (disk 1) as it is, "
-                              "still marked (no address mark, 0xE0)"}});
+    rows.push_back(
+        {.name = "MarkedOnADiskOfOneDump",
+         .dumps = {{Program(), diskA}, {Program()}},
+         .sound = {Program(), diskA},
+         .lines = {
+             "disk 1, Disk A: 1440 sectors, taken as they are from a.d88 (disk 1), the one read of it; 1 still marked",
+             "  track 12, 6/0/4/1: marked in every read: taken from a.d88 (disk 1) as it is, still marked (no address "
+             "mark, 0xE0)"}});
   }
   {
     // Sectors missing from the first read go where the other read has them.
@@ -268,13 +267,11 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "UnformattedInOneRead",
                     .dumps = {{blank}, {Program()}},
                     .sound = {Program()},
-                    .lines = {"disk 0, Program Disk: 1440 sectors: 1422 from a.d88 (disk 0), 18 from b.d88 (disk 0); 0 "
-                              "mended, 0 still marked"}});
+                    .lines = {"disk 0, Program Disk: 1440 sectors: 1422 from a.d88 (disk 0), 18 from b.d88 (disk 0)"}});
     rows.push_back({.name = "UnformattedInEveryRead",
                     .dumps = {{blank}, {Marked(blank, 9, 3, 0xE0)}},
                     .sound = {blank},
-                    .lines = {"disk 0, Program Disk: 1422 sectors: 1422 from a.d88 (disk 0), 0 from b.d88 (disk 0); 1 "
-                              "mended, 0 still marked"},
+                    .lines = {"disk 0, Program Disk: 1422 sectors: 1422 from a.d88 (disk 0); 1 mended"},
                     .odd = true});
   }
   {
@@ -290,16 +287,15 @@ std::vector<MendRow> MendRows() {
     Disk secondBad = twice;
     secondBad.tracks[20][18].status = 0xB0;
     secondBad.tracks[20][18].data.assign(256, 0xEE);
-    rows.push_back({.name = "OneIdTwiceInEveryRead",
-                    .dumps = {{firstBad}, {secondBad}},
-                    .sound = {twice},
-                    .lines = {"disk 0, Program Disk: 1441 sectors: 1440 from a.d88 (disk 0), 1 from b.d88 (disk 0); 2 "
-                              "mended, 0 still marked",
-                              "  track 20, 10/0/5/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) "
-                              "(a data CRC error, 0xB0)",
-                              "  track 20, 10/0/5/1: mended from a.d88 (disk 0); marked in b.d88 (disk 0) "
-                              "(a data CRC error, 0xB0)"},
-                    .odd = true});
+    rows.push_back(
+        {.name = "OneIdTwiceInEveryRead",
+         .dumps = {{firstBad}, {secondBad}},
+         .sound = {twice},
+         .lines =
+             {"disk 0, Program Disk: 1441 sectors: 1440 from a.d88 (disk 0), 1 from b.d88 (disk 0); 2 mended",
+              "  track 20, 10/0/5/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) (a data CRC error, 0xB0)",
+              "  track 20, 10/0/5/1: mended from a.d88 (disk 0); marked in b.d88 (disk 0) (a data CRC error, 0xB0)"},
+         .odd = true});
   }
   {
     // Blank disks stay in their place.
@@ -321,14 +317,13 @@ std::vector<MendRow> MendRows() {
     for (const int k : {5, 0, 3, 1, 4, 2}) {
       dumps.push_back({k == 0 ? Marked(set[0], 7, 5, 0xB0) : set[static_cast<std::size_t>(k)]});
     }
-    rows.push_back({.name = "ASetSplitAcrossFilesAgainstOneFile",
-                    .dumps = dumps,
-                    .sound = set,
-                    .lines = {"  track 25, 12/1/4/1: mended from d.d88 (disk 0); marked in a.d88 (disk 3) "
-                              "(no address mark, 0xE0)",
-                              "  track 7, 3/1/5/1: mended from a.d88 (disk 0); marked in c.d88 (disk 0) (a "
-                              "data CRC error, 0xB0)",
-                              "dumps/out.d88 written: 6 disks"}});
+    rows.push_back(
+        {.name = "ASetSplitAcrossFilesAgainstOneFile",
+         .dumps = dumps,
+         .sound = set,
+         .lines = {"  track 25, 12/1/4/1: mended from d.d88 (disk 0); marked in a.d88 (disk 3) (no address mark, 0xE0)",
+                   "  track 7, 3/1/5/1: mended from a.d88 (disk 0); marked in c.d88 (disk 0) (a data CRC error, 0xB0)",
+                   "dumps/out.d88 written: 6 disks"}});
   }
   {
     // Disks not of the set pair by their content, wherever they lie.
@@ -338,37 +333,34 @@ std::vector<MendRow> MendRows() {
     rows.push_back({.name = "DisksNotOfTheSetByTheirContent",
                     .dumps = {{foreign, Program()}, {Program(), Marked(foreign, 1, 2, 0xB0)}},
                     .sound = {foreign, Program()},
-                    .lines = {"disk 0, not of the set: 36 sectors: 36 from a.d88 (disk 0), 0 from b.d88 (disk 1); 1 "
-                              "mended, 0 still marked"}});
+                    .lines = {"disk 0, not of the set: 36 sectors: 36 from a.d88 (disk 0); 1 mended"}});
     // A boot sector no read of one dump holds whole: that read's kind is
     // unknown, and its content pairs it, beside a disk not of the set too.
     const Disk badBoot = Marked(Program(), 0, 1, 0xB0);
-    rows.push_back({.name = "BootSectorDamagedInOne",
-                    .dumps = {{badBoot}, {Marked(Program(), 9, 3, 0xE0)}},
-                    .sound = {Program()},
-                    .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from a.d88 (disk 0), 1 from b.d88 (disk 0); 2 "
-                              "mended, 0 still marked",
-                              "  track 0, 0/0/1/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) (a "
-                              "data CRC error, 0xB0)",
-                              "dumps/out.d88 written: 1 disk"}});
-    rows.push_back({.name = "BootSectorDamagedBesideAForeignDisk",
-                    .dumps = {{badBoot, foreign}, {foreign, Marked(Program(), 9, 3, 0xE0)}},
-                    .sound = {Program(), foreign},
-                    .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from a.d88 (disk 0), 1 from b.d88 (disk 1); 2 "
-                              "mended, 0 still marked",
-                              "dumps/out.d88 written: 2 disks"}});
+    rows.push_back(
+        {.name = "BootSectorDamagedInOne",
+         .dumps = {{badBoot}, {Marked(Program(), 9, 3, 0xE0)}},
+         .sound = {Program()},
+         .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from a.d88 (disk 0), 1 from b.d88 (disk 0); 2 mended",
+                   "  track 0, 0/0/1/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) (a data CRC error, 0xB0)",
+                   "dumps/out.d88 written: 1 disk"}});
+    rows.push_back(
+        {.name = "BootSectorDamagedBesideAForeignDisk",
+         .dumps = {{badBoot, foreign}, {foreign, Marked(Program(), 9, 3, 0xE0)}},
+         .sound = {Program(), foreign},
+         .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from a.d88 (disk 0), 1 from b.d88 (disk 1); 2 mended",
+                   "dumps/out.d88 written: 2 disks"}});
   }
   {
     // Two Data Disks with different saves are two disks.
     const Disk save1 = CompleteDisk('U', 41);
     const Disk save2 = CompleteDisk('U', 42);
-    rows.push_back({.name = "TwoDataDisksWithDifferentSaves",
-                    .dumps = {{Program(), save1}, {Marked(Program(), 9, 3, 0xE0), save2}},
-                    .sound = {Program(), save1, save2},
-                    .lines = {"disk 1, Data Disk: 1440 sectors, taken as they are from a.d88 (disk 1), the one "
-                              "read of it",
-                              "disk 2, Data Disk: 1440 sectors, taken as they are from b.d88 (disk 1), the one "
-                              "read of it"}});
+    rows.push_back(
+        {.name = "TwoDataDisksWithDifferentSaves",
+         .dumps = {{Program(), save1}, {Marked(Program(), 9, 3, 0xE0), save2}},
+         .sound = {Program(), save1, save2},
+         .lines = {"disk 1, Data Disk: 1440 sectors, taken as they are from a.d88 (disk 1), the one read of it",
+                   "disk 2, Data Disk: 1440 sectors, taken as they are from b.d88 (disk 1), the one read of it"}});
   }
   {
     // Two files of the same bytes: two reads that agree, and said.
@@ -377,20 +369,20 @@ std::vector<MendRow> MendRows() {
                     .dumps = {{same}, {same}},
                     .sound = {same},
                     .lines = {"a.d88 and b.d88 hold the same bytes: two reads that agree in every sector",
-                              "disk 0, Program Disk: 1440 sectors: 1440 from a.d88 (disk 0), 0 from b.d88 (disk 0); 0 "
-                              "mended, 1 still marked"}});
+                              "disk 0, Program Disk: 1440 sectors: 1440 from a.d88 (disk 0); 1 still marked"}});
   }
   {
     // A dump cut inside a sector's data, and inside a record's header: the
     // copies it lacks come from the other.
     const std::size_t whole = d88test::BuildDisk(Program()).size();
-    rows.push_back({.name = "DumpCutInsideASectorsData",
-                    .dumps = {{Program()}, {Marked(Program(), 9, 3, 0xE0)}},
-                    .sound = {Program()},
-                    .lines = {"a.d88 ends inside track 79 of disk 0: its later sectors are missing",
-                              "  track 79, 39/1/18/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) "
-                              "(short: 156 of 256 bytes)"},
-                    .cut = whole - 100});
+    rows.push_back(
+        {.name = "DumpCutInsideASectorsData",
+         .dumps = {{Program()}, {Marked(Program(), 9, 3, 0xE0)}},
+         .sound = {Program()},
+         .lines =
+             {"a.d88 ends inside track 79 of disk 0: its later sectors are missing",
+              "  track 79, 39/1/18/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) (short: 156 of 256 bytes)"},
+         .cut = whole - 100});
     rows.push_back({.name = "DumpCutInsideARecordHeader",
                     .dumps = {{Program()}, {Marked(Program(), 9, 3, 0xE0)}},
                     .sound = {Program()},
@@ -512,8 +504,8 @@ TEST_F(D88mendTest, WhatIsNotOneSetOfDumpsIsRefused) {
   d88test::WriteFile(dir.path() / "dumps" / "empty.d88", Bytes(100, 0));
   d88test::WriteFile(dir.path() / "dumps" / "blank.d88", Bytes(2000, 0));
   const std::string none =
-      "d88mend: these dumps hold no disk in common: no disk of one has the content of a disk of "
-      "another; nothing is written\n";
+      "d88mend: these dumps hold no disk in common: no disk of one has the content of a disk of another; nothing is "
+      "written\n";
   struct Refusal {
     std::vector<std::string> args;
     std::string err;
@@ -524,8 +516,7 @@ TEST_F(D88mendTest, WhatIsNotOneSetOfDumpsIsRefused) {
            {{"-o", "out.d88", set, "./" + set},
             "d88mend: dumps/set.d88 and ./dumps/set.d88 are one dump, given twice; nothing is written\n"},
            {{"-o", "out.d88", set, set},
-            "d88mend: dumps/set.d88 and dumps/set.d88 are one dump, given twice; nothing is "
-            "written\n"},
+            "d88mend: dumps/set.d88 and dumps/set.d88 are one dump, given twice; nothing is written\n"},
            {{"-o", "out.d88", set, "dumps/link.d88"},
             "d88mend: dumps/set.d88 and dumps/link.d88 are one dump, given twice; nothing is written\n"},
            {{"-o", "out.d88", set, "dumps/set.zip"},
@@ -568,15 +559,14 @@ TEST_F(D88mendTest, SaysRunsOfSectorsShortly) {
   const std::string a = Dump("drive1/game.d88", {damaged});
   const std::string b = Dump("drive2/game.d88", {Marked(Marked(Program(), 50, 3, 0xE0), 50, 4, 0xE0)});
   const std::string run =
-      "  track 10, 5/0/1-18/1: mended from drive2/game.d88 (disk 0); marked in drive1/game.d88 "
-      "(disk 0) (a data CRC error, 0xB0)\n";
+      "  track 10, 5/0/1-18/1: mended from drive2/game.d88 (disk 0); marked in drive1/game.d88 (disk 0) (a data CRC "
+      "error, 0xB0)\n";
   const auto shortly = Mend({"-o", "out.d88", a, b});
   EXPECT_EQ(shortly.status, 0) << shortly.err;
-  EXPECT_EQ(shortly.out.substr(0, shortly.out.find("  track")),
-            "drive1/game.d88: dumps/drive1/game.d88 (1 disk)\n"
-            "drive2/game.d88: dumps/drive2/game.d88 (1 disk)\n"
-            "disk 0, Program Disk: 1440 sectors: 882 from drive1/game.d88 (disk 0), 558 from drive2/game.d88 (disk 0); "
-            "560 mended, 0 still marked\n");
+  EXPECT_EQ(
+      shortly.out.substr(0, shortly.out.find("  track")),
+      "drive1/game.d88: dumps/drive1/game.d88 (1 disk)\ndrive2/game.d88: dumps/drive2/game.d88 (1 disk)\ndisk 0, "
+      "Program Disk: 1440 sectors: 882 from drive1/game.d88 (disk 0), 558 from drive2/game.d88 (disk 0); 560 mended\n");
   EXPECT_EQ(Count(shortly.out, run), 1u) << shortly.out;
   EXPECT_EQ(Count(shortly.out, "\n  track "), 19u) << shortly.out;
   EXPECT_EQ(Count(shortly.out, "  and 13 more lines of this disk (--verbose gives them all)\n"), 1u) << shortly.out;
@@ -650,11 +640,9 @@ TEST_F(D88mendTest, CommandLine) {
   const std::string a = Dump("a.d88", {Program()});
   const std::string b = Dump("-b.d88", {Program()});
   const std::string usage =
-      "Usage: d88mend [--verbose] -o OUTPUT DUMP DUMP [DUMP...]\n"
-      "       d88mend --help | --version\n"
-      "Makes one D88 image from several dumps of the same disks, paired by their\n"
-      "content: of each sector, a copy that no dump marks as badly read, and says where\n"
-      "each came from and which are still marked (--verbose: every sector).\n";
+      "Usage: d88mend [--verbose] -o OUTPUT DUMP DUMP [DUMP...]\n       d88mend --help | --version\nMakes one D88 "
+      "image from several dumps of the same disks, paired by their\ncontent: of each sector, a copy that no dump marks "
+      "as badly read, and says where\neach came from and which are still marked (--verbose: every sector).\n";
   struct Line {
     std::vector<std::string> args;
     int status;
@@ -691,11 +679,11 @@ TEST_F(D88mendTest, SpeaksJapanese) {
   EXPECT_EQ(result.status, 0);
 #ifndef _WIN32  // there the console's code page decides
   EXPECT_NE(
-      result.out.find("ディスク 0 (Program Disk) は 1440 セクター。a.d88 のディスク 0 から 1439 セクター、b.d88 "
-                      "のディスク 0 から 1 セクターを取りました。1 セクターは読み取りエラーのないレコードを選び、0 "
-                      "セクターは読み取りエラーのままです\n"
-                      "  トラック 7、3/1/5/1: b.d88 のディスク 0 のレコードを選びました。読み取りエラーだった"
-                      "レコード: a.d88 のディスク 0 (データの CRC エラー、0xB0)\n"),
+      result.out.find(
+          "ディスク 0 (Program Disk) は 1440 セクター。a.d88 のディスク 0 から 1439 セクター、b.d88 のディスク 0 から "
+          "1 セクターを取りました。1 セクターは読み取りエラーのないレコードを選びました\n  トラック 7、3/1/5/1: b.d88 "
+          "のディスク 0 "
+          "のレコードを選びました。読み取りエラーだったレコード: a.d88 のディスク 0 (データの CRC エラー、0xB0)\n"),
       std::string::npos)
       << result.out;
 #endif
