@@ -57,36 +57,36 @@ std::string BootSectorMarks(const Voice& voice, D88Image& image) {
 
 // What d88cut makes of the disk, and why; its key goes to `key`.
 std::string DescribeBootSector(const Voice& voice, D88Image& image, const diskset::Recognition& recognition,
-                               std::uint64_t fileLength, const char*& key) {
+                               std::uint64_t fileLength, BootVerdict& key) {
   switch (recognition.verdict) {
     case diskset::Verdict::Recognised:
-      key = "recognised";
+      key = BootVerdict::Recognised;
       return recognition.kind->name;  // the disk set's own name for it
     case diskset::Verdict::BootSectorShort: {
       std::array<std::uint8_t, diskset::BootSectorSize> boot{};
       const D88Image::RunReport run = diskset::DescribeBootSectorRead(image, boot);
       switch (run.stop) {
         case D88Image::RunStop::NoSuchRecord:
-          key = "no_boot_sector";
+          key = BootVerdict::NoBootSector;
           return Compose(voice, Message::RNotOfSetNoBootSector);
         case D88Image::RunStop::ShortData:
-          key = "boot_sector_short";
+          key = BootVerdict::BootSectorShort;
           return Compose(voice, Message::RNotOfSetBootShort,
                          {{"got", Number(run.dataSize)}, {"size", Number(diskset::BootSectorSize)}});
         case D88Image::RunStop::TrackNotRead:
-          key = "track_0_not_read";
+          key = BootVerdict::Track0NotRead;
           return Compose(voice, Message::RNotOfSetTrack0, {Composed("reason", TrackReason(voice, image, 0))});
         default:
-          key = "boot_sector_unread";
+          key = BootVerdict::BootSectorUnread;
           return Compose(voice, Message::RNotOfSetNoBootBecause,
                          {Composed("why", StopReason(voice, image, run, diskset::BootSectorSize, fileLength))});
       }
     }
     case diskset::Verdict::SignatureDiffers:
-      key = "signature_differs";
+      key = BootVerdict::SignatureDiffers;
       return Compose(voice, Message::RNotOfSetSignature);
     case diskset::Verdict::UnknownDiskId:
-      key = "unknown_disk_id";
+      key = BootVerdict::UnknownDiskId;
       return Compose(voice, Message::RNotOfSetKind, {{"byte", HexByte(recognition.diskId)}});
   }
   return "";

@@ -11,6 +11,7 @@
 #include "d88/d88_image.h"
 #include "diskset/recognition.h"
 #include "frame/language.h"
+#include "info/report_model.h"
 
 namespace d88info {
 
@@ -18,9 +19,9 @@ namespace d88info {
 // passes by; empty where none has one.
 std::string BootSectorMarks(const frame::Voice& voice, d88::D88Image& image);
 
-// What d88cut makes of the disk, and why; its key goes to `key`.
+// What d88cut makes of the disk, and why; the verdict as a fact goes to `key`.
 std::string DescribeBootSector(const frame::Voice& voice, d88::D88Image& image, const diskset::Recognition& recognition,
-                               std::uint64_t fileLength, const char*& key);
+                               std::uint64_t fileLength, BootVerdict& key);
 
 }  // namespace d88info
 

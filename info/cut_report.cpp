@@ -159,9 +159,9 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
     facts.file = name;
     facts.sectors = row.count;
     facts.bytes = wanted;
-    facts.state = report.stop == Stop::Complete ? "full" : got == 0 ? "none" : "partial";
+    facts.state = report.stop == Stop::Complete ? CutState::Full : got == 0 ? CutState::None : CutState::Partial;
     facts.read = got;
-    facts.stop = StopKey(report.stop);
+    facts.stop = report.stop;
     if (report.stop != Stop::Complete) {
       facts.at = {report.c, report.h, report.r, report.n};
       facts.track = report.track;

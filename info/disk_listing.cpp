@@ -166,6 +166,7 @@ std::string Summary(const frame::Voice& voice, const D88Image& image, const Disk
       return Compose(voice, Message::RNoDisk, {disks, offset, {"bytes", Number(bytes)}});
     }
     case Listing::Full:
+    case Listing::HeaderLost:
       break;
   }
   return DiskRange(voice, first, last);
@@ -185,6 +186,8 @@ const char* ListingKey(Listing listing) {
       return "empty";
     case Listing::NoDisk:
       return "no_disk";
+    case Listing::HeaderLost:
+      return "header_lost";
   }
   return "";
 }

@@ -31,6 +31,7 @@ enum class Listing {
   InsideTracks,  // inside the tracks of an earlier disk whose size is smaller than where they lie
   Empty,         // a header of zero bytes: padding after the last disk, no disk
   NoDisk,        // the bytes after the last real disk, read as a header that leads nowhere
+  HeaderLost,    // the report's own: a header listed that could not be read again
 };
 
 struct DiskListing {

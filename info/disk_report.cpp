@@ -129,7 +129,7 @@ void ReportDisk(D88Image& image, std::uint64_t fileLength, DiskInReport disk) {
   facts.offset = offset;
   DiskSummary summary(block, facts, data);
   if (!image.SelectDisk(k)) {
-    facts.listing = "header_lost";
+    facts.listing = Listing::HeaderLost;
     summary.Line(Compose(voice, Message::RDiskHeaderLost, {{"disk", Number(k)}, {"offset", Number(offset)}}));
     return;
   }
@@ -246,7 +246,7 @@ ReportModel MakeReport(D88Image& image, std::uint64_t fileLength, const ReportPr
     if (listing.listing == Listing::Full) {
       // Past the room, no later disk's track lines can be printed.
       if (detail > printer.Room()) block.KeepNoDetail();
-      DiskFacts& facts = model.disks.emplace_back(DiskFacts{k, "full"});
+      DiskFacts& facts = model.disks.emplace_back(DiskFacts{k, Listing::Full});
       const bool keepRecords = options.data && recordBytes <= options.dataLimit;
       ReportDisk(image, fileLength, {k, listing, walked, held, files, block, facts, options.data, keepRecords});
       recordBytes += facts.recordBytes;
@@ -257,7 +257,7 @@ ReportModel MakeReport(D88Image& image, std::uint64_t fileLength, const ReportPr
     }
     const std::int32_t last = LastOfLine(listings, k);
     for (std::int32_t other = k; other <= last; ++other) {
-      DiskFacts& facts = model.disks.emplace_back(DiskFacts{other, ListingKey(listing.listing)});
+      DiskFacts& facts = model.disks.emplace_back(DiskFacts{other, listing.listing});
       facts.reference = listing.reference;
       facts.offset = Unsigned(image.DiskOffsets()[other]);
     }
@@ -267,7 +267,7 @@ ReportModel MakeReport(D88Image& image, std::uint64_t fileLength, const ReportPr
   ReportBlock& end = blocks.emplace_back(printer);
   end.Place({Message::RPlaceDirectoryEnd});
   model.directoryEndText = DirectoryEnd(voice, image, fileLength);
-  model.directoryEnd = DirectoryEndKey(image.EndOfDirectory().why);
+  model.directoryEnd = image.EndOfDirectory().why;
   model.directoryNext = image.EndOfDirectory().next;
   end.Line(AfterBlankLine(model.directoryEndText));
   for (std::string& line : HiddenAfterTheDisks(end, image, std::move(held), fileLength, files, model.hidden)) {

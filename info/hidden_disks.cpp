@@ -21,7 +21,7 @@ class HiddenLines {
   // Whether `disk` gets a line, found in `place`: every one while a place
   // has fewer than 64, past them only the disks of the set. A disk of the
   // set joins the verdict.
-  bool Named(const UnreachedDisk& disk, const char* place) {
+  bool Named(const UnreachedDisk& disk, HiddenPlace place) {
     const bool ofTheSet = disk.kind != nullptr && files.hidden.size() < MostNamedHidden;
     if (ofTheSet) files.hidden.push_back(disk);
     if (lines.size() < static_cast<std::size_t>(d88::MaxDisks) || ofTheSet) {
@@ -77,7 +77,7 @@ std::vector<std::string> HiddenInDisk(const ReportBlock& block, D88Image& image,
   SearchHeaders(image, std::max(from, start + d88::DiskHeaderSize), start + sizeField, fileLength,
                 [&](const UnreachedDisk& disk) {
                   const bool first = lines.Empty();
-                  if (!lines.Named(disk, "inside_disk")) return;
+                  if (!lines.Named(disk, HiddenPlace::InsideDisk)) return;
                   std::string text = Compose(voice, Message::RHidden,
                                              {{"offset", Number(disk.offset)},
                                               NameOf(block, disk),
@@ -112,7 +112,7 @@ std::vector<std::string> HiddenAfterTheDisks(const ReportBlock& block, D88Image&
     SearchHeaders(image, at, to, fileLength, [&](const UnreachedDisk& disk) {
       const bool firstOfStretch = std::exchange(first, false);
       const bool pastTheLimit = full && disk.offset >= end.next;
-      if (!lines.Named(disk, pastTheLimit ? "past_the_limit" : "between_disks")) return;
+      if (!lines.Named(disk, pastTheLimit ? HiddenPlace::PastTheLimit : HiddenPlace::BetweenDisks)) return;
       const frame::Argument cost = Composed("cost", CostOf(voice, disk));
       if (pastTheLimit) {
         lines.Add(Compose(voice, Message::RPastTheLimit,

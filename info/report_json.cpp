@@ -71,7 +71,7 @@ void Hidden(JsonWriter& json, const HiddenFacts& disk) {
   json.Field("size", disk.size);
   Name(json, disk.name);
   Kind(json, disk.kind);
-  json.Field("place", disk.place);
+  json.Field("place", HiddenPlaceKey(disk.place));
   json.EndObject();
 }
 
@@ -101,11 +101,11 @@ void Cut(JsonWriter& json, const CutFacts& cut) {
   json.Field("file", cut.file);
   json.Field("sectors", cut.sectors);
   json.Field("bytes", cut.bytes);
-  json.Field("state", cut.state);
+  json.Field("state", CutStateKey(cut.state));
   json.Field("read", cut.read);
-  json.Field("stop", cut.stop);
+  json.Field("stop", StopKey(cut.stop));
   json.Key("at");
-  if (cut.state == std::string_view("full")) {
+  if (cut.state == CutState::Full) {
     json.Null();
   } else {
     json.BeginObject();
@@ -165,9 +165,9 @@ void Track(JsonWriter& json, const ReportModel& model, const TrackFacts& track) 
   json.Field("cylinder", track.track / 2);
   json.Field("head", track.track % 2);
   json.Field("entry", track.entry);
-  json.Field("state", track.state);
-  if (*track.reason != '\0') {
-    json.Field("reason", track.reason);
+  json.Field("state", TrackShownKey(track.state));
+  if (track.state == TrackShown::NotRead) {
+    json.Field("reason", TrackStateKey(track.reason));
   }
   if (!track.text.empty()) {
     json.Field("text", InUtf8(model, track.text));
@@ -180,7 +180,7 @@ void Track(JsonWriter& json, const ReportModel& model, const TrackFacts& track) 
     json.Field("track", track.sameTrack);
     json.EndObject();
   }
-  if (track.state == std::string_view("read")) {
+  if (track.state == TrackShown::Read) {
     json.Key("room");
     json.BeginArray();
     json.Number(track.roomStart);
@@ -227,12 +227,12 @@ void Disk(JsonWriter& json, const ReportModel& model, const DiskFacts& disk, con
   const std::uint64_t fileLength = model.fileLength;
   json.BeginObject();
   json.Field("disk", disk.disk);
-  json.Field("listing", disk.listing);
+  json.Field("listing", ListingKey(disk.listing));
   json.Field("offset", disk.offset);
   if (disk.reference >= 0) {
     json.Field("reference", disk.reference);
   }
-  if (disk.listing == std::string_view("full")) {
+  if (disk.listing == Listing::Full) {
     json.Field("size", disk.size);
     json.Field("size_top_bit", disk.sizeNegative);
     json.Field("in_file", !disk.sizeNegative && disk.offset + disk.size <= fileLength);
@@ -243,7 +243,7 @@ void Disk(JsonWriter& json, const ReportModel& model, const DiskFacts& disk, con
     json.Field("table_entries", disk.tableEntries);
     json.Key("d88cut");
     json.BeginObject();
-    json.Field("verdict", disk.recognition);
+    json.Field("verdict", BootVerdictKey(disk.recognition));
     Kind(json, disk.kind);
     json.Field("text", InUtf8(model, disk.verdict));
     json.EndObject();
@@ -339,7 +339,7 @@ std::string Document(const ReportModel& model, const std::string& image, const s
   json.Key("directory_end");
   if (model.walked) {
     json.BeginObject();
-    json.Field("why", model.directoryEnd);
+    json.Field("why", DirectoryEndKey(model.directoryEnd));
     json.Field("next", model.directoryNext);
     json.Field("text", InUtf8(model, model.directoryEndText));
     json.EndObject();
@@ -376,7 +376,7 @@ std::string ReportJson(const ReportModel& model, const std::string& image, std::
   bool closed = false;
   for (std::size_t k = 0; k < model.disks.size(); ++k) {
     const DiskFacts& disk = model.disks[k];
-    if (disk.listing != std::string_view("full")) continue;
+    if (disk.listing != Listing::Full) continue;
     if (!closed && disk.recordsKept) {
       std::string text = Tracks(model, disk);
       // The tracks take the place of the summaries' "null": a disk with no

@@ -186,4 +186,62 @@ const char* OtherFormatKey(d88::OtherFormat format) {
   return "";
 }
 
+const char* TrackShownKey(TrackShown shown) {
+  switch (shown) {
+    case TrackShown::Read:
+      return "read";
+    case TrackShown::NotRead:
+      return "not_read";
+    case TrackShown::Unused:
+      return "unused";
+    case TrackShown::SameRecords:
+      return "same_records";
+  }
+  return "";
+}
+
+const char* CutStateKey(CutState state) {
+  switch (state) {
+    case CutState::Full:
+      return "full";
+    case CutState::Partial:
+      return "partial";
+    case CutState::None:
+      return "none";
+  }
+  return "";
+}
+
+const char* HiddenPlaceKey(HiddenPlace place) {
+  switch (place) {
+    case HiddenPlace::InsideDisk:
+      return "inside_disk";
+    case HiddenPlace::BetweenDisks:
+      return "between_disks";
+    case HiddenPlace::PastTheLimit:
+      return "past_the_limit";
+  }
+  return "";
+}
+
+const char* BootVerdictKey(BootVerdict verdict) {
+  switch (verdict) {
+    case BootVerdict::Recognised:
+      return "recognised";
+    case BootVerdict::NoBootSector:
+      return "no_boot_sector";
+    case BootVerdict::BootSectorShort:
+      return "boot_sector_short";
+    case BootVerdict::Track0NotRead:
+      return "track_0_not_read";
+    case BootVerdict::BootSectorUnread:
+      return "boot_sector_unread";
+    case BootVerdict::SignatureDiffers:
+      return "signature_differs";
+    case BootVerdict::UnknownDiskId:
+      return "unknown_disk_id";
+  }
+  return "";
+}
+
 }  // namespace d88info

@@ -5,8 +5,10 @@
 // (report_page.h) write the data, with the verdict's lines as the text has
 // them. So the three forms cannot tell different stories of one image.
 //
-// Enumerations are kept as fixed English keys ("full", "data_crc"), the
-// words of the catalogue only in the lines. Numbers are the numbers the
+// States are enumerations, the reader's own where it has one (a run's stop,
+// a track's state, the directory's end); the data writes each as a fixed
+// English key ("full", "data_crc") at its edge, from the functions below,
+// and the words of the catalogue stand only in the lines. Numbers are the numbers the
 // format stores. The data beyond the text's lines (each disk's summary, its
 // cuts' sectors, its tracks' records) is kept only where a form that shows
 // it was asked for (ReportOptions::data), so the text alone costs no more
@@ -25,6 +27,7 @@
 #include "d88/d88_image.h"
 #include "d88/other_formats.h"
 #include "diskset/recognition.h"
+#include "info/disk_listing.h"
 #include "info/image_verdict.h"
 #include "info/report_printer.h"
 
@@ -74,13 +77,21 @@ struct RecordFacts {
   CellState state;
 };
 
+// What the report made of a track with an entry.
+enum class TrackShown {
+  Read,         // walked: its records
+  NotRead,      // the reader does not read it (`reason`)
+  Unused,       // its entry is the disk's size: no track
+  SameRecords,  // it starts where a track walked before does
+};
+
 struct TrackFacts {
   std::int32_t track;
   std::uint32_t entry;
-  const char* state;           // "read", "not_read", "unused", "same_records"
-  const char* reason = "";     // of a track not read: "no_entry", "top_bit", "beyond_disk", ...
-  char mark;                   // its character in the map (track_map.h)
-  std::int32_t sameDisk = -1;  // of "same_records": the track walked before
+  TrackShown state;
+  d88::D88Image::TrackState reason = d88::D88Image::TrackState::Read;  // of a track not read
+  char mark;                                                           // its character in the map (track_map.h)
+  std::int32_t sameDisk = -1;                                          // of SameRecords: the track walked before
   std::int32_t sameTrack = -1;
   std::int64_t roomStart = 0;
   std::int64_t roomEnd = 0;
@@ -100,13 +111,17 @@ struct SectorRunFacts {
   std::int64_t endByte;  // past the last
 };
 
+// How much of a cut's file its run read: all of it (d88cut writes it), some,
+// or none (it does not).
+enum class CutState { Full, Partial, None };
+
 struct CutFacts {
   std::string file;
   std::int32_t sectors;
-  std::uint64_t bytes;                               // what the file would hold whole
-  const char* state;                                 // "full", "partial", "none"
+  std::uint64_t bytes;  // what the file would hold whole
+  CutState state;
   std::uint64_t read;                                // bytes read before the run broke off
-  const char* stop;                                  // why the run ended: "complete", "no_such_record", ...
+  d88::D88Image::RunStop stop;                       // why the run ended
   std::array<std::int32_t, d88::SectorIdSize> at{};  // the sector it broke off at (C, H, R, N)
   std::int32_t track = -1;                           // of `at`
   // A sector the run wanted that its track does not hold: where it stands
@@ -129,18 +144,37 @@ struct CutFacts {
   std::vector<Delivered> delivered;
 };
 
+// Where a hidden disk's header lies.
+enum class HiddenPlace {
+  InsideDisk,    // inside the size of a disk of the directory
+  BetweenDisks,  // in bytes no disk of the directory holds
+  PastTheLimit,  // past the 64 disks a directory lists
+};
+
 struct HiddenFacts {
   std::uint64_t offset;
   std::uint32_t size;
   std::string name;  // as stored
   const diskset::DiskKind* kind;
-  const char* place;  // "inside_disk", "between_disks", "past_the_limit"
+  HiddenPlace place;
+};
+
+// What d88cut makes of a disk's boot sector: the disk of the set it names,
+// or why it names none.
+enum class BootVerdict {
+  Recognised,
+  NoBootSector,
+  BootSectorShort,
+  Track0NotRead,
+  BootSectorUnread,
+  SignatureDiffers,
+  UnknownDiskId,
 };
 
 struct DiskFacts {
   std::int32_t disk;
-  const char* listing;  // "full", "same_start", "inside_header", "inside_tracks", "empty", "no_disk", "header_lost"
-  std::int32_t reference = -1;  // the disk a listing other than "full" refers to
+  Listing listing;
+  std::int32_t reference = -1;  // the disk a listing other than Full refers to
   std::uint64_t offset = 0;
   std::uint32_t size = 0;
   bool sizeNegative = false;  // its top bit set
@@ -148,7 +182,7 @@ struct DiskFacts {
   std::uint8_t media = 0;
   std::uint8_t protect = 0;
   std::int32_t tableEntries = d88::TrackCount;
-  const char* recognition = "";  // "recognised", "no_boot_sector", "boot_sector_short", ...
+  BootVerdict recognition = BootVerdict::NoBootSector;
   const diskset::DiskKind* kind = nullptr;
   std::string verdict;               // the d88cut line's words
   std::vector<std::string> summary;  // its summary lines as the text has them, but for the map
@@ -168,10 +202,10 @@ struct ReportModel {
   std::int32_t diskCount = 0;
   std::int32_t distinct = 0;
   FilesVerdict files;
-  std::vector<std::string> verdict;  // its lines, as the text has them
-  std::vector<DiskFacts> disks;      // every disk of the directory, in its order
-  const char* directoryEnd = "";     // why it ends: "file_ends", "short_header", "disk_limit", ...
-  std::uint64_t directoryNext = 0;   // where the next header would be
+  std::vector<std::string> verdict;                 // its lines, as the text has them
+  std::vector<DiskFacts> disks;                     // every disk of the directory, in its order
+  d88::D88Image::DirectoryEnd::Why directoryEnd{};  // why it ends, where `walked`
+  std::uint64_t directoryNext = 0;                  // where the next header would be
   std::string directoryEndText;
   std::vector<HiddenFacts> hidden;  // in bytes no disk of the directory holds
 
@@ -194,6 +228,10 @@ const char* MediaKey(std::uint8_t media);    // "2D", "2DD", "2HD", "1D", "1DD";
 const char* StopKey(d88::D88Image::RunStop stop);
 const char* TrackStateKey(d88::D88Image::TrackState state);
 const char* DirectoryEndKey(d88::D88Image::DirectoryEnd::Why why);
+const char* TrackShownKey(TrackShown shown);          // "read", "not_read", "unused", "same_records"
+const char* CutStateKey(CutState state);              // "full", "partial", "none"
+const char* HiddenPlaceKey(HiddenPlace place);        // "inside_disk", "between_disks", "past_the_limit"
+const char* BootVerdictKey(BootVerdict verdict);      // "recognised", "no_boot_sector", ...
 const char* OtherFormatKey(d88::OtherFormat format);  // "d88" for None
 
 }  // namespace d88info

@@ -14,7 +14,7 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
   std::int64_t lastStart = -1;
   auto add = [&](std::int32_t track, std::string text, std::vector<std::string> marks = {}) {
     // A track not walked keeps its words for the page: it has no cells.
-    if (facts != nullptr && facts->back().state != std::string_view("read")) facts->back().text = text;
+    if (facts != nullptr && facts->back().state != TrackShown::Read) facts->back().text = text;
     if (!tracks.lines.empty() && tracks.lines.back().last == track - 1 && tracks.lines.back().text == text &&
         marks.empty() && tracks.lines.back().marks.empty()) {
       tracks.lines.back().last = track;
@@ -28,16 +28,16 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
     if (entry == 0) continue;
     char& mark = tracks.map.marks[static_cast<std::size_t>(track)];
     TrackFacts* fact = nullptr;
-    if (facts != nullptr) fact = &facts->emplace_back(TrackFacts{track, Unsigned(entry), "read"});
+    if (facts != nullptr) fact = &facts->emplace_back(TrackFacts{track, Unsigned(entry), TrackShown::Read});
     if (!image.HasTrack(track)) {
       mark = TrackMark::NotRead;
-      if (fact != nullptr) *fact = {track, Unsigned(entry), "not_read", TrackStateKey(image.TrackStateOf(track)), mark};
+      if (fact != nullptr) *fact = {track, Unsigned(entry), TrackShown::NotRead, image.TrackStateOf(track), mark};
       add(track, Compose(voice, Message::RNotRead, {Composed("reason", TrackReason(voice, image, track))}));
       continue;
     }
     if (entry == image.DiskSize()) {
       mark = TrackMark::NotRead;
-      if (fact != nullptr) *fact = {track, Unsigned(entry), "unused", "", mark};
+      if (fact != nullptr) *fact = {track, Unsigned(entry), TrackShown::Unused, d88::D88Image::TrackState::Read, mark};
       add(track, Compose(voice, Message::RUnused, {{"entry", Number(Unsigned(entry))}}));
       continue;
     }
@@ -46,7 +46,9 @@ DiskTracks SurveyTracks(D88Image& image, std::int32_t disk, Walked& walked, std:
       mark = TrackMark::Odd;
       const std::int32_t otherDisk = earlier->disk;
       const std::int32_t otherTrack = earlier->track;
-      if (fact != nullptr) *fact = {track, Unsigned(entry), "same_records", "", mark, otherDisk, otherTrack};
+      if (fact != nullptr)
+        *fact = {track,     Unsigned(entry), TrackShown::SameRecords, d88::D88Image::TrackState::Read, mark,
+                 otherDisk, otherTrack};
       add(track, otherDisk == disk ? Compose(voice, Message::RSameRecords, {{"track", Number(otherTrack)}})
                                    : Compose(voice, Message::RSameRecordsOfDisk,
                                              {{"track", Number(otherTrack)}, {"disk", Number(otherDisk)}}));
