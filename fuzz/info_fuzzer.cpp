@@ -100,7 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   d88info::PrintReport(model, full);
   // A file that d88cut cuts anything from is never only called another
   // format: where one is named and nothing follows, no cut delivers a byte.
-  if (report.find(" bytes: full") != std::string::npos && d88::OtherFormatOf(image, size) != d88::OtherFormat::None &&
+  // Read from the walk's facts, never from the text, where a disk's name may
+  // say anything.
+  if (model.files.outcomes.Written().any() && d88::OtherFormatOf(image, size) != d88::OtherFormat::None &&
       !d88::ReaderFindsATrack(image, size)) {
     d88fuzz::Fail("a file d88cut cuts from named only as another format");
   }

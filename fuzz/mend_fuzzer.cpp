@@ -109,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fprintf(stderr, "%s\n", remark.c_str());
     d88fuzz::Fail("a mended image with a structure remark");
   }
-  if (report.find("the file ends there") == std::string::npos) d88fuzz::Fail("bytes after the mended disks");
+  // The directory's own end, not the report's words for it.
+  if (mended.EndOfDirectory().next != image.size()) d88fuzz::Fail("bytes after the mended disks");
   return 0;
 }
