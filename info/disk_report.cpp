@@ -196,10 +196,11 @@ void ReportDisk(D88Image& image, std::uint64_t fileLength, DiskInReport disk) {
 
 }  // namespace
 
-void ReportImage(D88Image& image, std::uint64_t fileLength, std::FILE* out, const Voice& voice) {
+void ReportImage(D88Image& image, std::uint64_t fileLength, std::FILE* out, const Voice& voice,
+                 d88::BlockedSource* blocks) {
   ReportPrinter printer(out);
   printer.SpeakIn(voice);
-  ReportImage(image, fileLength, printer);
+  ReportImage(image, fileLength, printer, blocks);
 }
 
 std::string ReportText(D88Image& image, std::uint64_t fileLength, const Voice& voice) {
@@ -210,15 +211,17 @@ std::string ReportText(D88Image& image, std::uint64_t fileLength, const Voice& v
   return text;
 }
 
-void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& printer) {
-  PrintReport(MakeReport(image, fileLength, printer), printer);
+void ReportImage(D88Image& image, std::uint64_t fileLength, ReportPrinter& printer, d88::BlockedSource* blocks) {
+  PrintReport(MakeReport(image, fileLength, printer, {.blocks = blocks}), printer);
 }
 
 ReportModel MakeReport(D88Image& image, std::uint64_t fileLength, const ReportPrinter& printer,
                        const ReportOptions& options) {
   ReportModel model(printer);
   const std::int32_t diskCount = image.DiskCount();
+  if (options.blocks != nullptr) options.blocks->PassThrough(true);
   const std::vector<DiskListing> listings = ListingsOf(image, fileLength);
+  if (options.blocks != nullptr) options.blocks->PassThrough(false);
   const auto same = std::count_if(listings.begin(), listings.end(),
                                   [](const DiskListing& listing) { return listing.listing == Listing::SameStart; });
   model.fileLength = fileLength;

@@ -42,9 +42,12 @@ namespace d88info {
 inline constexpr char ProgramName[] = "d88info";
 
 // Prints the whole report of an open image whose file holds `fileLength`
-// bytes, in `voice` (its language and character set).
-void ReportImage(d88::D88Image& image, std::uint64_t fileLength, std::FILE* out, const frame::Voice& voice = {});
-void ReportImage(d88::D88Image& image, std::uint64_t fileLength, ReportPrinter& printer);
+// bytes, in `voice` (its language and character set); `blocks`, where the
+// image reads through them (report_model.h's ReportOptions).
+void ReportImage(d88::D88Image& image, std::uint64_t fileLength, std::FILE* out, const frame::Voice& voice = {},
+                 d88::BlockedSource* blocks = nullptr);
+void ReportImage(d88::D88Image& image, std::uint64_t fileLength, ReportPrinter& printer,
+                 d88::BlockedSource* blocks = nullptr);
 
 // The same report as text, with the line ends of standard output (the
 // platform's), for a file.

@@ -63,7 +63,7 @@ int ReportOne(const char* path, Form form, ReportFiles* beside, frame::RunTally&
     d88os::WriteText(stdout, frame::NotAD88(TheVoice(), tally.otherFormat, frame::Path("image", path), length) + "\n");
     if (!walk) return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
   }
-  int status = Report(image, run, length, {form, tally.otherFormat, walk, beside});
+  int status = Report(image, run, length, {form, tally.otherFormat, walk, beside, &blocks});
   if (image.IoError()) tally.failures.push_back({frame::FailureKind::ImageUnreadable, path});
   if (frame::SayIfImageChanged(run)) status = ExitFailure;
   // A run that failed replaces no older report: what it read may not be the image.

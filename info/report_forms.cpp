@@ -13,7 +13,7 @@ namespace d88info {
 
 int Report(d88::D88Image& image, const frame::RunFrame& run, std::uint64_t fileLength, const ReportRequest& request) {
   if (request.form == Form::Text && request.files == nullptr) {
-    ReportImage(image, fileLength, run.out, run.voice);  // printed as it is made
+    ReportImage(image, fileLength, run.out, run.voice, request.blocks);  // printed as it is made
   } else {
     // One walk, one model, for every form the run writes.
     std::string text;
@@ -21,7 +21,8 @@ int Report(d88::D88Image& image, const frame::RunFrame& run, std::uint64_t fileL
     // the image takes too.
     ReportPrinter printer(text, d88os::EndsLinesWithCrLf(stdout));
     printer.SpeakIn(run.voice);
-    ReportModel model = request.walk ? MakeReport(image, fileLength, printer, {.data = true}) : ReportModel(printer);
+    ReportModel model = request.walk ? MakeReport(image, fileLength, printer, {.data = true, .blocks = request.blocks})
+                                     : ReportModel(printer);
     model.fileLength = fileLength;
     model.format = request.format;
     if (request.walk) PrintReport(model, printer);

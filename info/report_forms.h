@@ -28,8 +28,9 @@ struct ReportFiles {
 struct ReportRequest {
   Form form = Form::Text;
   d88::OtherFormat format = d88::OtherFormat::None;  // what else the file is, said in the data
-  bool walk = true;              // false: a file in which a D88 reading finds no track, reported as no disk
-  ReportFiles* files = nullptr;  // where the text and the page go as well
+  bool walk = true;                      // false: a file in which a D88 reading finds no track, reported as no disk
+  ReportFiles* files = nullptr;          // where the text and the page go as well
+  d88::BlockedSource* blocks = nullptr;  // the blocks the image reads through, if it does (ReportOptions)
 };
 
 // The report to the run's output, in its voice, then the exit status of

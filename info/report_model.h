@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "d88/byte_source.h"
 #include "d88/d88_format.h"
 #include "d88/d88_image.h"
 #include "d88/other_formats.h"
@@ -40,6 +41,10 @@ inline constexpr std::size_t MaxDataBytes = std::size_t{16} << 20;
 struct ReportOptions {
   bool data = false;  // keep what the data and the page show beyond the text
   std::size_t dataLimit = MaxDataBytes;
+  // The blocks the image is read through, if it is: the listing's look at
+  // every disk's first sectors, before the walk, goes past them, so that it
+  // fills no block the walk has to read again.
+  d88::BlockedSource* blocks = nullptr;
 };
 
 using SectorId = std::array<std::uint8_t, d88::SectorIdSize>;

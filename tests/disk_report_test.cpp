@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "info/report_forms.h"
+#include "info/report_model.h"
 #include "platform/text_encoding.h"
 #include "platform/text_output.h"
 #include "tests/support/captured_stream.h"
@@ -201,6 +202,41 @@ TEST(DiskReport, ReportTextIsThePrintedReport) {
   EXPECT_EQ(crlf.substr(0, 24), "0123456789\r\n0123456789\r\n");
   EXPECT_NE(crlf.find("\r\nthe report is cut short here"), std::string::npos);
   EXPECT_EQ(crlf.substr(crlf.size() - 2), "\r\n");
+}
+
+// A source that counts the bytes it delivers.
+class CountingSource final : public d88::ByteSource {
+ public:
+  explicit CountingSource(std::span<const std::uint8_t> bytes) : memory(bytes) {}
+  std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) override {
+    const std::size_t got = memory.ReadAt(position, destination, error);
+    delivered += got;
+    return got;
+  }
+  std::uint64_t delivered = 0;
+
+ private:
+  d88::MemorySource memory;
+};
+
+// The report of 64 whole disks read through blocks, as d88info reads a file:
+// each byte about once, the listing's look at every disk's first sectors
+// filling no block the walk reads again.
+TEST(DiskReport, TheWholeImageIsReadAboutOnce) {
+  std::vector<d88test::Disk> disks;
+  for (int k = 0; k < 64; ++k) disks.push_back(d88test::CompleteDisk(static_cast<std::uint8_t>("124"[k % 3]), 1));
+  const d88test::Bytes bytes = d88test::BuildImage(disks);
+  CountingSource counting(bytes);
+  d88::BlockedSource blocks(counting, std::size_t{64} << 10, 16);
+  d88::D88Image image;
+  blocks.PassThrough(true);
+  ASSERT_TRUE(image.Open(blocks));
+  blocks.PassThrough(false);
+  std::string text;
+  const d88info::ReportPrinter printer(text, false);
+  const d88info::ReportModel model = d88info::MakeReport(image, bytes.size(), printer, {.blocks = &blocks});
+  EXPECT_EQ(model.disks.size(), 64u);
+  EXPECT_LE(counting.delivered, bytes.size() + bytes.size() / 20) << "of " << bytes.size();
 }
 
 // The answer first: after the first line, what d88cut makes of the whole
