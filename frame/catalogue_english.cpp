@@ -178,6 +178,7 @@ constexpr Wording EnglishWords[] = {
     {M::RStoredTimes, {"stored {count} times"}},
     {M::RCutLine, {"  cut         {name} {count} bytes: {state}"}},
     {M::RCutFull, {"full"}},
+    {M::RCutFullDamaged, {"full"}},
     {M::RCutNotAtAll, {"not at all, {where}: {why}"}},
     {M::RCutPartly, {"not written: {got} of {wanted} bytes read, {where}: {why}"}},
     {M::RNotRead, {"not read: {reason}"}},

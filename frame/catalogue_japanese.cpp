@@ -183,6 +183,7 @@ constexpr Wording JapaneseWords[] = {
     {M::RStoredTimes, {"レコード {count} 個"}},
     {M::RCutLine, {"  切り出し    {name} {count} バイト: {state}"}},
     {M::RCutFull, {"すべて読めます"}},
+    {M::RCutFullDamaged, {"全セクターがそろっていますが、読み取りエラーを含みます"}},
     {M::RCutNotAtAll, {"読めません。{where}。{why}"}},
     {M::RCutPartly, {"書き出せません。{wanted} バイトのうち {got} バイトまで読めます。{where}。{why}"}},
     {M::RNotRead, {"読み込みません: {reason}"}},

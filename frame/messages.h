@@ -225,6 +225,7 @@ enum class Message {
   RStoredTimes,
   RCutLine,
   RCutFull,
+  RCutFullDamaged,
   RCutNotAtAll,
   RCutPartly,
   RNotRead,

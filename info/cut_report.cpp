@@ -167,15 +167,18 @@ void ReportCuts(D88Image& image, const diskset::CutPlan& plan, const std::map<st
       facts.track = report.track;
     }
     if (missing && summary.KeepsFacts()) PlaceMissing(image, report, delivered, row, fileLength, facts);
+    const bool full = report.stop == D88Image::RunStop::Complete;
+    const std::string sectors = SectorsOfCut(voice, name, delivered, row, repeats, full, facts);
     std::string state;
-    if (report.stop == D88Image::RunStop::Complete) {
-      state = Compose(voice, Message::RCutFull);
+    if (full) {
+      // A file read whole with badly read sectors is never said to be all readable.
+      state = Compose(voice, facts.damaged.empty() ? Message::RCutFull : Message::RCutFullDamaged);
     } else if (report.delivered == 0) {
       state = Compose(voice, Message::RCutNotAtAll, {where, why});
     } else {
       state = Compose(voice, Message::RCutPartly, {{"got", Number(got)}, {"wanted", Number(wanted)}, where, why});
     }
-    state += SectorsOfCut(voice, name, delivered, row, repeats, report.stop == D88Image::RunStop::Complete, facts);
+    state += sectors;
     if (summary.KeepsFacts()) {
       delivered.ForEachInFile(row.offset, row.count,
                               [&](const D88Image::SectorRecord& sector, std::int64_t first, std::int64_t end) {
