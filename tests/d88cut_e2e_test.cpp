@@ -475,8 +475,8 @@ TEST_F(D88cutTest, JapaneseMessagesAreShiftJisAndStandardOutputNeverChanges) {
   const auto sjis = [](const std::string& utf8) { return d88os::FromUtf8(utf8, d88os::Cp932).value(); };
   EXPECT_EQ(inJapanese.err,
             sjis("d88cut: MUS103 を書き出せません: アクセスが拒否されました\n"
-                 "d88cut: MUS113: ディスク 0 (Disk A) のセクター 14/0/5/1 は、イメージの中で読み取りエラー "
-                 "(データの CRC エラー、0xB0) と記録されています\n"));
+                 "d88cut: MUS113: ディスク 0 (Disk A) のセクター 14/0/5/1 は、イメージ上で読み取りエラー "
+                 "(データの CRC エラー、0xB0) として記録されています\n"));
   d88test::ProcessOptions byLocale;
   byLocale.environment = {{"D88_LANG", ""}, {"LC_ALL", "ja_JP.UTF-8"}, {"LANGUAGE", ""}};
 #ifndef _WIN32  // there the language is the user's UI language

@@ -108,7 +108,7 @@ TEST(Catalogue, ReasonsTheCatalogueNamesAreInBothLanguages) {
   EXPECT_EQ(words(std::errc::not_a_directory, Language::Japanese), "パスの途中にフォルダーではないファイルがあります");
   EXPECT_EQ(words(std::errc::too_many_symbolic_link_levels, Language::Japanese),
             "シンボリックリンクが多すぎるか、循環しています");
-  EXPECT_EQ(words(std::errc::no_such_file_or_directory, Language::Japanese), "見つかりません");
+  EXPECT_EQ(words(std::errc::no_such_file_or_directory, Language::Japanese), "ファイルが見つかりません");
   EXPECT_EQ(words(std::errc::no_space_on_device, Language::Japanese), "ドライブの空きが足りません");
   EXPECT_EQ(frame::Reason("reason", make_error_code(d88os::FileError::OpenElsewhere), Language::Japanese).value,
             "ファイルが別のプログラムで開かれています");
