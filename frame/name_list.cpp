@@ -16,7 +16,10 @@ std::size_t ColumnsOf(const std::string& text) {
 }
 
 std::string NameRanges(const diskset::NameSet& names, Language language, std::size_t room) {
-  const Voice voice = ConsoleVoice(language);
+  return NameRanges(names, ConsoleVoice(language), room);
+}
+
+std::string NameRanges(const diskset::NameSet& names, const Voice& voice, std::size_t room) {
   const auto items = diskset::CutNameItems(names, [&](const std::string& first, const std::string& last) {
     return Compose(voice, Message::NameRange, {{"first", first}, {"last", last}});
   });
@@ -38,10 +41,13 @@ std::string NameRanges(const diskset::NameSet& names, Language language, std::si
 }
 
 std::string NamesLine(Message message, const diskset::NameSet& names, Language language) {
-  const Voice voice = ConsoleVoice(language);
+  return NamesLine(message, names, ConsoleVoice(language));
+}
+
+std::string NamesLine(Message message, const diskset::NameSet& names, const Voice& voice) {
   const std::size_t label = ColumnsOf(Compose(voice, message, {{"names", ""}})) - 1;  // less its "\n"
   const std::size_t room = ConsoleColumns - 1 > label ? ConsoleColumns - 1 - label : 0;
-  return Compose(voice, message, {{"names", NameRanges(names, language, room)}});
+  return Compose(voice, message, {{"names", NameRanges(names, voice, room)}});
 }
 
 }  // namespace frame

@@ -24,10 +24,12 @@ std::size_t ColumnsOf(const std::string& text);
 
 // `names` as ranges, as many as `room` columns hold, then how many more
 // there are.
+std::string NameRanges(const diskset::NameSet& names, const Voice& voice, std::size_t room);
 std::string NameRanges(const diskset::NameSet& names, Language language, std::size_t room);
 
 // `message` with {names} filled by `names`, as many as fit its line of the
-// console.
+// console; in `voice`, or the console's voice of `language`.
+std::string NamesLine(Message message, const diskset::NameSet& names, const Voice& voice);
 std::string NamesLine(Message message, const diskset::NameSet& names, Language language);
 
 }  // namespace frame

@@ -185,11 +185,15 @@ class MendedImage final : public frame::OutputContent {
       if (frame::SayIfImageChanged(of)) unchanged = false;
     }
     readFailed = !unchanged;
+    // The answer, the run's last lines: made before the image takes its name,
+    // after which nothing but the folder's flush may fail the run.
+    if (unchanged) answerText = MendAnswerLines(answer, TheVoice());
     return unchanged;
   }
 
   bool readFailed = false;
   MendAnswer answer;
+  std::string answerText;  // what is still marked, and the files it touches
 
  private:
   std::uint64_t start = 0;  // of the next disk in the image
@@ -389,6 +393,7 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, bool 
     return ExitFailure;
   }
   d88os::WriteText(stdout, written);
+  d88os::WriteText(stdout, image.answerText);
   if (answer != nullptr) *answer = image.answer;
   return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
 }

@@ -12,6 +12,13 @@ std::string MendSummary(const std::string& output, const MendAnswer& answer, fra
   const frame::Voice voice = frame::ConsoleVoice(language);
   std::string text = "\n" + output + "\n";
   frame::ComposeTo(text, voice, Message::SummaryMendWritten, {frame::Path("file", output)});
+  text += MendAnswerLines(answer, voice);
+  frame::ComposeTo(text, voice, Message::SummaryMendNext);
+  return text;
+}
+
+std::string MendAnswerLines(const MendAnswer& answer, const frame::Voice& voice) {
+  std::string text;
   if (answer.stillMarked > 0) {
     frame::ComposeTo(text, voice, Message::SummaryMendStillMarked,
                      {frame::Counted("count", static_cast<std::uint64_t>(answer.stillMarked))});
@@ -19,10 +26,9 @@ std::string MendSummary(const std::string& output, const MendAnswer& answer, fra
     frame::ComposeTo(text, voice, Message::SummaryMendNoneMarked);
   }
   if (answer.files.Damaged().any())
-    text += frame::NamesLine(Message::SummaryMendTouches, answer.files.Damaged(), language);
+    text += frame::NamesLine(Message::SummaryMendTouches, answer.files.Damaged(), voice);
   if (answer.files.NotWritten().any())
-    text += frame::NamesLine(Message::SummaryInfoMissed, answer.files.NotWritten(), language);
-  frame::ComposeTo(text, voice, Message::SummaryMendNext);
+    text += frame::NamesLine(Message::SummaryInfoMissed, answer.files.NotWritten(), voice);
   return text;
 }
 

@@ -29,6 +29,10 @@ struct MendAnswer {
 // The block for the image written as `output` (UTF-8, "\n" line ends).
 std::string MendSummary(const std::string& output, const MendAnswer& answer, frame::Language language);
 
+// Its answer alone, in `voice`: what is still marked and the files d88cut
+// will cut with it; the last lines of a run on a terminal too.
+std::string MendAnswerLines(const MendAnswer& answer, const frame::Voice& voice);
+
 }  // namespace d88mend
 
 #endif  // D88CUT_MEND_MEND_SUMMARY_H

@@ -101,7 +101,8 @@ std::vector<MendRow> MendRows() {
        .lines = {"disk 0, Program Disk: 1440 sectors: 1439 from a.d88 (disk 0), 1 from b.d88 (disk 0); 2 mended",
                  "  track 7, 3/1/5/1: mended from b.d88 (disk 0); marked in a.d88 (disk 0) (a data CRC error, 0xB0)",
                  "  track 9, 4/1/3/1: mended from a.d88 (disk 0); marked in b.d88 (disk 0) (no address mark, 0xE0)",
-                 "dumps/out.d88 written: 1 disk"}});
+                 "dumps/out.d88 written: 1 disk\n  No sector is still marked: every one was read soundly by some "
+                 "dump."}});
   {
     Disk odd = Program();
     odd.tracks[7][4].data[9] ^= 0xFF;  // read wrong, and not marked
@@ -180,7 +181,11 @@ std::vector<MendRow> MendRows() {
                     .sound = {first},
                     .lines = {"disk 0, Program Disk: 1440 sectors: 1440 from a.d88 (disk 0); 1 still marked",
                               "  track 7, 3/1/5/1: marked in every read: taken from a.d88 (disk 0) as it is, still "
-                              "marked (a data CRC error, 0xB0)"}});
+                              "marked (a data CRC error, 0xB0)",
+                              // The answer, last: what is still marked and the file it touches.
+                              "dumps/out.d88 written: 1 disk\n"
+                              "  1 sector is still marked as badly read: no dump read it soundly.\n"
+                              "  d88cut cuts these with badly read sectors: MUS001"}});
   }
   {
     // Marked alike in every read: no choice to make, and still counted.
