@@ -5,7 +5,8 @@
 # beside the image, the summary on the screen, the wait ended by a key that
 # console_key presses; a folder dropped, with its remedy; a double click
 # without an image; a drop on
-# d88info.exe; a drop of two dumps on d88mend.exe, and of one; a damaged
+# d88info.exe, of a sound image and of a damaged one; a drop of two dumps on
+# d88mend.exe, and of one; a damaged
 # dump dropped on d88cut.exe; and a run from `cmd /c`
 # with redirected streams, which never waits.
 #
@@ -116,6 +117,13 @@ if [[ -f $report ]]; then
 else
   flunk "info: no report beside the image"
 fi
+
+# A damaged dump dropped on d88info.exe: its answer names the damaged file
+# and the remedy, then where the report is.
+in_own_console infodamaged "$d88info" "$(win "$work/ゲーム/b-dump.d88")"
+shows infodamaged "  読み取りエラーを含んだまま切り出されるファイル: MUS001 (3/1/5/1)"
+shows infodamaged "  ほかのダンプと一緒に d88mend.exe にドロップすると、直せることがあります。"
+shows infodamaged "  レポートを書き出しました: $folder\\b-dump.d88.d88info.txt"
 
 # Two dumps dropped on d88mend.exe: the mended image beside the first by
 # content (each has one damaged sector: then by name), the summary, the wait.

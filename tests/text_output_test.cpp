@@ -1,7 +1,8 @@
 // The one place text reaches the standard streams: written line by line for
 // a console window someone is watching, fully buffered otherwise, and
 // converted for a terminal of another character set; a stream closed at the
-// start is given the null device, so that no file takes its number.
+// start is given the null device (POSIX), so that no file takes its number;
+// on Windows no file of the programs takes one at all.
 #include "platform/text_output.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,12 @@
 #include <initializer_list>
 
 #include "platform/os_file.h"
+#include "tests/support/temp_dir.h"
+#else
+#include <io.h>
+
+#include "platform/file_source.h"
+#include "tests/support/d88_writer.h"
 #include "tests/support/temp_dir.h"
 #endif
 
@@ -104,6 +111,26 @@ TEST(TextOutput, ConvertedLinesAreConvertedOneByOne) {
   written.resize(std::fread(written.data(), 1, written.size(), in));
   std::fclose(in);
   EXPECT_EQ(written, "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\nbad \x83\nhalf \xE3\x82\xB2");
+}
+#else
+// Windows: the programs open their files as handles, never as the C
+// runtime's descriptors, so a closed standard stream's number stays closed
+// while an image is open.
+TEST(StandardStreams, AnImageOpenedTakesNoStandardStreamsNumber) {
+  const d88test::TempDir dir;
+  d88test::WriteFile(dir / "image.d88", d88test::Bytes(1000, 0));
+  std::fflush(stdout);
+  const int saved = ::_dup(1);
+  ASSERT_GE(saved, 0);
+  ::_close(1);
+  d88::FileSource image;
+  std::error_code error;
+  const bool opened = image.Open((dir / "image.d88").string().c_str(), error);
+  const intptr_t handle = ::_get_osfhandle(1);
+  ::_dup2(saved, 1);
+  ::_close(saved);
+  EXPECT_TRUE(opened) << error.message();
+  EXPECT_EQ(handle, -1) << "the image took standard output's descriptor";
 }
 #endif
 
