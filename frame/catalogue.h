@@ -27,6 +27,9 @@ constexpr bool IsWholeCatalogue(const Wording (&table)[N]) {
 std::span<const Wording> EnglishCatalogue();
 std::span<const Wording> JapaneseCatalogue();
 
+// The wording of `message` in `language`.
+const Wording& WordingOf(Language language, Message message);
+
 }  // namespace frame
 
 #endif  // D88CUT_FRAME_CATALOGUE_H
