@@ -14,6 +14,17 @@ d88::D88Image::RunReport DescribeBootSectorRead(d88::D88Image& image,
   return image.DescribeRun(BootTrack, BootC, BootH, BootR, BootN, destination);
 }
 
+bool RecognisesADisk(d88::D88Image& image) {
+  std::array<std::uint8_t, BootSectorSize> boot{};
+  for (std::int32_t disk = 0; disk < image.DiskCount(); ++disk) {
+    if (!image.SelectDisk(disk)) continue;
+    image.SetSectorRange(FirstSector, LastSector);
+    const auto read = static_cast<std::size_t>(ReadBootSector(image, boot));
+    if (Recognise(std::span(boot).first(read)).verdict == Verdict::Recognised) return true;
+  }
+  return false;
+}
+
 Recognition Recognise(std::span<const std::uint8_t> bootSector) {
   if (bootSector.size() < BootSectorSize) return {Verdict::BootSectorShort, 0, nullptr};
   if (!std::equal(DiskSignature.begin(), DiskSignature.end(), bootSector.begin() + DiskSignatureOffset)) {

@@ -74,6 +74,11 @@ d88::D88Image::RunReport DescribeBootSectorRead(d88::D88Image& image,
 // Judges the bytes that a boot-sector read delivered.
 Recognition Recognise(std::span<const std::uint8_t> bootSector);
 
+// Whether d88cut's walk of the open image recognises any disk of the set in
+// it (each disk selected in turn, as the walk selects it): what makes a
+// file worth a D88 report beside what else it is.
+bool RecognisesADisk(d88::D88Image& image);
+
 // Whether a record carries the boot sector's ID, 0/0/1/1 (on track 0, any
 // copy of it: a dump may store it more than once).
 bool IsBootSectorId(const d88::D88Image::SectorRecord& record);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "d88/other_formats.h"
+#include "diskset/recognition.h"
 #include "fuzz/fuzz_input.h"
 #include "info/disk_report.h"
 #include "info/report_json.h"
@@ -103,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Read from the walk's facts, never from the text, where a disk's name may
   // say anything.
   if (model.files.outcomes.Written().any() && d88::OtherFormatOf(image, size) != d88::OtherFormat::None &&
-      !d88::ReaderFindsATrack(image, size)) {
+      !diskset::RecognisesADisk(image)) {
     d88fuzz::Fail("a file d88cut cuts from named only as another format");
   }
   const std::string broken = d88test::BrokenReportRule(report, size);

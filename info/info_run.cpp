@@ -6,6 +6,7 @@
 
 #include "d88/d88_image.h"
 #include "d88/other_formats.h"
+#include "diskset/recognition.h"
 #include "frame/diagnostic.h"
 #include "frame/explorer_run.h"
 #include "frame/language.h"
@@ -54,11 +55,13 @@ int ReportOne(const char* path, Form form, ReportFiles* beside, frame::RunTally&
                             TheVoice()};
   // A file that is no D88 image gets a report of one line: what it is, and
   // what to do. No report file is left beside it. One whose format's
-  // structure holds while a D88 reading still finds tracks in it (an
-  // archive that stores an image as it is) gets both: the format first.
+  // structure holds while d88cut's walk still recognises a disk of the set
+  // in it (an archive that stores an image as it is) gets both: the format
+  // first. A D88 reading of compressed bytes finds tracks often enough; a
+  // disk of the set, never.
   tally.otherFormat = d88::OtherFormatOf(image, length);
   tally.imageLength = length;
-  const bool walk = tally.otherFormat == d88::OtherFormat::None || d88::ReaderFindsATrack(image, length);
+  const bool walk = tally.otherFormat == d88::OtherFormat::None || diskset::RecognisesADisk(image);
   if (form == Form::Text && tally.otherFormat != d88::OtherFormat::None) {
     d88os::WriteText(stdout, frame::NotAD88(TheVoice(), tally.otherFormat, frame::Path("image", path), length) + "\n");
     if (!walk) return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "d88/other_formats.h"
 #include "info/report_model.h"
 #include "info/report_printer.h"
 #include "platform/text_encoding.h"
@@ -244,6 +245,22 @@ TEST_F(D88infoTest, AFileThatIsNoD88IsNamed) {
             0u)
       << read.out.substr(0, 400);
   EXPECT_NE(read.out.find("\ndisk 0: offset 0"), std::string::npos) << read.out.substr(0, 400);
+  // The same ZIP of bytes that are no image (compressed data), in which the
+  // D88 reading still finds a track but d88cut recognises no disk: the
+  // format's line alone, not a report of garbage after it.
+  Bytes packed = both;
+  std::uint32_t seed = 12345;
+  for (std::size_t at = 36; at + 22 < packed.size(); ++at) {
+    seed = seed * 1103515245u + 12345u;
+    packed[at] = static_cast<std::uint8_t>(seed >> 24);
+  }
+  d88::D88Image reading;
+  ASSERT_TRUE(reading.Open(packed));
+  ASSERT_TRUE(d88::ReaderFindsATrack(reading, packed.size())) << "the case that used to get a report";
+  d88test::WriteFile(dir / "packed.zip", packed);
+  EXPECT_EQ(Run({(dir / "packed.zip").string()}).out,
+            (dir / "packed.zip").string() +
+                " is not a D88 image but a ZIP archive: unpack it and give the .d88 file inside\n");
   d88test::WriteFile(dir / "empty.d88", Bytes{});
   EXPECT_EQ(Run({(dir / "empty.d88").string()}).out,
             (dir / "empty.d88").string() + " is too short to be a D88 image (0 bytes)\n");
