@@ -48,6 +48,7 @@ constexpr std::uint64_t MostADiskHolds = 4u << 20;
 // The bytes a structure is checked in: a file's first ones (its headers).
 constexpr std::size_t HeadBytes = 512;
 
+
 std::uint16_t Le16(std::span<const std::uint8_t> bytes, std::size_t at) {
   return ReadLe16(bytes.subspan(at).first<2>());
 }
@@ -59,6 +60,19 @@ bool Holds(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view
   return bytes.size() >= at + text.size() &&
          std::equal(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
                     [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+}
+
+// Whether a D88 disk's header stands at `at`: a size a disk has, and the
+// first track where a full table (or an older tool's of 160 entries) ends.
+bool ImageAt(D88Image& image, std::uint64_t at, std::uint64_t fileLength) {
+  std::array<std::uint8_t, DiskHeaderSize> header{};
+  if (at + DiskHeaderSize > fileLength || image.ReadBytes(static_cast<std::int64_t>(at), header) != header.size()) {
+    return false;
+  }
+  const std::uint32_t size = Le32(header, DiskSizeOffset);
+  const std::uint32_t firstTrack = Le32(header, TrackTableOffset);
+  return size >= DiskHeaderSize && size <= MostADiskHolds &&
+         (firstTrack == DiskHeaderSize || firstTrack == DiskHeaderSize - 4 * TrackEntrySize);
 }
 
 // The CRC-32 of ZIP, 7z, RAR and xz (reflected, polynomial 0xEDB88320).
@@ -93,6 +107,31 @@ bool ReadVint(std::span<const std::uint8_t> bytes, std::size_t& at, std::uint64_
     if ((byte & 0x80) == 0) return true;
   }
   return false;
+}
+
+// A tar (POSIX "ustar\0" and "00", or GNU's "ustar  \0"): the mark at 257
+// and the header's checksum at 148, the sum of its bytes with the checksum's
+// own eight as spaces, in octal; old tools summed them as signed bytes.
+bool TarMark(std::span<const std::uint8_t> head) {
+  return Holds(head, 257, std::string_view("ustar\0" "00", 8)) || Holds(head, 257, std::string_view("ustar  \0", 8));
+}
+
+bool TarHolds(std::span<const std::uint8_t> head) {
+  if (head.size() < 512 || !TarMark(head)) return false;
+  std::uint32_t unsignedSum = 0;
+  std::int32_t signedSum = 0;
+  for (std::size_t k = 0; k < 512; ++k) {
+    const std::uint8_t byte = k >= 148 && k < 156 ? std::uint8_t{' '} : head[k];
+    unsignedSum += byte;
+    signedSum += static_cast<std::int8_t>(byte);
+  }
+  std::uint32_t stored = 0;
+  std::size_t at = 148;
+  while (at < 156 && head[at] == ' ') ++at;
+  const std::size_t digits = at;
+  while (at < 156 && head[at] >= '0' && head[at] <= '7') stored = stored * 8 + (head[at++] - '0');
+  if (at == digits) return false;
+  return stored == unsignedSum || static_cast<std::int32_t>(stored) == signedSum;
 }
 
 // A ZIP: a local header whose method and lengths make sense (or, for an
@@ -252,6 +291,9 @@ bool StructureHolds(OtherFormat format, D88Image& image, std::uint64_t fileLengt
     case OtherFormat::Nfd:
       return Holds(head, 0, std::string_view("T98FDDIMAGE.R0\0", 15)) ||
              Holds(head, 0, std::string_view("T98FDDIMAGE.R1\0", 15));
+    case OtherFormat::Tar:
+    case OtherFormat::TarOfAnImage:
+      return TarHolds(head);
     case OtherFormat::None:
     case OtherFormat::NotAnImage:
     case OtherFormat::TooShort:
@@ -272,9 +314,12 @@ bool ReaderFindsATrack(D88Image& image, std::uint64_t fileLength) {
 }
 
 OtherFormat OtherFormatOf(D88Image& image, std::uint64_t fileLength) {
-  std::array<std::uint8_t, OtherFormatMarkBytes> first{};
-  const std::size_t got = image.ReadBytes(0, first);
-  const OtherFormat mark = MarkOf(std::span(first).first(got));
+  std::array<std::uint8_t, HeadBytes> head{};
+  const std::size_t got = image.ReadBytes(0, head);
+  const auto first = std::span<const std::uint8_t>(head).first(got);
+  OtherFormat mark = MarkOf(first.first(std::min(first.size(), OtherFormatMarkBytes)));
+  if (mark == OtherFormat::None && TarMark(first)) mark = OtherFormat::Tar;
+  if (mark == OtherFormat::Tar && TarHolds(first)) return ImageAt(image, TarImageOffset, fileLength) ? OtherFormat::TarOfAnImage : OtherFormat::Tar;
   // Its own structure says what the file is, whatever a D88 reading finds.
   if (mark != OtherFormat::None && StructureHolds(mark, image, fileLength)) return mark;
   if (fileLength < DiskHeaderSize) return OtherFormat::TooShort;

@@ -28,7 +28,9 @@ enum class OtherFormat {
   Bzip2,
   Xz,
   Cab,
-  CpcDsk,  // the Amstrad CPC's DSK and extended DSK images
+  Tar,
+  TarOfAnImage,  // a tar whose first member is a D88 image stored as it is, at TarImageOffset
+  CpcDsk,        // the Amstrad CPC's DSK and extended DSK images
   Imd,     // ImageDisk
   TeleDisk,
   Nfd,         // T98-Next's NFD images
@@ -36,8 +38,12 @@ enum class OtherFormat {
   TooShort,    // shorter than a disk's header, and of no format whose structure holds
 };
 
-// The bytes a mark is looked for in: the file's first ones.
+// The bytes a mark is looked for in: the file's first ones. (A tar's mark
+// stands at 257, in its header, which the structure's check reads whole.)
 inline constexpr std::size_t OtherFormatMarkBytes = 32;
+
+// Where a tar's first member's bytes start: after its 512-byte header.
+inline constexpr std::uint64_t TarImageOffset = 512;
 
 // The format whose mark `start` (the file's first bytes) carries; None for
 // no known mark.

@@ -90,6 +90,10 @@ std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument&
       return archive(M::RFormatXz);
     case F::Cab:
       return archive(M::RFormatCab);
+    case F::Tar:
+      return archive(M::RFormatTar);
+    case F::TarOfAnImage:
+      return Compose(voice, M::RNotD88TarOfAnImage, {image, {"offset", std::to_string(d88::TarImageOffset)}});
     case F::CpcDsk:
       return other(M::RFormatCpcDsk);
     case F::Imd:

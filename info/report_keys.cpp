@@ -170,6 +170,9 @@ const char* OtherFormatKey(d88::OtherFormat format) {
       return "xz";
     case Cab:
       return "cab";
+    case Tar:
+    case TarOfAnImage:
+      return "tar";
     case CpcDsk:
       return "cpc_dsk";
     case Imd:

@@ -1,4 +1,5 @@
 // d88info as a user runs it, on generated images, with its report pinned.
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <tuple>
@@ -212,6 +213,57 @@ TEST_F(D88infoTest, UnderAUtf8LocaleTheReportIsUtf8) {
   EXPECT_EQ(LinesStartingWith(inJapanese.out, "  名前"),
             std::vector<std::string>{"  名前        \"\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\xEF\xBD\xB6\\xE9\""});
   EXPECT_TRUE(d88os::IsUtf8(inJapanese.out));
+#endif
+}
+
+// A tar made by Debian's own tar, in its POSIX and its GNU form, of an image
+// and of bytes that are none: named as a tar, the image's offset said, no
+// report; d88cut cuts nothing from it, d88mend refuses it.
+TEST_F(D88infoTest, ATarIsNamedAndWhereItsImageStarts) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the archives are made with Debian's tar";
+#else
+  const std::filesystem::path tar = "/usr/bin/tar";
+  if (!std::filesystem::exists(tar)) GTEST_SKIP() << "tar is not installed";
+  d88test::WriteFile(dir / "game.d88", d88test::BuildDisk(d88test::CompleteDisk('1', 1)));
+  Bytes noise(50000);
+  std::uint32_t seed = 7;
+  for (std::uint8_t& byte : noise) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<std::uint8_t>(seed >> 24);
+  }
+  d88test::WriteFile(dir / "noise.bin", noise);
+  for (const char* format : {"ustar", "gnu"}) {
+    for (const char* member : {"game.d88", "noise.bin"}) {
+      const std::filesystem::path archive = dir / (std::string(format) + "-" + member + ".tar");
+      d88test::ProcessOptions in;
+      in.workingDirectory = dir.path();
+      const auto made = d88test::RunProcess({tar.string(), std::string("--format=") + format, "--mtime=@0", "--owner=0",
+                                             "--group=0", "--numeric-owner", "-cf", archive.string(), member},
+                                            in);
+      ASSERT_EQ(made.status, 0) << made.err;
+      const bool image = std::string_view(member) == "game.d88";
+      const auto result = Run({archive.string()});
+      EXPECT_EQ(result.out, archive.string() + (image ? " is not a D88 image but a tar archive; the D88 image in it "
+                                                        "starts at offset 512: unpack it\n"
+                                                      : " is not a D88 image but a tar archive: unpack it and give "
+                                                        "the .d88 file inside\n"))
+          << format << " " << member;
+      const auto data = Run({"--json", archive.string()});
+      EXPECT_NE(data.out.find("\"format\":\"tar\""), std::string::npos) << data.out.substr(0, 300);
+      d88test::ProcessOptions elsewhere;
+      elsewhere.workingDirectory = dir / "out";
+      std::filesystem::create_directories(elsewhere.workingDirectory);
+      const auto cut = d88test::RunProcess({D88CUT_PATH, archive.string()}, elsewhere);
+      EXPECT_EQ(cut.status, 0);
+      EXPECT_EQ(cut.out, "");
+      EXPECT_TRUE(std::filesystem::is_empty(dir / "out")) << "d88cut cut from a tar";
+      const auto mend = d88test::RunProcess(
+          {D88MEND_PATH, "-o", (dir / "m.d88").string(), archive.string(), (dir / "game.d88").string()});
+      EXPECT_EQ(mend.status, 1) << mend.out;
+      EXPECT_NE(mend.err.find("tar archive"), std::string::npos) << mend.err;
+    }
+  }
 #endif
 }
 
