@@ -48,7 +48,6 @@ constexpr std::uint64_t MostADiskHolds = 4u << 20;
 // The bytes a structure is checked in: a file's first ones (its headers).
 constexpr std::size_t HeadBytes = 512;
 
-
 std::uint16_t Le16(std::span<const std::uint8_t> bytes, std::size_t at) {
   return ReadLe16(bytes.subspan(at).first<2>());
 }
@@ -113,7 +112,11 @@ bool ReadVint(std::span<const std::uint8_t> bytes, std::size_t& at, std::uint64_
 // and the header's checksum at 148, the sum of its bytes with the checksum's
 // own eight as spaces, in octal; old tools summed them as signed bytes.
 bool TarMark(std::span<const std::uint8_t> head) {
-  return Holds(head, 257, std::string_view("ustar\0" "00", 8)) || Holds(head, 257, std::string_view("ustar  \0", 8));
+  return Holds(head, 257,
+               std::string_view("ustar\0"
+                                "00",
+                                8)) ||
+         Holds(head, 257, std::string_view("ustar  \0", 8));
 }
 
 bool TarHolds(std::span<const std::uint8_t> head) {
@@ -319,7 +322,8 @@ OtherFormat OtherFormatOf(D88Image& image, std::uint64_t fileLength) {
   const auto first = std::span<const std::uint8_t>(head).first(got);
   OtherFormat mark = MarkOf(first.first(std::min(first.size(), OtherFormatMarkBytes)));
   if (mark == OtherFormat::None && TarMark(first)) mark = OtherFormat::Tar;
-  if (mark == OtherFormat::Tar && TarHolds(first)) return ImageAt(image, TarImageOffset, fileLength) ? OtherFormat::TarOfAnImage : OtherFormat::Tar;
+  if (mark == OtherFormat::Tar && TarHolds(first))
+    return ImageAt(image, TarImageOffset, fileLength) ? OtherFormat::TarOfAnImage : OtherFormat::Tar;
   // Its own structure says what the file is, whatever a D88 reading finds.
   if (mark != OtherFormat::None && StructureHolds(mark, image, fileLength)) return mark;
   if (fileLength < DiskHeaderSize) return OtherFormat::TooShort;

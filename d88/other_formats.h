@@ -31,7 +31,7 @@ enum class OtherFormat {
   Tar,
   TarOfAnImage,  // a tar whose first member is a D88 image stored as it is, at TarImageOffset
   CpcDsk,        // the Amstrad CPC's DSK and extended DSK images
-  Imd,     // ImageDisk
+  Imd,           // ImageDisk
   TeleDisk,
   Nfd,         // T98-Next's NFD images
   NotAnImage,  // no known mark, and the first header reads as no D88 at all

@@ -319,7 +319,8 @@ constexpr Wording JapaneseWords[] = {
     {M::RFormatNfd, {"T98-Next のイメージ (NFD)"}},
     {M::RNotD88Archive, {"{image} は D88 イメージではなく、{what}です。展開して、中の .d88 ファイルを使ってください"}},
     {M::RNotD88TarOfAnImage,
-     {"{image} は D88 イメージではなく、tar 書庫です。中の D88 イメージは位置 {offset} から始まります。展開してください"}},
+     {"{image} は D88 イメージではなく、tar 書庫です。中の D88 イメージは位置 {offset} "
+      "から始まります。展開してください"}},
     {M::RNotD88Image, {"{image} は D88 イメージではなく、{what}です。先に D88 形式に変換してください"}},
     {M::RNotD88AtAll, {"{image} は D88 イメージではありません。最初のヘッダーがディスクとして読めません"}},
     {M::RNotD88TooShort, {"{image} は D88 イメージとしては短すぎます ({size} バイト)"}},
