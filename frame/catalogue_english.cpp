@@ -247,6 +247,10 @@ constexpr Wording EnglishWords[] = {
     {M::RInsideTracksMany,
      {"{disks}: each starts inside the tracks of disk {owner}: disk {owner}'s size field, {size}, is smaller than "
       "where its tracks lie; read as disks from there, they are none: not listed; d88cut passes them silently"}},
+    {M::RInsideLastTrack,
+     {"{disks}: offset {offset}, inside track {track} of disk {owner}, which runs to {end}: disk {owner}'s size "
+      "field, {size}, is smaller than where its tracks lie; read as a disk from there, it is none: not listed; d88cut "
+      "passes it silently"}},
     {M::RZeros, {"{disks}: offset {offset}, {size} bytes of zeros where a header would be: no disk"}},
     {M::RNoDisk,
      {"{disks}: offset {offset}, the last {bytes} bytes of the file, read as a disk header whose size runs past the "

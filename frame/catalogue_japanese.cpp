@@ -257,6 +257,12 @@ constexpr Wording JapaneseWords[] = {
      {"{disks}: どれもディスク {owner} のトラックの中から始まります。ディスク {owner} の大きさの欄 ({size}) "
       "が、トラックのある位置より小さいためです。そこから読むとディスクとして成り立たないので、示しません。d88cut "
       "は何も出さずに読み飛ばします"}},
+    {M::RInsideLastTrack,
+     {"{disks}: 位置 {offset}、ディスク {owner} のトラック {track} (位置 {end} まで) の中です。ディスク {owner} "
+      "の大きさの欄 "
+      "({size}) "
+      "が、トラックのある位置より小さいためです。そこから読むとディスクとして成り立たないので、示しません。d88cut "
+      "は何も出さずに読み飛ばします"}},
     {M::RZeros, {"{disks}: 位置 {offset}、ヘッダーの {size} バイトがゼロです。ディスクではありません"}},
     {M::RNoDisk,
      {"{disks}: 位置 {offset}、ファイルの最後の {bytes} "

@@ -270,6 +270,7 @@ enum class Message {
   RInsideHeaderMany,
   RInsideTracksOne,
   RInsideTracksMany,
+  RInsideLastTrack,
   RZeros,
   RNoDisk,
   RRecords,

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "d88/track_room.h"
 #include "diskset/cut_catalogue.h"
 #include "info/report_printer.h"
 
@@ -46,9 +47,11 @@ bool LeadsNowhere(D88Image& image, std::int32_t k, std::uint64_t fileLength) {
 
 // Where disk `k` starts inside the tracks of `owner`, an earlier disk whose
 // size field is smaller than where its tracks lie: the track it starts in,
-// with a track of `owner` starting after it, so that it is truly inside
-// `owner`'s track data. Nothing for a disk that starts anywhere else.
-std::optional<DiskListing> InsideTracksOf(D88Image& image, std::int32_t k, std::int32_t owner) {
+// with a track of `owner` starting after it, or the last track of `owner`
+// whose records run on past it, so that it is truly inside `owner`'s track
+// data. Nothing for a disk that starts anywhere else.
+std::optional<DiskListing> InsideTracksOf(D88Image& image, std::int32_t k, std::int32_t owner,
+                                          std::uint64_t fileLength) {
   if (!image.SelectDisk(owner) || image.DiskSize() < 0) return std::nullopt;
   const std::int64_t at = static_cast<std::int64_t>(image.DiskOffsets()[k]) - image.DiskStart();
   std::int64_t startBelow = -1;
@@ -66,8 +69,20 @@ std::optional<DiskListing> InsideTracksOf(D88Image& image, std::int32_t k, std::
       trackBelow = track;
     }
   }
-  if (!trackAbove || trackBelow < 0) return std::nullopt;
-  return DiskListing{Listing::InsideTracks, owner, trackBelow, Unsigned(image.DiskSize())};
+  if (trackBelow < 0) return std::nullopt;
+  if (trackAbove) return DiskListing{Listing::InsideTracks, owner, trackBelow, Unsigned(image.DiskSize())};
+  // Past the last track's start: inside it only where that track starts
+  // within the owner's size (not an unused entry at its end) and its records
+  // run on past the disk's start (a size field a few hundred bytes short).
+  if (startBelow >= image.DiskSize() || !image.HasTrack(trackBelow)) return std::nullopt;
+  const d88::RoomRecords records = d88::WalkRoom(image, trackBelow, d88::RoomOf(image, trackBelow, fileLength));
+  if (records.walked == 0) return std::nullopt;
+  const auto end = static_cast<std::uint64_t>(records.last.position + static_cast<std::int64_t>(d88::SectorHeaderSize) +
+                                              records.last.dataSize);
+  if (static_cast<std::uint64_t>(image.DiskStart() + at) >= end) return std::nullopt;
+  DiskListing inside{Listing::InsideTracks, owner, trackBelow, Unsigned(image.DiskSize())};
+  inside.trackEnd = end;
+  return inside;
 }
 
 std::string DiskRange(const frame::Voice& voice, std::int32_t first, std::int32_t last) {
@@ -101,7 +116,7 @@ std::vector<DiskListing> ListingsOf(D88Image& image, std::uint64_t fileLength) {
     image.SetSectorRange(diskset::FirstSector, diskset::LastSector);
     listing.recognition = RecogniseSelected(image);
     if (listing.recognition->verdict != diskset::Verdict::Recognised) {
-      if (const std::optional<DiskListing> inside = InsideTracksOf(image, k, lastFull)) {
+      if (const std::optional<DiskListing> inside = InsideTracksOf(image, k, lastFull, fileLength)) {
         listing = *inside;
         continue;
       }
@@ -154,6 +169,11 @@ std::string Summary(const frame::Voice& voice, const D88Image& image, const Disk
     case Listing::InsideTracks: {
       const frame::Argument owner{"owner", Number(listing.reference)};
       const frame::Argument sizeField{"size", Number(listing.size)};
+      if (one && listing.trackEnd > 0) {
+        return Compose(
+            voice, Message::RInsideLastTrack,
+            {disks, offset, {"track", Number(listing.track)}, owner, {"end", Number(listing.trackEnd)}, sizeField});
+      }
       if (one)
         return Compose(voice, Message::RInsideTracksOne,
                        {disks, offset, {"track", Number(listing.track)}, owner, sizeField});

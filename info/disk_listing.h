@@ -39,6 +39,7 @@ struct DiskListing {
   std::int32_t reference = -1;  // SameStart: the first disk at that offset; InsideTracks: the disk
   std::int32_t track = -1;      // InsideTracks: the track of `reference` it starts in
   std::uint32_t size = 0;       // InsideTracks: the size field of `reference`
+  std::uint64_t trackEnd = 0;   // InsideTracks of its last track: where that track's records end
   // d88cut's verdict on the disk, where the listing read its boot sector to
   // choose: the report need not read it again.
   std::optional<diskset::Recognition> recognition;

@@ -503,12 +503,20 @@ std::vector<Variation> Variations() {
                               {"MUS000", StandardRun(1, 6, 16, 3)},
                               {"MUS001", StandardRun(1, 7, 1, 15)}},
                     .hidden = {{SoundDiskBytes, "Disk A"}, {2 * SoundDiskBytes, "Disk C"}}});
-    // 688 bytes short: the last 688 bytes of the last track read as a disk
-    // whose size reaches past both.
+    // 688 bytes short: the last 688 bytes of the last track read as a disk,
+    // which is no disk but the inside of track 79; the real disks after it
+    // are hidden in bytes no disk holds.
     rows.push_back({.name = "DisksAfterASize688BytesShort",
                     .image = image(SoundDiskBytes - 688),
-                    .report = {"  hidden      " + diskA + ", inside this disk's size" + costA +
-                               At(SoundDiskBytes - 688) + ", would reach it as " + At(SoundDiskBytes)},
+                    .report = {"disk 1: offset " + At(SoundDiskBytes - 688) +
+                                   ", inside track 79 of disk 0, which runs "
+                                   "to " +
+                                   At(SoundDiskBytes) + ": disk 0's size field, " + At(SoundDiskBytes - 688) +
+                                   ", is smaller than where its tracks lie; read as a disk from there, it is none: not "
+                                   "listed; d88cut passes it silently",
+                               "  hidden      " + diskA + ", in bytes no disk of the directory holds" + costA +
+                                   At(SoundDiskBytes - 688) + ", would reach it as " + At(SoundDiskBytes)},
+                    .absent = {"top bit set: read as negative"},
                     .hidden = {{SoundDiskBytes, "Disk A"}, {2 * SoundDiskBytes, "Disk C"}}});
   }
   {
