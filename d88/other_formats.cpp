@@ -45,8 +45,9 @@ constexpr Mark Marks[] = {
 // sectors of 1024 bytes); a size field far past any disk is no D88's.
 constexpr std::uint64_t MostADiskHolds = 4u << 20;
 
-// The bytes a structure is checked in: a file's first ones (its headers).
-constexpr std::size_t HeadBytes = 512;
+// The bytes a structure is checked in: a file's first ones (its headers, a
+// D88 disk's whole).
+constexpr std::size_t HeadBytes = DiskHeaderSize;
 
 std::uint16_t Le16(std::span<const std::uint8_t> bytes, std::size_t at) {
   return ReadLe16(bytes.subspan(at).first<2>());
@@ -316,7 +317,26 @@ bool ReaderFindsATrack(D88Image& image, std::uint64_t fileLength) {
   return false;
 }
 
-OtherFormat OtherFormatOf(D88Image& image, std::uint64_t fileLength) {
+// Whether a D88's own header holds at the file's start: disk 0's size one a
+// disk has (its top bit aside), its table blank (all zero: a disk not yet
+// formatted) or its first track right after a full table (or an older
+// tool's of 160 entries) with every entry within the size.
+bool D88HeaderHolds(std::span<const std::uint8_t> head) {
+  if (head.size() < DiskHeaderSize) return false;
+  const std::uint32_t size = Le32(head, DiskSizeOffset) & 0x7FFFFFFFu;
+  if (size < DiskHeaderSize || size > MostADiskHolds) return false;
+  std::uint32_t lowest = 0;
+  for (std::size_t k = 0; k < TrackCount; ++k) {
+    const std::uint32_t entry = Le32(head, TrackTableOffset + k * TrackEntrySize);
+    if (entry == 0) continue;
+    if (entry > size) return false;
+    if (lowest == 0 || entry < lowest) lowest = entry;
+  }
+  return lowest == 0 || lowest == DiskHeaderSize || lowest == DiskHeaderSize - 4 * TrackEntrySize;
+}
+
+OtherFormat OtherFormatOf(D88Image& image, std::uint64_t fileLength, bool* damaged) {
+  if (damaged != nullptr) *damaged = false;
   std::array<std::uint8_t, HeadBytes> head{};
   const std::size_t got = image.ReadBytes(0, head);
   const auto first = std::span<const std::uint8_t>(head).first(got);
@@ -326,6 +346,13 @@ OtherFormat OtherFormatOf(D88Image& image, std::uint64_t fileLength) {
     return ImageAt(image, TarImageOffset, fileLength) ? OtherFormat::TarOfAnImage : OtherFormat::Tar;
   // Its own structure says what the file is, whatever a D88 reading finds.
   if (mark != OtherFormat::None && StructureHolds(mark, image, fileLength)) return mark;
+  // A mark whose structure does not hold, where no D88's header holds
+  // either: a damaged or cut-short file of that format (a D88 reading of
+  // its bytes finds some disk or other nearly always).
+  if (mark != OtherFormat::None && !D88HeaderHolds(first)) {
+    if (damaged != nullptr) *damaged = true;
+    return mark;
+  }
   if (fileLength < DiskHeaderSize) return OtherFormat::TooShort;
   if (image.DiskCount() == 0 || ReaderFindsATrack(image, fileLength) || !image.SelectDisk(0)) {
     return OtherFormat::None;

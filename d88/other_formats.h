@@ -63,8 +63,11 @@ bool ReaderFindsATrack(D88Image& image, std::uint64_t fileLength);
 // no D88 at all (no disk's track entry leads to a record header in the file,
 // and the first size field fits neither the file nor any disk), the format
 // whose mark it carries, or NotAnImage. A D88 cut short after its header, or
-// blank, is a D88 whatever its name. Selects disk 0.
-OtherFormat OtherFormatOf(D88Image& image, std::uint64_t fileLength);
+// blank, is a D88 whatever its name. Selects disk 0. A file whose mark's
+// structure does not hold, and in which no D88's own header holds either
+// (a size a disk has, a table that starts a first track where a table
+// ends), is that format damaged or cut short: `damaged` says so.
+OtherFormat OtherFormatOf(D88Image& image, std::uint64_t fileLength, bool* damaged = nullptr);
 
 }  // namespace d88
 

@@ -314,6 +314,8 @@ constexpr Wording EnglishWords[] = {
     {M::RFormatTeleDisk, {"a TeleDisk image (TD0)"}},
     {M::RFormatNfd, {"a T98-Next image (NFD)"}},
     {M::RNotD88Archive, {"{image} is not a D88 image but {what}: unpack it and give the .d88 file inside"}},
+    {M::RNotD88Damaged,
+     {"{image} is not a D88 image: it looks like {what}, damaged or cut short; get it again, then unpack it"}},
     {M::RNotD88TarOfAnImage,
      {"{image} is not a D88 image but a tar archive; the D88 image in it starts at offset {offset}: unpack it"}},
     {M::RNotD88Image, {"{image} is not a D88 image but {what}: convert it to D88 first"}},

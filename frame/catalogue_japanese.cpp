@@ -324,6 +324,9 @@ constexpr Wording JapaneseWords[] = {
     {M::RFormatTeleDisk, {"TeleDisk のイメージ (TD0)"}},
     {M::RFormatNfd, {"T98-Next のイメージ (NFD)"}},
     {M::RNotD88Archive, {"{image} は D88 イメージではなく、{what}です。展開して、中の .d88 ファイルを使ってください"}},
+    {M::RNotD88Damaged,
+     {"{image} は D88 "
+      "イメージではなく、壊れているか途中で切れた {what}のようです。もう一度入手してから展開してください"}},
     {M::RNotD88TarOfAnImage,
      {"{image} は D88 イメージではなく、tar 書庫です。中の D88 イメージは位置 {offset} "
       "から始まります。展開してください"}},

@@ -36,8 +36,8 @@ Voice ConsoleVoice(Language language) { return Voice{language, nullptr, true}; }
 
 std::string NotAD88Summary(const std::string& image, const RunTally& tally, Language language) {
   return "\n" + image + "\n  " +
-         NotAD88(Voice{language, nullptr, true}, tally.otherFormat, Path("image", FileNameOf(image)),
-                 tally.imageLength) +
+         NotAD88(Voice{language, nullptr, true}, tally.otherFormat, Path("image", FileNameOf(image)), tally.imageLength,
+                 tally.otherFormatDamaged) +
          "\n";
 }
 

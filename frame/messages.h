@@ -329,6 +329,7 @@ enum class Message {
   RFormatTeleDisk,
   RFormatNfd,
   RNotD88Archive,
+  RNotD88Damaged,
   RNotD88TarOfAnImage,
   RNotD88Image,
   RNotD88AtAll,
@@ -471,7 +472,8 @@ Argument Reason(std::string_view name, const std::error_code& error, Language la
 
 // What a file that is no D88 image is, and what to do ("PATH is not a D88
 // image but a ZIP archive: unpack it ..."), `image` naming it; empty for None.
-std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument& image, std::uint64_t length);
+std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument& image, std::uint64_t length,
+                    bool damaged = false);
 
 // A sector's ID and a byte as every message gives them: "3/1/5/1", "0xB0".
 std::string SectorIdText(std::int64_t c, std::int64_t h, std::int64_t r, std::int64_t n);

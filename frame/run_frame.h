@@ -68,7 +68,8 @@ struct RunTally {
   std::vector<Failure> failures;
   // What the file is when it is no D88 image (d88/other_formats.h).
   d88::OtherFormat otherFormat = d88::OtherFormat::None;
-  std::uint64_t imageLength = 0;  // of the image, for a file too short to be one
+  bool otherFormatDamaged = false;  // named by its mark alone: damaged or cut short
+  std::uint64_t imageLength = 0;    // of the image, for a file too short to be one
 };
 
 }  // namespace frame

@@ -66,11 +66,16 @@ Argument Reason(std::string_view name, const std::error_code& error, Language la
   return {name, d88os::SystemWords(error), Argument::Kind::SystemText};
 }
 
-std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument& image, std::uint64_t length) {
+std::string NotAD88(const Voice& voice, d88::OtherFormat format, const Argument& image, std::uint64_t length,
+                    bool damaged) {
   using F = d88::OtherFormat;
   const auto what = [&](Message name) { return Composed("what", Compose(voice, name)); };
-  const auto archive = [&](Message name) { return Compose(voice, M::RNotD88Archive, {image, what(name)}); };
-  const auto other = [&](Message name) { return Compose(voice, M::RNotD88Image, {image, what(name)}); };
+  const auto archive = [&](Message name) {
+    return Compose(voice, damaged ? M::RNotD88Damaged : M::RNotD88Archive, {image, what(name)});
+  };
+  const auto other = [&](Message name) {
+    return Compose(voice, damaged ? M::RNotD88Damaged : M::RNotD88Image, {image, what(name)});
+  };
   switch (format) {
     case F::None:
       return "";

@@ -59,14 +59,16 @@ int ReportOne(const char* path, Form form, ReportFiles* beside, frame::RunTally&
   // in it (an archive that stores an image as it is) gets both: the format
   // first. A D88 reading of compressed bytes finds tracks often enough; a
   // disk of the set, never.
-  tally.otherFormat = d88::OtherFormatOf(image, length);
+  tally.otherFormat = d88::OtherFormatOf(image, length, &tally.otherFormatDamaged);
   tally.imageLength = length;
   const bool walk = tally.otherFormat == d88::OtherFormat::None || diskset::RecognisesADisk(image);
   if (form == Form::Text && tally.otherFormat != d88::OtherFormat::None) {
-    d88os::WriteText(stdout, frame::NotAD88(TheVoice(), tally.otherFormat, frame::Path("image", path), length) + "\n");
+    d88os::WriteText(stdout, frame::NotAD88(TheVoice(), tally.otherFormat, frame::Path("image", path), length,
+                                            tally.otherFormatDamaged) +
+                                 "\n");
     if (!walk) return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
   }
-  int status = Report(image, run, length, {form, tally.otherFormat, walk, beside, &blocks});
+  int status = Report(image, run, length, {form, tally.otherFormat, tally.otherFormatDamaged, walk, beside, &blocks});
   if (image.IoError()) tally.failures.push_back({frame::FailureKind::ImageUnreadable, path});
   if (frame::SayIfImageChanged(run)) status = ExitFailure;
   // A run that failed replaces no older report: what it read may not be the image.

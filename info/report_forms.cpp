@@ -25,6 +25,7 @@ int Report(d88::D88Image& image, const frame::RunFrame& run, std::uint64_t fileL
                                      : ReportModel(printer);
     model.fileLength = fileLength;
     model.format = request.format;
+    model.formatDamaged = request.damaged;
     if (request.walk) PrintReport(model, printer);
     const std::string name = frame::FileNameOf(run.imageName);
     std::string page;

@@ -28,6 +28,7 @@ struct ReportFiles {
 struct ReportRequest {
   Form form = Form::Text;
   d88::OtherFormat format = d88::OtherFormat::None;  // what else the file is, said in the data
+  bool damaged = false;                              // of that format, damaged or cut short
   bool walk = true;                      // false: a file in which a D88 reading finds no track, reported as no disk
   ReportFiles* files = nullptr;          // where the text and the page go as well
   d88::BlockedSource* blocks = nullptr;  // the blocks the image reads through, if it does (ReportOptions)

@@ -324,6 +324,7 @@ std::string Document(const ReportModel& model, const std::string& image, const s
   json.Field("file", image);
   json.Field("size", model.fileLength);
   json.Field("format", OtherFormatKey(model.format));
+  json.Field("damaged", model.formatDamaged);
   json.Field("disks", model.diskCount);
   json.Field("distinct", model.distinct);
   json.EndObject();

@@ -204,6 +204,7 @@ struct ReportModel {
   std::uint64_t fileLength = 0;
   bool walked = false;  // read as a D88: the disks and the directory's end are the walk's
   d88::OtherFormat format = d88::OtherFormat::None;
+  bool formatDamaged = false;  // that format named by its mark alone
   std::int32_t diskCount = 0;
   std::int32_t distinct = 0;
   FilesVerdict files;

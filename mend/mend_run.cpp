@@ -234,10 +234,12 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
         return false;
       }
     }
-    if (const d88::OtherFormat format = d88::OtherFormatOf(dump->image, dump->Length());
+    bool damaged = false;
+    if (const d88::OtherFormat format = d88::OtherFormatOf(dump->image, dump->Length(), &damaged);
         format != d88::OtherFormat::None) {
-      frame::Say(Plain(), Message::MendNotAD88,
-                 {Composed("why", frame::NotAD88(TheVoice(), format, frame::Path("image", path), dump->Length()))});
+      frame::Say(
+          Plain(), Message::MendNotAD88,
+          {Composed("why", frame::NotAD88(TheVoice(), format, frame::Path("image", path), dump->Length(), damaged))});
       tally.failures.push_back({frame::FailureKind::Other, path});
       return false;
     }

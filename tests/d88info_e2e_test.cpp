@@ -273,7 +273,10 @@ TEST_F(D88infoTest, AFileThatIsNoD88IsNamed) {
   d88test::WriteFile(dir / "game.zip", Bytes(zip.begin(), zip.end()));
   const std::string path = (dir / "game.zip").string();
   const auto archive = Run({path});
-  EXPECT_EQ(archive.out, path + " is not a D88 image but a ZIP archive: unpack it and give the .d88 file inside\n");
+  // Its mark, and no ZIP's structure after it (no end record): a download cut short.
+  EXPECT_EQ(
+      archive.out,
+      path + " is not a D88 image: it looks like a ZIP archive, damaged or cut short; get it again, then unpack it\n");
   EXPECT_EQ(archive.err, "");
   EXPECT_EQ(archive.status, 0);
   d88test::WriteFile(dir / "notes.txt", Bytes(3000, 'a'));

@@ -261,7 +261,8 @@ TEST(ExplorerRun, ARunOnAFileThatIsNoD88GivesItsSummaryWhatItIs) {
   const std::string zip = std::string("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) + "game.d88" + std::string(2000, 'z');
   for (const auto& [name, bytes, summary] : {
            std::tuple{"short.d88", d88test::Bytes(166, 'x'), "short.d88 is too short to be a D88 image (166 bytes)"},
-           std::tuple{"game.zip", d88test::Bytes(zip.begin(), zip.end()), "game.zip is not a D88 image but a ZIP"},
+           std::tuple{"game.zip", d88test::Bytes(zip.begin(), zip.end()),
+                      "game.zip is not a D88 image: it looks like a ZIP archive, damaged or cut short"},
        }) {
     const std::string image = (dir.path() / name).string();
     d88test::WriteFile(image, bytes);

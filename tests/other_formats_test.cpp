@@ -279,6 +279,24 @@ TEST(OtherFormats, NamedByTheirOwnStructure) {
     d88::D88Image broken;
     ASSERT_TRUE(broken.Open(file));
     EXPECT_FALSE(d88::StructureHolds(sample.format, broken, file.size())) << sample.name << " broken";
+    // Broken so, or cut short as a download is, of random bytes: that format,
+    // damaged, whatever a D88 reading of it finds (it finds some disk nearly
+    // always). The image formats hold no mark a D88 reading takes for a disk.
+    d88test::Bytes noise(300000);
+    for (std::uint8_t& byte : noise) byte = static_cast<std::uint8_t>(random());
+    d88test::Bytes whole300k = sample.make(noise);
+    d88test::Bytes flipped = whole300k;
+    flipped[sample.flip] ^= 0x40;
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{3006}, std::size_t{100000}}) {
+      d88test::Bytes damagedFile = cut == 0 ? flipped : d88test::Bytes(whole300k.begin(), whole300k.begin() + cut);
+      d88::D88Image image;
+      ASSERT_TRUE(image.Open(damagedFile)) << sample.name;
+      bool damaged = false;
+      const OtherFormat format = d88::OtherFormatOf(image, damagedFile.size(), &damaged);
+      if (format == sample.format && !damaged) continue;  // a cut that leaves its structure whole (a gzip, say)
+      EXPECT_EQ(format, sample.format) << sample.name << (cut == 0 ? " broken" : " cut at ") << cut;
+      EXPECT_TRUE(damaged) << sample.name << " cut at " << cut;
+    }
     // The mark as a D88's name: whole, truncated after its header, blank.
     const d88test::Bytes made = sample.make(d88test::Bytes(64, 0x55));
     const std::string mark =

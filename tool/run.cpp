@@ -72,7 +72,7 @@ RunOutcome Run(int argc, char** argv) {
   // Silence on the command line as ever; the summary of a run from Explorer
   // names a file that is no D88 image.
   if (outcome.tally.disksFound == 0) {
-    outcome.tally.otherFormat = d88::OtherFormatOf(Image, ImageFile.OpenedSize());
+    outcome.tally.otherFormat = d88::OtherFormatOf(Image, ImageFile.OpenedSize(), &outcome.tally.otherFormatDamaged);
     outcome.tally.imageLength = ImageFile.OpenedSize();
   }
   if (!frame::FinishStandardOutput(workspace.run)) outcome.status = ExitFailure;
