@@ -76,7 +76,13 @@ std::optional<DiskListing> InsideTracksOf(D88Image& image, std::int32_t k, std::
   // run on past the disk's start (a size field a few hundred bytes short).
   if (startBelow >= image.DiskSize() || !image.HasTrack(trackBelow)) return std::nullopt;
   const d88::RoomRecords records = d88::WalkRoom(image, trackBelow, d88::RoomOf(image, trackBelow, fileLength));
-  if (records.walked == 0) return std::nullopt;
+  // A whole track as its records' counts say it, no walk that runs on (a
+  // record that counts no sectors): only then is its end that of its data.
+  constexpr std::int64_t MostRecordsOfATrack = 64;
+  if (records.walked == 0 || records.walked > MostRecordsOfATrack || records.stopped ||
+      records.walk.end != D88Image::TrackWalk::End::LastRecord || records.last.sectorCount != records.walked) {
+    return std::nullopt;
+  }
   const auto end = static_cast<std::uint64_t>(records.last.position + static_cast<std::int64_t>(d88::SectorHeaderSize) +
                                               records.last.dataSize);
   if (static_cast<std::uint64_t>(image.DiskStart() + at) >= end) return std::nullopt;

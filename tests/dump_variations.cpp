@@ -520,6 +520,21 @@ std::vector<Variation> Variations() {
                     .hidden = {{SoundDiskBytes, "Disk A"}, {2 * SoundDiskBytes, "Disk C"}}});
   }
   {
+    // The last track stored as an empty one (a record that counts no
+    // sectors, whose walk runs on into the next disk's header): that disk,
+    // of no set, is a disk of its own all the same, not the inside of it.
+    Disk empty = CompleteDisk('9', 9);
+    empty.tracks[79] = {Record{.r = 0, .n = 0, .sectorCount = 0}};
+    const Bytes first = d88test::BuildDisk(empty);
+    rows.push_back({.name = "EmptyLastTrackBeforeAForeignDisk",
+                    .image = Joined({first, d88test::BuildDisk(d88test::BootOnlyDisk('9'))}),
+                    .report = {"disk 1: offset " + At(first.size()) + ", size " +
+                               At(d88test::BuildDisk(d88test::BootOnlyDisk('9')).size()) + " bytes, all in the file"},
+                    .absent = {"inside track"},
+                    .cutOut = "",
+                    .files = {}});
+  }
+  {
     // The size field far too small, and the track the next disk starts in
     // (track 20, from 98608) shares its start with track 150, as a tool
     // that points unused entries at one track writes it: the disk is said
