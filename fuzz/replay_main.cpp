@@ -22,7 +22,12 @@ std::vector<std::uint8_t> FromHex(const std::string& text) {
   for (std::string line; std::getline(lines, line);) {
     line = line.substr(0, line.find('#'));
     std::istringstream words(line);
-    for (std::string word; words >> word;) bytes.push_back(static_cast<std::uint8_t>(std::stoul(word, nullptr, 16)));
+    // Two digits a byte, words of any length: "0a 1b" as `xxd -p` writes "0a1b".
+    for (std::string word; words >> word;) {
+      for (std::size_t at = 0; at + 1 < word.size(); at += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoul(word.substr(at, 2), nullptr, 16)));
+      }
+    }
   }
   return bytes;
 }
