@@ -288,6 +288,7 @@ TEST(OtherFormats, NamedByTheirOwnStructure) {
     d88test::Bytes flipped = whole300k;
     flipped[sample.flip] ^= 0x40;
     for (const std::size_t cut : {std::size_t{0}, std::size_t{3006}, std::size_t{100000}}) {
+      if (cut >= whole300k.size()) continue;  // a format that holds no data (an empty ZIP)
       d88test::Bytes damagedFile = cut == 0 ? flipped : d88test::Bytes(whole300k.begin(), whole300k.begin() + cut);
       d88::D88Image image;
       ASSERT_TRUE(image.Open(damagedFile)) << sample.name;
