@@ -30,6 +30,7 @@
 #include "diskset/recognition.h"
 #include "info/disk_listing.h"
 #include "info/image_verdict.h"
+#include "info/record_facts.h"
 #include "info/report_printer.h"
 
 namespace d88info {
@@ -45,41 +46,6 @@ struct ReportOptions {
   // every disk's first sectors, before the walk, goes past them, so that it
   // fills no block the walk has to read again.
   d88::BlockedSource* blocks = nullptr;
-};
-
-using SectorId = std::array<std::uint8_t, d88::SectorIdSize>;
-
-// What a sector shows in the page's cell, and its data's state: a record's
-// error status by its own state (any other error: OtherError), else deleted
-// data, else odd (data not of its size code's size, or its ID stored more
-// than once), else sound; Missing for a sector a cut reads that its track
-// does not hold.
-enum class CellState : std::uint8_t {
-  Sound,
-  DataCrc,
-  IdCrc,
-  NoAddressMark,
-  NoDataMark,
-  OtherError,
-  Deleted,
-  Odd,
-  Missing,
-};
-
-// The state of a record, decided here once.
-CellState StateOfRecord(std::uint8_t status, std::uint8_t deleted, std::int32_t sizeCode, std::int32_t dataSize,
-                        std::uint8_t copies);
-
-// A record of a track's room, as the walk found it.
-struct RecordFacts {
-  std::int64_t offset;  // of its header in the file
-  std::int32_t size;    // of its data
-  SectorId id;
-  std::uint8_t status;
-  std::uint8_t deleted;
-  std::uint8_t density;
-  std::uint8_t copies;  // of its ID in the room, this one counted (at most 255)
-  CellState state;
 };
 
 // What the report made of a track with an entry.

@@ -24,7 +24,7 @@
 #include "d88/d88_image.h"
 #include "d88/track_room.h"
 #include "frame/messages.h"
-#include "info/report_model.h"
+#include "info/record_facts.h"
 
 namespace d88info {
 
