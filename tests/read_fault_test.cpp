@@ -144,6 +144,17 @@ TEST(ReadFault, AWindowThatFailsOnceCostsNothing) {
 // starts near the end of what is kept reads afresh from its start, not the
 // rest of it and then its start again. And a kept stretch never serves
 // another source.
+// MUS100's run (768 bytes from 6/1/1/1 on track 13) of disk 0 of `bytes`,
+// as the literal reader reads it.
+std::vector<std::uint8_t> Mus100Of(const Bytes& bytes) {
+  d88test::LiteralReader literal(bytes);
+  literal.Select(0);
+  literal.SetSectorRange(1, 18);
+  std::vector<std::uint8_t> run(768);
+  literal.ReadSectors(13, 6, 1, 1, 1, run);
+  return run;
+}
+
 TEST(ReadFault, TheStretchLastReadServesTheNextOperationOnTheSameSource) {
   const Bytes bytes = d88test::BuildDisk(d88test::CompleteDisk('2', 2));
   FaultySource source(bytes, -1, Fault::Fail);
@@ -151,11 +162,7 @@ TEST(ReadFault, TheStretchLastReadServesTheNextOperationOnTheSameSource) {
   ASSERT_TRUE(image.Open(source));
   ASSERT_TRUE(image.SelectDisk(0));
   image.SetSectorRange(1, 18);
-  d88test::LiteralReader literal(bytes);
-  literal.Select(0);
-  literal.SetSectorRange(1, 18);
-  std::vector<std::uint8_t> truth(768);
-  literal.ReadSectors(13, 6, 1, 1, 1, truth);
+  const std::vector<std::uint8_t> truth = Mus100Of(bytes);
   std::vector<std::uint8_t> got(768);
   ASSERT_EQ(image.ReadSectors(13, 6, 1, 1, 1, got), 768);
   const std::int64_t afterTheFirst = source.Reads();
@@ -182,12 +189,8 @@ TEST(ReadFault, TheStretchLastReadServesTheNextOperationOnTheSameSource) {
   ASSERT_TRUE(reused.Open(other));
   ASSERT_TRUE(reused.SelectDisk(0));
   reused.SetSectorRange(1, 18);
-  d88test::LiteralReader otherLiteral(other);
-  otherLiteral.Select(0);
-  otherLiteral.SetSectorRange(1, 18);
-  otherLiteral.ReadSectors(13, 6, 1, 1, 1, truth);
   ASSERT_EQ(reused.ReadSectors(13, 6, 1, 1, 1, got), 768);
-  EXPECT_EQ(got, truth) << "the stretch of the image opened before";
+  EXPECT_EQ(got, Mus100Of(other)) << "the stretch of the image opened before";
 }
 
 TEST(ReadFault, ShortReadWhileTheDirectoryIsBuiltEndsItLikeTheEndOfTheFile) {
