@@ -62,17 +62,28 @@ bool Holds(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view
                     [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
-// Whether a D88 disk's header stands at `at`: a size a disk has, and the
-// first track where a full table (or an older tool's of 160 entries) ends.
-bool ImageAt(D88Image& image, std::uint64_t at, std::uint64_t fileLength) {
-  std::array<std::uint8_t, DiskHeaderSize> header{};
-  if (at + DiskHeaderSize > fileLength || image.ReadBytes(static_cast<std::int64_t>(at), header) != header.size()) {
-    return false;
+// Whether a D88 disk's header holds in `head`: its size one a
+// disk has (its top bit aside), its table blank (all zero: a disk not yet
+// formatted) or its first track right after a full table (or an older
+// tool's of 160 entries) with every entry within the size.
+bool D88HeaderHolds(std::span<const std::uint8_t> head) {
+  if (head.size() < DiskHeaderSize) return false;
+  const std::uint32_t size = Le32(head, DiskSizeOffset) & 0x7FFFFFFFu;
+  if (size < DiskHeaderSize || size > MostADiskHolds) return false;
+  std::uint32_t lowest = 0;
+  for (std::size_t k = 0; k < TrackCount; ++k) {
+    const std::uint32_t entry = Le32(head, TrackTableOffset + k * TrackEntrySize);
+    if (entry == 0) continue;
+    if (entry > size) return false;
+    if (lowest == 0 || entry < lowest) lowest = entry;
   }
-  const std::uint32_t size = Le32(header, DiskSizeOffset);
-  const std::uint32_t firstTrack = Le32(header, TrackTableOffset);
-  return size >= DiskHeaderSize && size <= MostADiskHolds &&
-         (firstTrack == DiskHeaderSize || firstTrack == DiskHeaderSize - 4 * TrackEntrySize);
+  return lowest == 0 || lowest == DiskHeaderSize || lowest == DiskHeaderSize - 4 * TrackEntrySize;
+}
+
+// Whether a D88 disk's header stands at `at` (a tar member's data).
+bool ImageAt(D88Image& image, std::uint64_t at) {
+  std::array<std::uint8_t, DiskHeaderSize> header{};
+  return image.ReadBytes(static_cast<std::int64_t>(at), header) == header.size() && D88HeaderHolds(header);
 }
 
 // The CRC-32 of ZIP, 7z, RAR and xz (reflected, polynomial 0xEDB88320).
@@ -317,24 +328,6 @@ bool ReaderFindsATrack(D88Image& image, std::uint64_t fileLength) {
   return false;
 }
 
-// Whether a D88's own header holds at the file's start: disk 0's size one a
-// disk has (its top bit aside), its table blank (all zero: a disk not yet
-// formatted) or its first track right after a full table (or an older
-// tool's of 160 entries) with every entry within the size.
-bool D88HeaderHolds(std::span<const std::uint8_t> head) {
-  if (head.size() < DiskHeaderSize) return false;
-  const std::uint32_t size = Le32(head, DiskSizeOffset) & 0x7FFFFFFFu;
-  if (size < DiskHeaderSize || size > MostADiskHolds) return false;
-  std::uint32_t lowest = 0;
-  for (std::size_t k = 0; k < TrackCount; ++k) {
-    const std::uint32_t entry = Le32(head, TrackTableOffset + k * TrackEntrySize);
-    if (entry == 0) continue;
-    if (entry > size) return false;
-    if (lowest == 0 || entry < lowest) lowest = entry;
-  }
-  return lowest == 0 || lowest == DiskHeaderSize || lowest == DiskHeaderSize - 4 * TrackEntrySize;
-}
-
 OtherFormat OtherFormatOf(D88Image& image, std::uint64_t fileLength, bool* damaged) {
   if (damaged != nullptr) *damaged = false;
   std::array<std::uint8_t, HeadBytes> head{};
@@ -343,7 +336,7 @@ OtherFormat OtherFormatOf(D88Image& image, std::uint64_t fileLength, bool* damag
   OtherFormat mark = MarkOf(first.first(std::min(first.size(), OtherFormatMarkBytes)));
   if (mark == OtherFormat::None && TarMark(first)) mark = OtherFormat::Tar;
   if (mark == OtherFormat::Tar && TarHolds(first))
-    return ImageAt(image, TarImageOffset, fileLength) ? OtherFormat::TarOfAnImage : OtherFormat::Tar;
+    return ImageAt(image, TarImageOffset) ? OtherFormat::TarOfAnImage : OtherFormat::Tar;
   // Its own structure says what the file is, whatever a D88 reading finds.
   if (mark != OtherFormat::None && StructureHolds(mark, image, fileLength)) return mark;
   // A mark whose structure does not hold, where no D88's header holds

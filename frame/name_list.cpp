@@ -19,25 +19,43 @@ std::string NameRanges(const diskset::NameSet& names, Language language, std::si
   return NameRanges(names, ConsoleVoice(language), room);
 }
 
-std::string NameRanges(const diskset::NameSet& names, const Voice& voice, std::size_t room) {
-  const auto items = diskset::CutNameItems(names, [&](const std::string& first, const std::string& last) {
-    return Compose(voice, Message::NameRange, {{"first", first}, {"last", last}});
-  });
+namespace {
+
+std::string More(std::size_t count, const Voice& voice) {
+  return count == 0 ? "" : Compose(voice, Message::SummaryNameMore, {{"count", std::to_string(count)}});
+}
+
+}  // namespace
+
+std::size_t RoomForNames(Message message, const Voice& voice) {
+  const std::size_t label = ColumnsOf(Compose(voice, message, {{"names", ""}})) - 1;  // less its "\n"
+  return ConsoleColumns - 1 > label ? ConsoleColumns - 1 - label : 0;
+}
+
+bool FirstFits(const ListItems& items, std::size_t total, const Voice& voice, std::size_t room) {
+  return !items.empty() && ColumnsOf(items.front().first + More(total - items.front().second, voice)) <= room;
+}
+
+std::string FittedList(const ListItems& items, std::size_t total, const Voice& voice, std::size_t room) {
   const std::string separator = ListSeparator(voice);
   std::string text;
   std::size_t shown = 0;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    const std::string next = (text.empty() ? "" : separator) + items[k].first;
-    const std::size_t rest = names.count() - shown - items[k].second;
-    const std::string more =
-        rest == 0 ? "" : Compose(voice, Message::SummaryNameMore, {{"count", std::to_string(rest)}});
-    if (ColumnsOf(text + next + more) > room && !text.empty()) {
-      return text + Compose(voice, Message::SummaryNameMore, {{"count", std::to_string(names.count() - shown)}});
+  for (const auto& [item, count] : items) {
+    const std::string next = (text.empty() ? "" : separator) + item;
+    if (ColumnsOf(text + next + More(total - shown - count, voice)) > room && !text.empty()) {
+      return text + More(total - shown, voice);
     }
     text += next;
-    shown += items[k].second;
+    shown += count;
   }
   return text;
+}
+
+std::string NameRanges(const diskset::NameSet& names, const Voice& voice, std::size_t room) {
+  const ListItems items = diskset::CutNameItems(names, [&](const std::string& first, const std::string& last) {
+    return Compose(voice, Message::NameRange, {{"first", first}, {"last", last}});
+  });
+  return FittedList(items, names.count(), voice, room);
 }
 
 std::string NamesLine(Message message, const diskset::NameSet& names, Language language) {
@@ -45,9 +63,7 @@ std::string NamesLine(Message message, const diskset::NameSet& names, Language l
 }
 
 std::string NamesLine(Message message, const diskset::NameSet& names, const Voice& voice) {
-  const std::size_t label = ColumnsOf(Compose(voice, message, {{"names", ""}})) - 1;  // less its "\n"
-  const std::size_t room = ConsoleColumns - 1 > label ? ConsoleColumns - 1 - label : 0;
-  return Compose(voice, message, {{"names", NameRanges(names, voice, room)}});
+  return Compose(voice, message, {{"names", NameRanges(names, voice, RoomForNames(message, voice))}});
 }
 
 }  // namespace frame

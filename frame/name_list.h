@@ -9,6 +9,8 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "diskset/file_outcomes.h"
 #include "frame/messages.h"
@@ -21,6 +23,20 @@ inline constexpr std::size_t ConsoleColumns = 80;
 // The columns `text` (UTF-8) takes on a console: two for each character
 // beyond ASCII.
 std::size_t ColumnsOf(const std::string& text);
+
+// Items of a list of names, each with how many names it stands for.
+using ListItems = std::vector<std::pair<std::string, std::size_t>>;
+
+// The columns `message`'s line of the console leaves for its {names}.
+std::size_t RoomForNames(Message message, const Voice& voice);
+
+// Whether the first of `items`, with how many more of `total` names there
+// are after it, fits in `room` columns.
+bool FirstFits(const ListItems& items, std::size_t total, const Voice& voice, std::size_t room);
+
+// `items` (of `total` names) as many as `room` columns hold, the first
+// always, then how many more names there are.
+std::string FittedList(const ListItems& items, std::size_t total, const Voice& voice, std::size_t room);
 
 // `names` as ranges, as many as `room` columns hold, then how many more
 // there are.

@@ -19,11 +19,7 @@ using frame::Message;
 std::string DamagedLine(const FilesVerdict& verdict, frame::Language language) {
   const frame::Voice voice = frame::ConsoleVoice(language);
   const diskset::NameSet damaged = verdict.outcomes.Damaged();
-  const std::size_t label = frame::ColumnsOf(Compose(voice, Message::SummaryInfoDamaged, {{"names", ""}})) - 1;
-  const std::size_t room = frame::ConsoleColumns - 1 > label ? frame::ConsoleColumns - 1 - label : 0;
-  const std::string separator = frame::ListSeparator(voice);
-  std::string items;
-  std::size_t shown = 0;
+  frame::ListItems items;
   for (std::size_t k = 0; k < diskset::CutNameCount; ++k) {
     if (!damaged.test(k)) continue;
     const std::vector<std::string>& ids = verdict.sectors[k];
@@ -31,22 +27,16 @@ std::string DamagedLine(const FilesVerdict& verdict, frame::Language language) {
     if (ids.size() > 1) {
       sectors += Compose(voice, Message::SummaryNameMore, {{"count", std::to_string(ids.size() - 1)}});
     }
-    const std::string item =
-        Compose(voice, Message::RFileWithSectors, {{"name", diskset::NameOfCut(k)}, {"sectors", sectors}});
-    const std::string next = (items.empty() ? "" : separator) + item;
-    const std::size_t rest = damaged.count() - shown - 1;
-    const std::string more =
-        rest == 0 ? "" : Compose(voice, Message::SummaryNameMore, {{"count", std::to_string(rest)}});
-    if (frame::ColumnsOf(items + next + more) > room) {
-      // Not even the first with its sectors: the names alone, as ranges.
-      if (items.empty()) return frame::NamesLine(Message::SummaryInfoDamaged, damaged, language);
-      items += Compose(voice, Message::SummaryNameMore, {{"count", std::to_string(damaged.count() - shown)}});
-      break;
-    }
-    items += next;
-    ++shown;
+    items.emplace_back(
+        Compose(voice, Message::RFileWithSectors, {{"name", diskset::NameOfCut(k)}, {"sectors", sectors}}), 1);
   }
-  return Compose(voice, Message::SummaryInfoDamaged, {{"names", items}});
+  const std::size_t room = frame::RoomForNames(Message::SummaryInfoDamaged, voice);
+  // Not even the first with its sectors: the names alone, as ranges.
+  if (!frame::FirstFits(items, damaged.count(), voice, room)) {
+    return frame::NamesLine(Message::SummaryInfoDamaged, damaged, voice);
+  }
+  return Compose(voice, Message::SummaryInfoDamaged,
+                 {{"names", frame::FittedList(items, damaged.count(), voice, room)}});
 }
 
 }  // namespace

@@ -211,19 +211,11 @@ std::error_code PrepareStandardStreams() {
   // A standard stream closed at the start gets the null device, read-only:
   // the next file opened would take its number, and a message meant for the
   // stream would go into that file. A write to it still fails, as to the
-  // closed stream.
+  // closed stream. The streams are seen lowest first, so those below are open
+  // by now and open() hands out the stream's own number, the lowest free one.
   for (const int stream : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
     if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
-    const int null = ::open("/dev/null", O_RDONLY);
-    if (null == -1) return LastError();
-    if (null != stream) {
-      // A lower number was free after all (closed by another thread?): put
-      // the device where the stream is.
-      const bool moved = ::dup2(null, stream) == stream;
-      const std::error_code error = moved ? std::error_code{} : LastError();
-      ::close(null);
-      if (!moved) return error;
-    }
+    if (::open("/dev/null", O_RDONLY) == -1) return LastError();
   }
   return {};
 }

@@ -11,6 +11,7 @@
 
 #include "diskset/cut_catalogue.h"
 #include "frame/messages.h"
+#include "frame/name_list.h"
 #include "platform/console.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/temp_dir.h"
@@ -273,6 +274,30 @@ TEST(ExplorerRun, ARunOnAFileThatIsNoD88GivesItsSummaryWhatItIs) {
     EXPECT_EQ(outcome.status, 0) << name;
     const std::string text = d88cut::SummaryOf(image, outcome.tally, outcome.status, English);
     EXPECT_NE(text.find(summary), std::string::npos) << text;
+  }
+}
+
+// A list of names longer than its room stops after the last that fits and
+// says how many more there are; runs of consecutive names are ranges.
+TEST(ExplorerRun, ANameListStopsWhereItsRoomEndsAndCountsTheRest) {
+  diskset::NameSet everyOther;  // PROG, MUS001, MUS100, MUS102, ... MUS306: 13 names
+  for (std::size_t k = 0; k < diskset::CutNameCount; k += 2) everyOther.set(k);
+  diskset::NameSet all;
+  all.set();
+  const struct {
+    diskset::NameSet names;
+    frame::Language language;
+    std::size_t room;
+    std::string list;
+  } cases[] = {
+      {all, English, 80, "PROG, MUS000-MUS002, MUS100-MUS113, MUS300-MUS307"},
+      {all, English, 0, "PROG and 25 more"},  // the first always, whatever the room
+      {everyOther, English, 40, "PROG, MUS001, MUS100, MUS102 and 9 more"},
+      {everyOther, Japanese, 40, "PROG、MUS001、MUS100、MUS102 ほか 9 個"},
+      {all, Japanese, 80, "PROG、MUS000～MUS002、MUS100～MUS113、MUS300～MUS307"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(frame::NameRanges(c.names, c.language, c.room), c.list) << c.room;
   }
 }
 
