@@ -7,8 +7,6 @@ namespace d88info {
 
 namespace {
 
-std::string StopWords(const Voice& voice, const D88Image& image, const D88Image::RunReport& run, std::size_t chunk);
-
 // ", after the walk ran on past the start of track 8 at offset 86656" for a
 // lookup that ended past its track's room; empty for one that did not.
 std::string PastTheRoom(const Voice& voice, const D88Image& image, const D88Image::RunReport& run,

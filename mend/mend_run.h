@@ -18,9 +18,9 @@
 // Started from Explorer (a console of its own), the dropped files are the
 // dumps, taken in the order of their content: the dump with the fewest
 // marked sectors first, ties by name. The image goes beside that first dump
-// as "STEM (mended).d88" ("STEM (修復済み).d88" in Japanese); its answer in the user's language closes the
-// window (mend_summary.h), and the wait follows. One file dropped is said to
-// be one, beside what d88mend needs.
+// as "STEM (mended).d88" ("STEM (修復済み).d88" in Japanese); its answer in
+// the user's language closes the window (mend_summary.h), and the wait
+// follows. One file dropped is said to be one, beside what d88mend needs.
 #ifndef D88CUT_MEND_MEND_RUN_H
 #define D88CUT_MEND_MEND_RUN_H
 
