@@ -233,8 +233,11 @@ TEST_F(D88infoTest, ATarIsNamedAndWhereItsImageStarts) {
     byte = static_cast<std::uint8_t>(seed >> 24);
   }
   d88test::WriteFile(dir / "noise.bin", noise);
+  d88::Disk blank;  // a disk not yet formatted: its header alone, its table all zero
+  blank.name = "BLANK";
+  d88test::WriteFile(dir / "blank.d88", d88test::BuildDisk(blank));
   for (const char* format : {"ustar", "gnu"}) {
-    for (const char* member : {"game.d88", "noise.bin"}) {
+    for (const char* member : {"game.d88", "blank.d88", "noise.bin"}) {
       const std::filesystem::path archive = dir / (std::string(format) + "-" + member + ".tar");
       d88test::ProcessOptions in;
       in.workingDirectory = dir.path();
@@ -242,7 +245,7 @@ TEST_F(D88infoTest, ATarIsNamedAndWhereItsImageStarts) {
                                              "--group=0", "--numeric-owner", "-cf", archive.string(), member},
                                             in);
       ASSERT_EQ(made.status, 0) << made.err;
-      const bool image = std::string_view(member) == "game.d88";
+      const bool image = std::string_view(member) != "noise.bin";
       const auto result = Run({archive.string()});
       EXPECT_EQ(result.out, archive.string() + (image ? " is not a D88 image but a tar archive; the D88 image in it "
                                                         "starts at offset 512: unpack it\n"
