@@ -6,11 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "d88/archive_structures.h"
 #include "d88/d88_format.h"
+#include "d88/file_fields.h"
 
 namespace d88 {
 
 namespace {
+
+using fields::Holds;
+using fields::Le16;
+using fields::Le32;
 
 struct Mark {
   OtherFormat format;
@@ -49,19 +55,6 @@ constexpr std::uint64_t MostADiskHolds = 4u << 20;
 // D88 disk's whole).
 constexpr std::size_t HeadBytes = DiskHeaderSize;
 
-std::uint16_t Le16(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return ReadLe16(bytes.subspan(at).first<2>());
-}
-std::uint32_t Le32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  return ReadLe32(bytes.subspan(at).first<4>());
-}
-
-bool Holds(std::span<const std::uint8_t> bytes, std::size_t at, std::string_view text) {
-  return bytes.size() >= at + text.size() &&
-         std::equal(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
-                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
-}
-
 // Whether a D88 disk's header holds in `head`: its size one a
 // disk has (its top bit aside), its table blank (all zero: a disk not yet
 // formatted) or its first track right after a full table (or an older
@@ -86,16 +79,6 @@ bool ImageAt(D88Image& image, std::uint64_t at) {
   return image.ReadBytes(static_cast<std::int64_t>(at), header) == header.size() && D88HeaderHolds(header);
 }
 
-// The CRC-32 of ZIP, 7z, RAR and xz (reflected, polynomial 0xEDB88320).
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-  std::uint32_t crc = 0xFFFFFFFF;
-  for (const std::uint8_t byte : bytes) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0u - (crc & 1)));
-  }
-  return ~crc;
-}
-
 // TeleDisk's CRC-16 (polynomial 0xA097, from 0, most significant bit first).
 std::uint16_t TeleDiskCrc(std::span<const std::uint8_t> bytes) {
   std::uint16_t crc = 0;
@@ -106,18 +89,6 @@ std::uint16_t TeleDiskCrc(std::span<const std::uint8_t> bytes) {
     }
   }
   return crc;
-}
-
-// RAR 5's variable-length number: seven bits a byte, the high bit for more.
-// False when it does not end within `bytes` or ten bytes.
-bool ReadVint(std::span<const std::uint8_t> bytes, std::size_t& at, std::uint64_t& value) {
-  value = 0;
-  for (int shift = 0; shift < 70 && at < bytes.size(); shift += 7) {
-    const std::uint8_t byte = bytes[at++];
-    value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-    if ((byte & 0x80) == 0) return true;
-  }
-  return false;
 }
 
 // A tar (POSIX "ustar\0" and "00", or GNU's "ustar  \0"): the mark at 257
@@ -147,100 +118,6 @@ bool TarHolds(std::span<const std::uint8_t> head) {
   while (at < 156 && head[at] >= '0' && head[at] <= '7') stored = stored * 8 + (head[at++] - '0');
   if (at == digits) return false;
   return stored == unsignedSum || static_cast<std::int32_t>(stored) == signedSum;
-}
-
-// A ZIP: a local header whose method and lengths make sense (or, for an
-// empty archive, none), and the end-of-central-directory record in the last
-// 64 KiB + 22 bytes, where the comment it announces ends the file.
-bool ZipHolds(D88Image& image, std::span<const std::uint8_t> head, std::uint64_t fileLength) {
-  if (Holds(head, 0, std::string_view("PK\x03\x04", 4))) {
-    if (head.size() < 30) return false;
-    const std::uint16_t method = Le16(head, 8);
-    constexpr std::uint16_t Methods[] = {0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 14, 18, 19, 93, 94, 95, 96, 97, 98, 99};
-    if (std::find(std::begin(Methods), std::end(Methods), method) == std::end(Methods)) return false;
-    if (Le16(head, 4) > 100 || Le16(head, 26) == 0) return false;  // the version needed; the name's length
-    if (30u + Le16(head, 26) + Le16(head, 28) > fileLength) return false;
-  }
-  constexpr std::uint64_t EndRecord = 22;
-  constexpr std::uint64_t MostComment = 65535;
-  if (fileLength < EndRecord) return false;
-  const std::uint64_t from = fileLength > EndRecord + MostComment ? fileLength - EndRecord - MostComment : 0;
-  std::vector<std::uint8_t> tail(static_cast<std::size_t>(fileLength - from));
-  if (image.ReadBytes(static_cast<std::int64_t>(from), tail) != tail.size()) return false;
-  for (std::size_t at = tail.size() - EndRecord + 1; at-- > 0;) {
-    if (Holds(tail, at, std::string_view("PK\x05\x06", 4)) && at + EndRecord + Le16(tail, at + 20) == tail.size()) {
-      return true;
-    }
-  }
-  return false;
-}
-
-bool GzipHolds(std::span<const std::uint8_t> head, std::uint64_t fileLength) {
-  if (head.size() < 10 || fileLength < 18 || head[2] != 8) return false;  // a header and a trailer; deflate
-  const std::uint8_t flags = head[3];
-  if ((flags & 0xE0) != 0) return false;  // reserved
-  if (head[8] != 0 && head[8] != 2 && head[8] != 4) return false;
-  if (head[9] > 13 && head[9] != 255) return false;
-  std::size_t at = 10;
-  if ((flags & 0x04) != 0) {  // extra field
-    if (head.size() < 12) return false;
-    at += 2 + Le16(head, 10);
-  }
-  // A stored name, then a comment: each ends with a zero byte within the head.
-  for (const std::uint8_t flag : {std::uint8_t{0x08}, std::uint8_t{0x10}}) {
-    if ((flags & flag) == 0) continue;
-    while (at < head.size() && head[at] != 0) ++at;
-    if (at >= head.size()) return false;
-    ++at;
-  }
-  return at <= fileLength;
-}
-
-bool SevenZipHolds(std::span<const std::uint8_t> head) {
-  return head.size() >= 32 && head[6] == 0 && Crc32(head.subspan(12, 20)) == Le32(head, 8);
-}
-
-bool RarHolds(std::span<const std::uint8_t> head) {
-  if (Holds(head, 0, std::string_view("Rar!\x1A\x07\x00", 7))) {
-    // RAR 4: the archive header after the marker, its CRC the low half of a CRC-32.
-    if (head.size() < 14 || head[9] != 0x73) return false;
-    const std::uint16_t size = Le16(head, 12);
-    if (size < 7 || 7u + size > head.size()) return false;
-    return (Crc32(head.subspan(9, size - 2u)) & 0xFFFF) == Le16(head, 7);
-  }
-  if (Holds(head, 0, std::string_view("Rar!\x1A\x07\x01\x00", 8))) {
-    // RAR 5: the CRC-32 of the first header's size and its data.
-    if (head.size() < 13) return false;
-    std::size_t at = 12;
-    std::uint64_t size = 0;
-    if (!ReadVint(head, at, size) || size == 0 || at + size > head.size()) return false;
-    return Crc32(head.subspan(12, at - 12 + static_cast<std::size_t>(size))) == Le32(head, 8);
-  }
-  return false;
-}
-
-bool XzHolds(std::span<const std::uint8_t> head) {
-  return head.size() >= 12 && head[6] == 0 && (head[7] & 0xF0) == 0 && Crc32(head.subspan(6, 2)) == Le32(head, 8);
-}
-
-bool Bzip2Holds(std::span<const std::uint8_t> head) {
-  return head.size() >= 10 && head[3] >= '1' && head[3] <= '9' &&
-         (Holds(head, 4, "\x31\x41\x59\x26\x53\x59") || Holds(head, 4, "\x17\x72\x45\x38\x50\x90"));
-}
-
-bool CabHolds(std::span<const std::uint8_t> head, std::uint64_t fileLength) {
-  return head.size() >= 12 && Le32(head, 4) == 0 && Le32(head, 8) == fileLength;
-}
-
-// LZH headers of level 0 and 1: the size of the header, then the checksum of
-// its bytes, the method and, at 20, the level.
-bool LzhHolds(std::span<const std::uint8_t> head) {
-  if (head.size() < 22 || head[6] != '-' || (head[20] != 0 && head[20] != 1)) return false;
-  const std::size_t size = head[0];
-  if (size < 20 || 2 + size > head.size()) return false;
-  std::uint8_t sum = 0;
-  for (std::size_t at = 2; at < 2 + size; ++at) sum = static_cast<std::uint8_t>(sum + head[at]);
-  return sum == head[1];
 }
 
 // ImageDisk: "IMD " and a version ("1.18"), then ": " and the text (a date,
@@ -281,21 +158,21 @@ bool StructureHolds(OtherFormat format, D88Image& image, std::uint64_t fileLengt
   const auto head = std::span<const std::uint8_t>(bytes).first(image.ReadBytes(0, bytes));
   switch (format) {
     case OtherFormat::Zip:
-      return ZipHolds(image, head, fileLength);
+      return archive::ZipHolds(image, head, fileLength);
     case OtherFormat::Lzh:
-      return LzhHolds(head);
+      return archive::LzhHolds(image, fileLength);
     case OtherFormat::SevenZip:
-      return SevenZipHolds(head);
+      return archive::SevenZipHolds(image, head, fileLength);
     case OtherFormat::Rar:
-      return RarHolds(head);
+      return archive::RarHolds(image, head, fileLength);
     case OtherFormat::Gzip:
-      return GzipHolds(head, fileLength);
+      return archive::GzipHolds(head, fileLength);
     case OtherFormat::Bzip2:
-      return Bzip2Holds(head);
+      return archive::Bzip2Holds(image, head, fileLength);
     case OtherFormat::Xz:
-      return XzHolds(head);
+      return archive::XzHolds(image, head, fileLength);
     case OtherFormat::Cab:
-      return CabHolds(head, fileLength);
+      return archive::CabHolds(image, head, fileLength);
     case OtherFormat::CpcDsk:
       return Holds(head, 0, "MV - CPCEMU Disk-File\r\nDisk-Info\r\n") ||
              Holds(head, 0, "EXTENDED CPC DSK File\r\nDisk-Info\r\n");

@@ -1,8 +1,9 @@
 // Files that are not D88 images, told apart: what users give the tools by
 // mistake (the image still in its archive, another disk-image form, any
 // other file). A file is named so when its format's own structure holds
-// (each from the format's published layout: a ZIP's local header and its
-// end record, a header's CRC or checksum, a whole signature text), whatever a
+// (each from the format's published layout: an archive's every header
+// walked to its end, as d88/archive_structures.h says; a disk-image form's
+// header CRC or whole signature text), whatever a
 // D88 reading of it says: compressed data is random, and a D88 reading of
 // random bytes may well find a track. A mark whose structure does not hold
 // names the file only when the reader, too, finds no D88 in it, so that no

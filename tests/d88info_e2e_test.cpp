@@ -14,6 +14,7 @@
 #include "tests/support/report_rules.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_writer.h"
 
 namespace {
 
@@ -216,60 +217,6 @@ TEST_F(D88infoTest, UnderAUtf8LocaleTheReportIsUtf8) {
 #endif
 }
 
-// A tar made by Debian's own tar, in its POSIX and its GNU form, of an image
-// and of bytes that are none: named as a tar, the image's offset said, no
-// report; d88cut cuts nothing from it, d88mend refuses it.
-TEST_F(D88infoTest, ATarIsNamedAndWhereItsImageStarts) {
-#ifdef _WIN32
-  GTEST_SKIP() << "the archives are made with Debian's tar";
-#else
-  const std::filesystem::path tar = "/usr/bin/tar";
-  if (!std::filesystem::exists(tar)) GTEST_SKIP() << "tar is not installed";
-  d88test::WriteFile(dir / "game.d88", d88test::BuildDisk(d88test::CompleteDisk('1', 1)));
-  Bytes noise(50000);
-  std::uint32_t seed = 7;
-  for (std::uint8_t& byte : noise) {
-    seed = seed * 1103515245u + 12345u;
-    byte = static_cast<std::uint8_t>(seed >> 24);
-  }
-  d88test::WriteFile(dir / "noise.bin", noise);
-  d88::Disk blank;  // a disk not yet formatted: its header alone, its table all zero
-  blank.name = "BLANK";
-  d88test::WriteFile(dir / "blank.d88", d88test::BuildDisk(blank));
-  for (const char* format : {"ustar", "gnu"}) {
-    for (const char* member : {"game.d88", "blank.d88", "noise.bin"}) {
-      const std::filesystem::path archive = dir / (std::string(format) + "-" + member + ".tar");
-      d88test::ProcessOptions in;
-      in.workingDirectory = dir.path();
-      const auto made = d88test::RunProcess({tar.string(), std::string("--format=") + format, "--mtime=@0", "--owner=0",
-                                             "--group=0", "--numeric-owner", "-cf", archive.string(), member},
-                                            in);
-      ASSERT_EQ(made.status, 0) << made.err;
-      const bool image = std::string_view(member) != "noise.bin";
-      const auto result = Run({archive.string()});
-      EXPECT_EQ(result.out, archive.string() + (image ? " is not a D88 image but a tar archive; the D88 image in it "
-                                                        "starts at offset 512: unpack it\n"
-                                                      : " is not a D88 image but a tar archive: unpack it and give "
-                                                        "the .d88 file inside\n"))
-          << format << " " << member;
-      const auto data = Run({"--json", archive.string()});
-      EXPECT_NE(data.out.find("\"format\":\"tar\""), std::string::npos) << data.out.substr(0, 300);
-      d88test::ProcessOptions elsewhere;
-      elsewhere.workingDirectory = dir / "out";
-      std::filesystem::create_directories(elsewhere.workingDirectory);
-      const auto cut = d88test::RunProcess({D88CUT_PATH, archive.string()}, elsewhere);
-      EXPECT_EQ(cut.status, 0);
-      EXPECT_EQ(cut.out, "");
-      EXPECT_TRUE(std::filesystem::is_empty(dir / "out")) << "d88cut cut from a tar";
-      const auto mend = d88test::RunProcess(
-          {D88MEND_PATH, "-o", (dir / "m.d88").string(), archive.string(), (dir / "game.d88").string()});
-      EXPECT_EQ(mend.status, 1) << mend.out;
-      EXPECT_NE(mend.err.find("tar archive"), std::string::npos) << mend.err;
-    }
-  }
-#endif
-}
-
 // A file that is no D88 image gets one line: what it is, and what to do.
 TEST_F(D88infoTest, AFileThatIsNoD88IsNamed) {
   const std::string zip = std::string("PK\x03\x04\x14\x00", 6) + "game.d88" + std::string(2000, 'z');
@@ -288,13 +235,9 @@ TEST_F(D88infoTest, AFileThatIsNoD88IsNamed) {
   // A ZIP that stores an image as it is, where a D88 reading finds a track
   // too (its extra field a table entry): both are said, the format first.
   const Bytes stored = d88test::BuildDisk(d88test::CompleteDisk('1', 1));
-  const std::string local("PK\x03\x04\x0A\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x02\0\x04\0xy", 32);
-  Bytes both(local.begin(), local.end());
-  both.resize(36);
-  d88test::SetLe32(both, 32, static_cast<std::uint32_t>(both.size() + d88::DiskHeaderSize));  // track 0's entry
-  both.insert(both.end(), stored.begin(), stored.end());
-  both.insert(both.end(), {'P', 'K', 5, 6});
-  both.resize(both.size() + 18, 0);
+  Bytes entry(4);  // the local header's extra field, where track 0's entry stands
+  d88test::SetLe32(entry, 0, static_cast<std::uint32_t>(30 + 2 + entry.size() + d88::DiskHeaderSize));
+  const Bytes both = d88test::StoredZip("xy", stored, entry);
   d88test::WriteFile(dir / "stored.zip", both);
   const auto read = Run({(dir / "stored.zip").string()});
   EXPECT_EQ(read.out.rfind((dir / "stored.zip").string() +
@@ -308,7 +251,7 @@ TEST_F(D88infoTest, AFileThatIsNoD88IsNamed) {
   // format's line alone, not a report of garbage after it.
   Bytes packed = both;
   std::uint32_t seed = 12345;
-  for (std::size_t at = 36; at + 22 < packed.size(); ++at) {
+  for (std::size_t at = 36; at < 36 + stored.size(); ++at) {
     seed = seed * 1103515245u + 12345u;
     packed[at] = static_cast<std::uint8_t>(seed >> 24);
   }

@@ -11,6 +11,7 @@
 #include "tests/support/report_rules.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_writer.h"
 
 namespace {
 
@@ -491,16 +492,8 @@ TEST_F(D88mendTest, WhatIsNotOneSetOfDumpsIsRefused) {
   const std::string one = Dump("one.d88", {foreign});
   const std::string other = Dump("other.d88", {another});
   fs::create_hard_link(dir.path() / set, dir.path() / "dumps" / "link.d88");
-  // A ZIP that stores the set's image: a local header, the name, the bytes,
-  // and the end record (its central directory left out).
-  const std::string local("PK\x03\x04\x0A\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\x07\0\0\0", 30);
-  Bytes zip(local.begin(), local.end());
-  zip.insert(zip.end(), {'s', 'e', 't', '.', 'd', '8', '8'});
-  const Bytes image = d88test::ReadFile(dir.path() / set);
-  zip.insert(zip.end(), image.begin(), image.end());
-  const std::string end("PK\x05\x06", 4);
-  zip.insert(zip.end(), end.begin(), end.end());
-  zip.resize(zip.size() + 18, 0);
+  // A ZIP that stores the set's image as it is.
+  const Bytes zip = d88test::StoredZip("set.d88", d88test::ReadFile(dir.path() / set));
   d88test::WriteFile(dir.path() / "dumps" / "set.zip", zip);
   Bytes dsk(1000, 0);
   const std::string mark = "EXTENDED CPC DSK File\r\nDisk-Info\r\n";

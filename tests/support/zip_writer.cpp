@@ -1,0 +1,63 @@
+#include "tests/support/zip_writer.h"
+
+namespace d88test {
+
+namespace {
+
+void AppendLe(std::vector<std::uint8_t>& to, std::uint64_t value, int bytes) {
+  for (int k = 0; k < bytes; ++k) to.push_back(static_cast<std::uint8_t>(value >> (8 * k)));
+}
+
+}  // namespace
+
+std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (const std::uint8_t byte : bytes) {
+    for (int bit = 0; bit < 8; ++bit) {
+      const bool low = ((crc ^ (byte >> bit)) & 1) != 0;
+      crc = (crc >> 1) ^ (low ? 0xEDB88320u : 0u);
+    }
+  }
+  return ~crc;
+}
+
+std::vector<std::uint8_t> StoredZip(const std::string& name, const std::vector<std::uint8_t>& data,
+                                    const std::vector<std::uint8_t>& extra) {
+  // What the local header and the directory's entry share: the version
+  // needed, flags, method, time and date, CRC, sizes, the name's length.
+  const auto shared = [&](std::vector<std::uint8_t>& to) {
+    AppendLe(to, 10, 2);
+    AppendLe(to, 0, 2);
+    AppendLe(to, 0, 2);
+    AppendLe(to, 0x5A215A21, 4);
+    AppendLe(to, Crc32(data), 4);
+    AppendLe(to, data.size(), 4);
+    AppendLe(to, data.size(), 4);
+    AppendLe(to, name.size(), 2);
+  };
+  std::vector<std::uint8_t> zip = {'P', 'K', 3, 4};
+  shared(zip);
+  AppendLe(zip, extra.size(), 2);
+  zip.insert(zip.end(), name.begin(), name.end());
+  zip.insert(zip.end(), extra.begin(), extra.end());
+  zip.insert(zip.end(), data.begin(), data.end());
+  const std::size_t directory = zip.size();
+  zip.insert(zip.end(), {'P', 'K', 1, 2});
+  AppendLe(zip, 0x031E, 2);  // made by: Unix, 3.0
+  shared(zip);
+  AppendLe(zip, 0, 2);  // extra
+  AppendLe(zip, 0, 2);  // comment
+  AppendLe(zip, 0, 2);  // its disk
+  AppendLe(zip, 0, 2);  // internal attributes
+  AppendLe(zip, 0, 4);  // external attributes
+  AppendLe(zip, 0, 4);  // the local header's offset
+  zip.insert(zip.end(), name.begin(), name.end());
+  const std::size_t directoryEnd = zip.size();
+  zip.insert(zip.end(), {'P', 'K', 5, 6, 0, 0, 0, 0, 1, 0, 1, 0});
+  AppendLe(zip, directoryEnd - directory, 4);
+  AppendLe(zip, directory, 4);
+  AppendLe(zip, 0, 2);
+  return zip;
+}
+
+}  // namespace d88test
