@@ -201,11 +201,16 @@ bool ZipHolds(D88Image& image, std::span<const std::uint8_t> head, std::uint64_t
   std::vector<std::uint8_t> tail(static_cast<std::size_t>(fileLength - from));
   if (!ReadAt(image, from, tail)) return false;
   // The end record is the last one whose comment ends the file; a comment
-  // may hold the mark itself, so each candidate is tried, the last first.
-  for (std::size_t at = tail.size() - ZipEndRecord + 1; at-- > 0;) {
+  // may hold the mark itself, so a few candidates are tried, the last
+  // first (a few: each walks a directory, and a made-up file could hold
+  // thousands).
+  constexpr int MostCandidates = 4;
+  int candidates = 0;
+  for (std::size_t at = tail.size() - ZipEndRecord + 1; at-- > 0 && candidates < MostCandidates;) {
     if (!Holds(tail, at, std::string_view("PK\x05\x06", 4)) || at + ZipEndRecord + Le16(tail, at + 20) != tail.size()) {
       continue;
     }
+    ++candidates;
     ZipDirectory directory;
     if (ZipDirectoryOf(image, std::span<const std::uint8_t>(tail).subspan(at, ZipEndRecord), from + at, fileLength,
                        directory) &&

@@ -9,7 +9,9 @@
 
 #include "diskset/cut_catalogue.h"
 #include "fuzz/fuzz_input.h"
+#include "tests/support/archive_samples.h"
 #include "tests/support/d88_writer.h"
+#include "tests/support/zip_writer.h"
 
 namespace {
 
@@ -94,6 +96,13 @@ std::vector<std::pair<std::string, Bytes>> Images() {
   Bytes truncated = d88test::BuildDisk(ProgramDisk());
   d88test::Truncate(truncated, truncated.size() / 2);
   images.emplace_back("truncated", truncated);
+  // Files of other formats, whole, so that mutations walk their headers:
+  // each around the Program Disk's image, as an archive that stores it.
+  const Bytes program = d88test::BuildDisk(ProgramDisk());
+  for (const d88test::ArchiveSample& sample : d88test::ArchiveSamples()) {
+    images.emplace_back("other-" + sample.name, sample.make(program));
+  }
+  images.emplace_back("other-StoredZip", d88test::StoredZip("GAME.D88", program));
   return images;
 }
 
