@@ -55,22 +55,32 @@ constexpr std::uint64_t MostADiskHolds = 4u << 20;
 // D88 disk's whole).
 constexpr std::size_t HeadBytes = DiskHeaderSize;
 
-// Whether a D88 disk's header holds in `head`: its size one a
-// disk has (its top bit aside), its table blank (all zero: a disk not yet
-// formatted) or its first track right after a full table (or an older
-// tool's of 160 entries) with every entry within the size.
-bool D88HeaderHolds(std::span<const std::uint8_t> head) {
-  if (head.size() < DiskHeaderSize) return false;
-  const std::uint32_t size = Le32(head, DiskSizeOffset) & 0x7FFFFFFFu;
-  if (size < DiskHeaderSize || size > MostADiskHolds) return false;
+}  // namespace
+
+bool TableStartsADisk(std::span<const std::uint8_t> header, std::uint64_t room) {
+  if (header.size() < DiskHeaderSize) return false;
   std::uint32_t lowest = 0;
   for (std::size_t k = 0; k < TrackCount; ++k) {
-    const std::uint32_t entry = Le32(head, TrackTableOffset + k * TrackEntrySize);
-    if (entry == 0) continue;
-    if (entry > size) return false;
-    if (lowest == 0 || entry < lowest) lowest = entry;
+    const std::uint32_t entry = Le32(header, TrackTableOffset + k * TrackEntrySize);
+    if (entry > room) return false;
+    if (entry != 0 && (lowest == 0 || entry < lowest)) lowest = entry;
   }
   return lowest == 0 || lowest == DiskHeaderSize || lowest == DiskHeaderSize - 4 * TrackEntrySize;
+}
+
+namespace {
+
+// Whether a D88 disk's header holds in `head`: its size one a disk has (its
+// top bit aside), its table one that starts a disk, every entry within the
+// size.
+bool D88HeaderHolds(std::span<const std::uint8_t> head) {
+  if (!TableStartsADisk(head)) return false;
+  const std::uint32_t size = Le32(head, DiskSizeOffset) & 0x7FFFFFFFu;
+  if (size < DiskHeaderSize || size > MostADiskHolds) return false;
+  for (std::size_t k = 0; k < TrackCount; ++k) {
+    if (Le32(head, TrackTableOffset + k * TrackEntrySize) > size) return false;
+  }
+  return true;
 }
 
 // Whether a D88 disk's header stands at `at` (a tar member's data).

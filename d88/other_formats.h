@@ -46,6 +46,16 @@ inline constexpr std::size_t OtherFormatMarkBytes = 32;
 // Where a tar's first member's bytes start: after its 512-byte header.
 inline constexpr std::uint64_t TarImageOffset = 512;
 
+// Whether `header` (a disk's first DiskHeaderSize bytes) starts as a D88
+// disk's does: its track table blank (a disk not yet formatted), or its
+// lowest entry right after a table of TrackCount entries or an older tool's
+// of 160; and no entry past `room` (the bytes from the disk's start to the
+// file's end, say). A header whose table does not is no disk's at all,
+// whatever its size says (another file's header, junk, in which a real
+// header's table may show through); a damaged disk's (its size 0, or too
+// small) still is one.
+bool TableStartsADisk(std::span<const std::uint8_t> header, std::uint64_t room = UINT64_MAX);
+
 // The format whose mark `start` (the file's first bytes) carries; None for
 // no known mark.
 OtherFormat MarkOf(std::span<const std::uint8_t> start);

@@ -131,7 +131,7 @@ constexpr Wording JapaneseWords[] = {
     {M::RNoImage, {"イメージなし"}},
     {M::RNoSuchTrackIndex, {"そのトラック番号はありません"}},
     {M::RNoEntry, {"エントリーなし"}},
-    {M::REntryTopBit, {"エントリーの値 {entry} の最上位ビットが 1 です"}},
+    {M::REntryTopBit, {"エントリー {entry} は最上位ビットが 1 です"}},
     {M::REntryBeyondDisk, {"エントリーの値 {entry} がディスクの外です"}},
     {M::RRanOnPast, {" (読み進むうちに{end}を越えています)"}},
     {M::RComplete, {"最後まで読めます"}},

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "d88/other_formats.h"
 #include "diskset/cut_catalogue.h"
 #include "diskset/delivered_sectors.h"
 #include "diskset/recognition.h"
@@ -186,6 +187,18 @@ void ReportDisk(D88Image& image, std::uint64_t fileLength, DiskInReport disk) {
   // A disk that starts inside the bytes of the disk before it: that one's
   // size field is too small.
   const HeldBytes* before = !held.empty() && held.back().end > offset ? &held.back() : nullptr;
+  // A "disk" whose table starts no disk (another file's header, junk after
+  // a broken chain) holds no bytes but its first: a disk header inside it is
+  // searched for with the bytes no disk holds (a header cut short by the
+  // file's end stays a disk's).
+  std::array<std::uint8_t, d88::DiskHeaderSize> header{};
+  const bool aDisk =
+      image.ReadBytes(offset, header) < header.size() || d88::TableStartsADisk(header, fileLength - offset);
+  if (!aDisk) {
+    held.push_back({offset, std::uint64_t{offset} + 1, k, size});
+    PrintTracks(std::move(tracks.lines), k, block);
+    return;
+  }
   for (std::string& line : HiddenInDisk(block, image, tracksEnd, before, fileLength, files, facts.hidden)) {
     summary.Line(std::move(line));
   }

@@ -322,6 +322,22 @@ std::vector<Variation> Variations() {
                                "but 18 lie before the end of the file"}});
   }
   {
+    // Filler after a disk (0xE5, as a formatter leaves it), then a whole
+    // Disk C: the directory reads the filler as a disk whose table starts
+    // no disk (its entries past the file; Disk C's first entry, 688, shows
+    // through among them), and Disk C's header lies inside that "disk's"
+    // first 688 bytes, where it is found all the same.
+    const Bytes junk(300, 0xE5);
+    rows.push_back({.name = "DiskHeaderInsideJunkAfterADisk",
+                    .image = Joined({d88test::BuildDisk(Program()), junk, d88test::BuildDisk(CompleteDisk('4', 4))}),
+                    .report = {"  hidden      a disk header at offset " + At(SoundDiskBytes + junk.size()) +
+                               ", in bytes no disk of the directory holds: \"DISK 4\", size " + At(SoundDiskBytes) +
+                               " bytes; the directory does not reach it, and d88cut passes it by; it is Disk C, so "
+                               "d88cut does not cut MUS300-MUS307; disk 1's size field, 3857049061, would reach it "
+                               "as 300"},
+                    .hidden = {{SoundDiskBytes + junk.size(), "Disk C"}}});
+  }
+  {
     // The first disk's size is the file's length: the two after it are
     // inside it, each named with the files it costs.
     Disk first = Program();
