@@ -245,14 +245,16 @@ cat <<EOF
 
 ## Micro-benchmarks
 
-The reader's calls, the report of 64 whole disks into memory, and the mend
-of two dumps of 1 to 64 disks read from files, by Google Benchmark.
+The reader's calls, what a file is (a 64-disk image, and 16 MiB archives of
+4,096 members) beside reading it once, the report of 64 whole disks into
+memory, and the mend of two dumps of 1 to 64 disks read from files, by
+Google Benchmark.
 
 \`\`\`
 EOF
 min_time=()
 ((quick)) && min_time=(--benchmark_min_time=0.01)
-for bench in reader_bench report_bench mend_bench; do
+for bench in reader_bench other_formats_bench report_bench mend_bench; do
   "$build/bench/$bench" "${min_time[@]}" 2>/dev/null | sed -n '/^Benchmark/,$p' | grep -v '^-*$' |
     { [[ $bench == reader_bench ]] && cat || sed 1d; }
 done

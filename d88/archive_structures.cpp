@@ -485,7 +485,7 @@ bool Rar5Holds(D88Image& image, std::uint64_t fileLength) {
   constexpr std::uint64_t MostHeader = 2 << 20;  // the format's own bound
   std::uint64_t at = 8;
   for (std::uint64_t blocks = 0;; ++blocks) {
-    std::array<std::uint8_t, 4 + 3> fixed{};
+    std::array<std::uint8_t, 4 + 10> fixed{};  // the CRC, and room for the longest size a number can have
     if (!Inside(at, 5, fileLength)) return false;
     const auto got = image.ReadBytes(static_cast<std::int64_t>(at), fixed);
     std::size_t sizeEnd = 4;

@@ -181,6 +181,11 @@ TEST(OtherFormats, EveryHeaderOfTheChainIsChecked) {
   const std::size_t footer = xz.size() - 8 - 12;
   xz = changed(xz, footer + 4, 2, 4);
   xz = changed(xz, footer, Crc32(d88test::Bytes(xz.begin() + footer + 4, xz.begin() + footer + 10)), 4);
+  // Two members of zeros: the directory points the second into the
+  // first's data, where its sizes would fit but no local header stands.
+  const d88test::Bytes zeros(5000, 0);
+  const d88test::Bytes two = d88test::StoredZip({{"a.d88", zeros, {}}, {"b.d88", zeros, {}}});
+  const std::size_t twoDirectory = 2 * (30 + 5 + zeros.size());
   d88test::Bytes lzh2 = sample("LzhLevel2");
   lzh2[20 + 5] ^= 1;  // a byte the header's CRC covers and no size gives
   d88test::Bytes seven = sample("SevenZip");
@@ -196,6 +201,7 @@ TEST(OtherFormats, EveryHeaderOfTheChainIsChecked) {
   };
   for (const Case& c : {
            Case{"a ZIP whole", zip, OtherFormat::None},
+           Case{"a ZIP of two members whole", two, OtherFormat::None},
            Case{"a ZIP whose member's local header is not where the directory says", changed(zip, directory + 42, 1, 4),
                 OtherFormat::Zip},
            Case{"a ZIP whose member runs into the directory", changed(zip, directory + 20, 5001, 4), OtherFormat::Zip},
@@ -203,6 +209,8 @@ TEST(OtherFormats, EveryHeaderOfTheChainIsChecked) {
                 OtherFormat::Zip},
            Case{"a ZIP whose end record counts two members", changed(changed(zip, record + 8, 2, 2), record + 10, 2, 2),
                 OtherFormat::Zip},
+           Case{"a ZIP of two members whose second is not where the directory says",
+                changed(two, twoDirectory + 46 + 5 + 42, 100, 4), OtherFormat::Zip},
            Case{"an xz whose footer points at no index", xz, OtherFormat::Xz},
            Case{"an LZH of level 2 whose header's CRC does not hold", lzh2, OtherFormat::Lzh},
            Case{"a 7z whose next header's CRC does not hold", seven, OtherFormat::SevenZip},

@@ -15,11 +15,19 @@ namespace d88test {
 // polynomial 0xEDB88320), a bit at a time.
 std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes);
 
-// A ZIP of one member stored as it is (method 0), `extra` its local
-// header's extra field: the member's data starts at 30 + the name's and the
-// extra field's lengths.
-std::vector<std::uint8_t> StoredZip(const std::string& name, const std::vector<std::uint8_t>& data,
-                                    const std::vector<std::uint8_t>& extra = {});
+struct ZipMember {
+  std::string name;
+  std::vector<std::uint8_t> data;
+  std::vector<std::uint8_t> extra;  // its local header's extra field
+};
+
+// A ZIP of members stored as they are (method 0), in order: the first
+// member's data starts at 30 + its name's and extra field's lengths.
+std::vector<std::uint8_t> StoredZip(const std::vector<ZipMember>& members);
+inline std::vector<std::uint8_t> StoredZip(const std::string& name, const std::vector<std::uint8_t>& data,
+                                           const std::vector<std::uint8_t>& extra = {}) {
+  return StoredZip(std::vector<ZipMember>{{name, data, extra}});
+}
 
 }  // namespace d88test
 
