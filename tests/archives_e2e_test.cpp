@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/archive_samples.h"
 #include "tests/support/d88_writer.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
@@ -150,6 +151,40 @@ TEST_F(ArchivesTest, EveryArchiveOfTheRealToolsIsNamedAndNoneIsCut) {
     }
   }
 #endif
+}
+
+// RAR has no free maker: its archives (RAR 4 and 5, a member of random
+// bytes and one of an image, each block's header with its CRC) are built
+// from their layout, and go through the programs as the others do.
+TEST_F(ArchivesTest, RarArchivesBuiltFromTheirLayoutAreNamedAndNoneIsCut) {
+  const Bytes image = d88test::BuildDisk(d88test::CompleteDisk('1', 1));
+  const std::filesystem::path out = dir / "out";
+  std::filesystem::create_directories(out);
+  for (const d88test::ArchiveSample& sample : d88test::ArchiveSamples()) {
+    if (sample.format != d88::OtherFormat::Rar) continue;
+    for (const Bytes& data : {image, Noise(50000)}) {
+      const Bytes archive = sample.make(data);
+      const std::filesystem::path name = dir / (sample.name + ".rar");
+      for (const std::size_t cut : {archive.size(), std::size_t{3006}, archive.size() - 1}) {
+        d88test::WriteFile(name, Bytes(archive.begin(), archive.begin() + static_cast<std::ptrdiff_t>(cut)));
+        const std::string where = sample.name + ", " + std::to_string(cut) + " of " + std::to_string(archive.size());
+        EXPECT_EQ(
+            Info(name).out,
+            name.string() + (cut == archive.size() ? " is not a D88 image but a RAR archive: unpack it and give the "
+                                                     ".d88 file inside\n"
+                                                   : " is not a D88 image: it looks like a RAR archive, damaged or "
+                                                     "cut short; get it again, then unpack it\n"))
+            << where;
+        const auto cutRun = d88test::RunProcess({D88CUT_PATH, name.string()}, {.workingDirectory = out});
+        EXPECT_EQ(cutRun.out, "") << where;
+        EXPECT_TRUE(std::filesystem::is_empty(out)) << where;
+        const auto mend =
+            d88test::RunProcess({D88MEND_PATH, "-o", (dir / "m.d88").string(), name.string(), name.string()});
+        EXPECT_EQ(mend.status, 1) << where;
+        EXPECT_NE(mend.err.find("RAR archive"), std::string::npos) << where << ": " << mend.err;
+      }
+    }
+  }
 }
 
 // A tar made by Debian's own tar, in its POSIX and its GNU form, of an image
