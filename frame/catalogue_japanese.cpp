@@ -33,7 +33,7 @@ constexpr Wording JapaneseWords[] = {
     {M::ReasonHoldsTheImage, {"イメージと同じ内容のファイルです"}},
     {M::ReasonHoldsADump,
      {"ダンプ {dump} と同じ内容のファイルです "
-      "(以前の出力かもしれません)。別の名前にするか、そのファイルを削除してください"}},
+      "(以前の出力の可能性があります)。別の名前にするか、そのファイルを削除してください"}},
     {M::ReasonCannotTellFromTheImage, {"イメージと同じファイルかどうか確かめられません ({reason})"}},
     {M::ReasonImageFileUnknown, {"イメージのファイルと区別できません ({reason})"}},
     {M::ErrorPermissionDenied, {"アクセスが拒否されました"}},
@@ -140,7 +140,7 @@ constexpr Wording JapaneseWords[] = {
     {M::RTrackNotRead, {"トラックを読み込みません ({reason})"}},
     {M::RNoSuchRecord, {"そのレコードはありません"}},
     {M::RNoSuchRecordBeforeEnd, {"ファイルの終わりまでにそのレコードはありません"}},
-    {M::RCountZeroFirst, {"セクター数が 0 のレコードが先にあります (位置 {offset})"}},
+    {M::RCountZeroFirst, {"セクター数 0 のレコードが先にあります (位置 {offset})"}},
     {M::RRecordHolds, {"そのレコードには {size} バイトのうち {got} バイトしかありません"}},
     {M::RFileEndsInData, {"データの途中でファイルが終わっています"}},
     {M::RReadFailed, {"イメージの読み込みに失敗しました ({reason})"}},
@@ -331,7 +331,7 @@ constexpr Wording JapaneseWords[] = {
     {M::RNotD88TarOfAnImage,
      {"{image} は D88 イメージではなく、tar 書庫です。"
       "中の D88 イメージは位置 {offset} から始まります。展開してください"}},
-    {M::RNotD88Image, {"{image} は D88 イメージではなく、{what}です。先に D88 形式に変換してください"}},
+    {M::RNotD88Image, {"{image} は D88 イメージではなく、{what}です。まず D88 形式に変換してください"}},
     {M::RNotD88AtAll, {"{image} は D88 イメージではありません。最初のヘッダーがディスクとして読めません"}},
     {M::RNotD88TooShort, {"{image} は D88 イメージとしては短すぎます ({size} バイト)"}},
     {M::MendUsage,
@@ -352,7 +352,7 @@ constexpr Wording JapaneseWords[] = {
      {"{program}: 出力の {image} は、書き出すファイルの名前になっていません。何も書き出しませんでした"}},
     {M::MendNoDiskInCommon,
      {"{program}: ダンプどうしに共通するディスクがありません "
-      "(内容が一致するディスクがありません)。何も書き出しませんでした"}},
+      "(内容の一致するディスクがありません)。何も書き出しませんでした"}},
     {M::MendSameBytes,
      {"{first} と {other} は中身がバイト単位で同じです。すべてのセクターが一致する 2 つの読み取りとして扱います"}},
     {M::MendTooManyDisks,
