@@ -122,7 +122,7 @@ fi
 # and the remedy, then where the report is.
 in_own_console infodamaged "$d88info" "$(win "$work/ゲーム/b-dump.d88")"
 shows infodamaged "  読み取りエラーを含んだまま切り出されるファイル: MUS001 (3/1/5/1)"
-shows infodamaged "  ほかのダンプと一緒に d88mend.exe にドロップすると、直せることがあります。"
+shows infodamaged "  ほかのダンプと一緒に d88mend.exe にドロップすると、修復できることがあります。"
 shows infodamaged "  レポートを書き出しました: $folder\\b-dump.d88.d88info.txt"
 
 # Two dumps dropped on d88mend.exe: the mended image beside the first by
@@ -145,7 +145,7 @@ shows onemend "同じディスクのダンプを 2 つ以上まとめて d88mend
 # and points at d88mend.exe.
 in_own_console damaged "$d88cut" "$(win "$work/ゲーム/b-dump.d88")"
 shows damaged "  読み取りエラーを含むファイル: MUS001"
-shows damaged "  ほかのダンプと一緒に d88mend.exe にドロップすると、直せることがあります。"
+shows damaged "  ほかのダンプと一緒に d88mend.exe にドロップすると、修復できることがあります。"
 
 # From a prompt with redirected streams: no console of its own, no wait,
 # the files in the current folder as ever.

@@ -65,7 +65,7 @@ TEST(InfoSummary, TheAnswerThenTheNextStepThenTheFiles) {
             "\n" + Image +
                 "\n  d88cut で欠けなく切り出せるファイル: PROG、MUS000、MUS002\n"
                 "  読み取りエラーを含んだまま切り出されるファイル: MUS001 (3/1/5/1 ほか 1 個)\n"
-                "  ほかのダンプと一緒に d88mend.exe にドロップすると、直せることがあります。\n"
+                "  ほかのダンプと一緒に d88mend.exe にドロップすると、修復できることがあります。\n"
                 "  レポートを書き出しました: C:\\games\\game.d88.d88info.txt\n"
                 "  ページを書き出しました: C:\\games\\game.d88.d88info.html\n"
                 "  ダブルクリックして開くと、ディスクをセクターごとに見られます。\n");

@@ -23,8 +23,9 @@ rm -rf "$out" && mkdir -p "$out"
 # and footer left out; README-Windows a paragraph or an item a line, as it
 # reads (its lines are broken only to fit a window).
 for page in "$source"/doc/ja/*.1; do
-  LC_ALL=C.UTF-8 MANWIDTH=4000 MAN_KEEP_FORMATTING= man -E UTF-8 -l "$page" 2>/dev/null | col -b | sed '1d;$d' \
-    >"$out/$(basename "$page").txt"
+  # (Their synopsis is notation, and left out too.)
+  LC_ALL=C.UTF-8 MANWIDTH=4000 MAN_KEEP_FORMATTING= man -E UTF-8 -l "$page" 2>/dev/null | col -b | sed '1d;$d' |
+    sed '/^書式$/,/^[^ ]/{/^ /d}' >"$out/$(basename "$page").txt"
 done
 python3 - "$source/doc/README-Windows.txt.in" "$out/README-Windows.txt" <<'PY'
 import re, sys
@@ -32,33 +33,21 @@ lines, out = open(sys.argv[1], encoding="utf-8-sig").read().split("\n"), []
 for line in lines:
     if re.fullmatch(r"[=-]+", line.strip()):
         continue  # a heading's underline
+    if re.match(r"・(d88cut: |「|cutting |ファイルをオープン)", line) or re.match(r"  \(d88cut: ", line):
+        out.append("")  # a program's message quoted (the catalogue's, linted there), and its English
+        continue
+    if not line.startswith("    ") and out and out[-1] == "" and line.startswith("  "):
+        continue  # the rest of a quoted message
     starts = not line.strip() or line.startswith("・") or not out or not out[-1].strip()
     if starts or line.startswith("    "):  # a new paragraph or item, or an example set apart
         out.append(line)
-    else:
-        out[-1] += line.strip()
+    else:  # a line broken to fit: read as one, a space where a word of ASCII meets Japanese
+        ascii = lambda c: c.isascii() and c.isalnum()
+        left, right = out[-1].rstrip()[-1:], line.strip()[:1]
+        out[-1] = out[-1].rstrip() + (" " if ascii(left) != ascii(right) and "、。・(" .find(left) < 0 else "") + line.strip()
 # The Japanese half: the English one follows its licence line.
 text = "\n".join(out)
 open(sys.argv[2], "w", encoding="utf-8").write(text[: text.find("ライセンス")])
 PY
 cd "$here"
-# Held to the linter: the programs' own words. Counted, rule by rule, and
-# not yet held: the manual pages and README-Windows, whose rewrite is not
-# done (doc/development.md).
-held=("$out/catalogue.txt" "$out/reports.txt")
-counted=()
-for file in "$out"/*.txt; do
-  [[ " ${held[*]} " == *" $file "* ]] || counted+=("$file")
-done
-node_modules/.bin/textlint --config .textlintrc.yml -f json "${counted[@]}" >"$out/counted.json" || true
-python3 - "$out/counted.json" <<'PY'
-import collections, json, os, sys
-counts = collections.Counter()
-for file in json.load(open(sys.argv[1])):
-    for message in file["messages"]:
-        counts[(os.path.basename(file["filePath"]), message["ruleId"])] += 1
-for (file, rule), count in sorted(counts.items()):
-    print(f"counted, not held: {file}: {rule}: {count}")
-print(f"counted, not held: {sum(counts.values())} findings in all")
-PY
-exec node_modules/.bin/textlint --config .textlintrc.yml "${held[@]}"
+exec node_modules/.bin/textlint --config .textlintrc.yml "$out"/*.txt
