@@ -18,6 +18,7 @@ namespace {
 
 using d88test::Bytes;
 
+#ifndef _WIN32  // the archivers are Debian's
 struct Archiver {
   std::string file;               // the archive's name; ".IN" in an argument is the input's
   std::string says;               // what d88info's line calls it
@@ -63,6 +64,8 @@ std::string Installed(const std::string& tool) {
   }
   return "";
 }
+
+#endif
 
 Bytes Noise(std::size_t size) {
   Bytes noise(size);
