@@ -76,11 +76,14 @@ std::optional<DiskListing> InsideTracksOf(D88Image& image, std::int32_t k, std::
   // run on past the disk's start (a size field a few hundred bytes short).
   if (startBelow >= image.DiskSize() || !image.HasTrack(trackBelow)) return std::nullopt;
   const d88::RoomRecords records = d88::WalkRoom(image, trackBelow, d88::RoomOf(image, trackBelow, fileLength));
-  // A whole track as its records' counts say it, no walk that runs on (a
-  // record that counts no sectors): only then is its end that of its data.
+  // A whole track as its records' counts say it, its first and its last
+  // (a writer gives every record the track's count), no walk that runs on
+  // (a record that counts no sectors, whose walk may end by chance on bytes
+  // past it): only then is its end that of its data.
   constexpr std::int64_t MostRecordsOfATrack = 64;
   if (records.walked == 0 || records.walked > MostRecordsOfATrack || records.stopped ||
-      records.walk.end != D88Image::TrackWalk::End::LastRecord || records.last.sectorCount != records.walked) {
+      records.walk.end != D88Image::TrackWalk::End::LastRecord || records.last.sectorCount != records.walked ||
+      records.inRoom.empty() || records.inRoom.front().sectorCount != records.walked) {
     return std::nullopt;
   }
   const auto end = static_cast<std::uint64_t>(records.last.position + static_cast<std::int64_t>(d88::SectorHeaderSize) +
