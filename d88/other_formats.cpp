@@ -248,4 +248,44 @@ OtherFormat OtherFormatOf(D88Image& image, std::uint64_t fileLength, bool* damag
   return mark != OtherFormat::None ? mark : OtherFormat::NotAnImage;
 }
 
+const char* OtherFormatKey(d88::OtherFormat format) {
+  using enum d88::OtherFormat;
+  switch (format) {
+    case None:
+      return "d88";
+    case Zip:
+      return "zip";
+    case Lzh:
+      return "lzh";
+    case SevenZip:
+      return "7z";
+    case Rar:
+      return "rar";
+    case Gzip:
+      return "gzip";
+    case Bzip2:
+      return "bzip2";
+    case Xz:
+      return "xz";
+    case Cab:
+      return "cab";
+    case Tar:
+    case TarOfAnImage:
+      return "tar";
+    case CpcDsk:
+      return "cpc_dsk";
+    case Imd:
+      return "imd";
+    case TeleDisk:
+      return "teledisk";
+    case Nfd:
+      return "nfd";
+    case NotAnImage:
+      return "not_an_image";
+    case TooShort:
+      return "too_short";
+  }
+  return "";
+}
+
 }  // namespace d88

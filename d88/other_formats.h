@@ -56,6 +56,10 @@ inline constexpr std::uint64_t TarImageOffset = 512;
 // small) still is one.
 bool TableStartsADisk(std::span<const std::uint8_t> header, std::uint64_t room = UINT64_MAX);
 
+// The format's key in the programs' data ("zip", "tar", ...; "d88" for
+// None).
+const char* OtherFormatKey(OtherFormat format);
+
 // The format whose mark `start` (the file's first bytes) carries; None for
 // no known mark.
 OtherFormat MarkOf(std::span<const std::uint8_t> start);

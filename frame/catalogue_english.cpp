@@ -322,9 +322,11 @@ constexpr Wording EnglishWords[] = {
     {M::RNotD88AtAll, {"{image} is not a D88 image: its first header reads as no disk"}},
     {M::RNotD88TooShort, {"{image} is too short to be a D88 image ({size} bytes)"}},
     {M::MendUsage,
-     {"Usage: d88mend [--verbose] -o OUTPUT DUMP DUMP [DUMP...]\n       d88mend --help | --version\nMakes one D88 "
+     {"Usage: d88mend [--verbose | --json] -o OUTPUT DUMP DUMP [DUMP...]\n       d88mend --help | --version\nMakes one "
+      "D88 "
       "image from several dumps of the same disks, paired by their\ncontent: of each sector, a copy that no dump marks "
-      "as badly read, and says where\neach came from and which are still marked (--verbose: every sector).\n"}},
+      "as badly read, and says where\neach came from and which are still marked (--verbose: every sector;\n--json: "
+      "the same as one JSON document).\n"}},
     {M::MendDropTwo,
      {"\nDrop two or more dumps of the same disks on d88mend.exe at once.\nThe mended image goes into the folder of "
       "the dump with the fewest marked sectors.\n"}},

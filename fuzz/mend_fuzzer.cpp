@@ -5,6 +5,8 @@
 // the last disk does, but for what every read holds (one ID twice on a
 // track, a track stored as unformatted). No record is written unmarked that
 // no read held unmarked, and the records written marked are those counted.
+// The account as data holds every sector written, within its bound, as
+// JSON that reads back.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -16,8 +18,10 @@
 #include "fuzz/fuzz_input.h"
 #include "info/disk_report.h"
 #include "mend/disk_copy.h"
+#include "mend/mend_data.h"
 #include "mend/mend_disk.h"
 #include "mend/pairing.h"
+#include "tests/support/json_reader.h"
 #include "tests/support/report_rules.h"
 
 namespace {
@@ -71,11 +75,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   d88::Bytes image;
   bool repeatsAnId = false;       // a track that every read holds with one ID twice
   bool keepsUnformatted = false;  // a track every read stores as unformatted
-  for (const d88mend::DiskToMend& disk : pairing.disks) {
+  // The account as data, within a bound small enough that inputs reach it:
+  // for a quarter of the inputs (by their size), as its parse costs as much
+  // as the mend.
+  constexpr std::size_t DataLimit = 64 << 10;
+  const bool asData = size % 4 == 0;
+  d88mend::MendData account("out.d88", DataLimit);
+  account.ExpectDisks(pairing.disks.size());
+  for (std::size_t k = 0; k < pairing.disks.size(); ++k) {
+    const d88mend::DiskToMend& disk = pairing.disks[k];
     d88mend::MendedFromDumps mended;
     int failed = -1;
     if (!d88mend::MendFromDumps(dumps, disk, mended, failed)) d88fuzz::Fail("a read of a dump in memory failed");
     CheckMarks(mended);
+    if (asData) account.AddDisk(k, disk, mended.mended);
+    if (mended.mended.written.size() != static_cast<std::size_t>(mended.mended.sectors)) {
+      d88fuzz::Fail("a sector written that the data does not hold");
+    }
     for (const auto& [index, track] : mended.mended.disk.tracks) {
       keepsUnformatted = keepsUnformatted || (track.size() == 1 && track.front().sectorCount == 0);
       for (std::size_t a = 0; a < track.size(); ++a) {
@@ -91,6 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
       image.insert(image.end(), bytes.begin(), bytes.end());
     }
+  }
+
+  if (asData) {
+    account.Written({});
+    const std::string document = account.Document();
+    if (document.size() > DataLimit) d88fuzz::Fail("the data past its bound");
+    if (!d88test::ReadJson(document)) d88fuzz::Fail("the data is no JSON document");
   }
 
   d88::D88Image mended;

@@ -4,8 +4,8 @@
 #include <bitset>
 
 #include "diskset/cut_catalogue.h"
+#include "frame/json_writer.h"
 #include "info/disk_name.h"
-#include "info/json_writer.h"
 #include "info/track_map.h"
 #include "info/track_survey.h"
 #include "platform/text_encoding.h"
@@ -13,6 +13,8 @@
 namespace d88info {
 
 namespace {
+
+using frame::JsonWriter;
 
 std::string Hex(const std::string& bytes) {
   static constexpr char Digits[] = "0123456789abcdef";
@@ -323,7 +325,7 @@ std::string Document(const ReportModel& model, const std::string& image, const s
   json.BeginObject();
   json.Field("file", image);
   json.Field("size", model.fileLength);
-  json.Field("format", OtherFormatKey(model.format));
+  json.Field("format", d88::OtherFormatKey(model.format));
   json.Field("damaged", model.formatDamaged);
   json.Field("disks", model.diskCount);
   json.Field("distinct", model.distinct);

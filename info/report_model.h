@@ -200,11 +200,10 @@ const char* MediaKey(std::uint8_t media);    // "2D", "2DD", "2HD", "1D", "1DD";
 const char* StopKey(d88::D88Image::RunStop stop);
 const char* TrackStateKey(d88::D88Image::TrackState state);
 const char* DirectoryEndKey(d88::D88Image::DirectoryEnd::Why why);
-const char* TrackShownKey(TrackShown shown);          // "read", "not_read", "unused", "same_records"
-const char* CutStateKey(CutState state);              // "full", "partial", "none"
-const char* HiddenPlaceKey(HiddenPlace place);        // "inside_disk", "between_disks", "past_the_limit"
-const char* BootVerdictKey(BootVerdict verdict);      // "recognised", "no_boot_sector", ...
-const char* OtherFormatKey(d88::OtherFormat format);  // "d88" for None
+const char* TrackShownKey(TrackShown shown);      // "read", "not_read", "unused", "same_records"
+const char* CutStateKey(CutState state);          // "full", "partial", "none"
+const char* HiddenPlaceKey(HiddenPlace place);    // "inside_disk", "between_disks", "past_the_limit"
+const char* BootVerdictKey(BootVerdict verdict);  // "recognised", "no_boot_sector", ...
 
 }  // namespace d88info
 

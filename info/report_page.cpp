@@ -1,12 +1,14 @@
 #include "info/report_page.h"
 
+#include "frame/json_writer.h"
 #include "frame/messages.h"
-#include "info/json_writer.h"
 #include "info/report_json.h"
 
 namespace d88info {
 
 namespace {
+
+using frame::JsonWriter;
 
 using frame::Message;
 

@@ -130,8 +130,21 @@ MendedDisk MendDisk(std::span<const DiskCopy> reads) {
     for (const Key& key : copies.order) {
       // No more than a walk takes: the mended image reads in linear time.
       if (out.size() == static_cast<std::size_t>(d88::MaxWalked)) break;
-      ChosenSector chosen = ChooseSector(copies.copies.at(key), count);
+      const auto& all = copies.copies.at(key);
+      ChosenSector chosen = ChooseSector(all, count);
       ++mended.sectors;
+      // The copy written: the first of the read taken that holds it.
+      mended.written.push_back({track, key.id, chosen.choice, chosen.from, chosen.record.status,
+                                static_cast<std::uint32_t>(chosen.record.data.size()), mended.copies.size(),
+                                all.size()});
+      bool taken = false;
+      for (const SectorCopy& copy : all) {
+        const bool isTheOne = !taken && copy.read == chosen.from && copy.record->status == chosen.record.status &&
+                              copy.record->data == chosen.record.data;
+        taken = taken || isTheOne;
+        mended.copies.push_back(
+            {copy.read, copy.record->status, static_cast<std::uint32_t>(copy.record->data.size()), isTheOne});
+      }
       if (chosen.from >= 0) ++mended.takenFrom[static_cast<std::size_t>(chosen.from)];
       if (IsMarked(chosen.record)) ++mended.stillMarked;
       // No count or size of its own: the writer sets them true.

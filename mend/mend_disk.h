@@ -27,12 +27,38 @@ struct SectorNote {
   ChosenSector chosen;  // of a choice that is not unanimous, or a sector missing in a read
 };
 
+// A copy of a written sector: its read (its place among the disk's reads),
+// its status and data size (either may mark it), and whether it is the copy
+// written.
+struct CopyOf {
+  int read = 0;
+  std::uint8_t status = 0;
+  std::uint32_t size = 0;  // of its data
+  bool taken = false;
+};
+
+// A sector of the mended disk, in the order the image holds them: what was
+// chosen and from which read, and its copies (`copies` of them, from
+// `firstCopy` on in MendedDisk::copies).
+struct WrittenSector {
+  int track = 0;
+  std::uint32_t id = 0;  // PackedId
+  Choice choice = Choice::Unanimous;
+  int from = -1;            // the read taken; -1 for bytes by majority
+  std::uint8_t status = 0;  // as written
+  std::uint32_t size = 0;   // of its data, as written
+  std::size_t firstCopy = 0;
+  std::size_t copies = 0;
+};
+
 struct MendedDisk {
   d88::Disk disk;              // header fields from the first read
   std::vector<int> takenFrom;  // per read: the sectors taken from its copies
   int sectors = 0;
-  int stillMarked = 0;            // the records written marked (IsMarked), each in `notes`
-  std::vector<SectorNote> notes;  // in track order, then record order
+  int stillMarked = 0;                 // the records written marked (IsMarked), each in `notes`
+  std::vector<SectorNote> notes;       // in track order, then record order
+  std::vector<WrittenSector> written;  // every sector written
+  std::vector<CopyOf> copies;          // of every sector written, in its order
 };
 
 // Mends a disk from `reads` (at least one), in the order of the dumps. A

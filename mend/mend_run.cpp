@@ -19,6 +19,7 @@
 #include "frame/output_file.h"
 #include "mend/disk_copy.h"
 #include "mend/dump_file.h"
+#include "mend/mend_data.h"
 #include "mend/mend_disk.h"
 #include "mend/mend_report.h"
 #include "mend/mend_summary.h"
@@ -93,6 +94,7 @@ struct CommandLine {
   bool help = false;
   bool version = false;
   bool verbose = false;
+  bool json = false;  // the account as data, in place of the text
   bool wrong = false;
   std::string unknown;  // an option no one knows, said before the usage
 };
@@ -110,6 +112,8 @@ CommandLine Parse(int argc, char** argv) {
       line.version = true;
     } else if (options && argument == "--verbose") {
       line.verbose = true;
+    } else if (options && argument == "--json") {
+      line.json = true;
     } else if (options && argument == "-o") {
       if (k + 1 >= argc || line.outputGiven) {
         line.wrong = true;
@@ -135,8 +139,8 @@ void SayUsage(std::FILE* stream) { d88os::WriteText(stream, frame::Compose(TheVo
 class MendedImage final : public frame::OutputContent {
  public:
   MendedImage(Dumps& from, const Pairing& paired, const frame::RunFrame& frame, std::span<const frame::ImageGuard> of,
-              bool everyLine)
-      : dumps(from), pairing(paired), run(frame), guards(of), verbose(everyLine) {
+              bool everyLine, MendData* asData)
+      : dumps(from), pairing(paired), run(frame), guards(of), verbose(everyLine), data(asData) {
     for (const auto& dump : dumps) names.push_back(dump->name);
   }
 
@@ -149,14 +153,19 @@ class MendedImage final : public frame::OutputContent {
       int failed = -1;
       if (!MendFromDumps(images, plan, disk, failed)) {
         readFailed = true;
+        if (data != nullptr) data->Refuse(Refusal::CannotRead, failed);
         const Dump& dump = *dumps[static_cast<std::size_t>(failed)];
         frame::Say(
             Plain(), Message::CannotReadImage,
             {frame::Path("image", dump.path), frame::Reason("reason", dump.image.IoError(), TheVoice().language)});
         return false;
       }
-      for (const std::string& line : DiskLines(TheVoice(), k, plan, disk.mended, names, verbose)) {
-        d88os::WriteText(stdout, line + "\n");
+      if (data != nullptr) {
+        data->AddDisk(k, plan, disk.mended);
+      } else {
+        for (const std::string& line : DiskLines(TheVoice(), k, plan, disk.mended, names, verbose)) {
+          d88os::WriteText(stdout, line + "\n");
+        }
       }
       d88::Bytes bytes;
       try {
@@ -166,6 +175,7 @@ class MendedImage final : public frame::OutputContent {
         // only its size can be past what the format holds.
       }
       if (bytes.empty() || !WithinTheRange(start, bytes.size())) {
+        if (data != nullptr) data->Refuse(Refusal::PastTheRange);
         frame::Say(Plain(), Message::MendPastTheRange, {{"disk", std::to_string(k)}});
         return false;
       }
@@ -182,7 +192,10 @@ class MendedImage final : public frame::OutputContent {
       frame::RunFrame of = run;
       of.imageName = dumps[d]->path.c_str();
       of.imageGuard = guards[d];
-      if (frame::SayIfImageChanged(of)) unchanged = false;
+      if (frame::SayIfImageChanged(of)) {
+        unchanged = false;
+        if (data != nullptr) data->Refuse(Refusal::DumpChanged, static_cast<int>(d));
+      }
     }
     readFailed = !unchanged;
     // The answer, the run's last lines: made before the image takes its name,
@@ -202,16 +215,21 @@ class MendedImage final : public frame::OutputContent {
   const frame::RunFrame& run;
   std::span<const frame::ImageGuard> guards;  // one for each dump
   bool verbose = false;
+  MendData* data;                  // the account as data, or null for the text
   std::vector<std::string> names;  // of the dumps, as the report calls them
 };
 
 // Opens every dump and lists its disks; false after a diagnostic.
-bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTally& tally) {
+bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTally& tally, MendData* data) {
+  const auto refuse = [&](Refusal why, d88::OtherFormat format = d88::OtherFormat::None, bool damaged = false) {
+    if (data != nullptr) data->Refuse(why, static_cast<int>(dumps.size()), format, damaged);
+  };
   for (const std::string& path : paths) {
     auto dump = std::make_unique<Dump>();
     dump->path = path;
     std::error_code error;
     if (!dump->Open(path.c_str(), error)) {
+      refuse(Refusal::CannotOpen);
       frame::Say(Plain(), Message::CannotOpenImage,
                  {frame::Path("image", path), frame::Reason("reason", error, TheVoice().language)});
       tally.failures.push_back({frame::FailureKindOf(error, true), path});
@@ -221,6 +239,7 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
     // name that does not depend on the current folder.
     dump->absolute = Utf8Of(fs::absolute(PathOf(path), error));
     if (error) {
+      refuse(Refusal::CannotOpen);
       frame::Say(Plain(), Message::CannotOpenImage,
                  {frame::Path("image", path), frame::Reason("reason", error, TheVoice().language)});
       tally.failures.push_back({frame::FailureKindOf(error, true), path});
@@ -229,6 +248,7 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
     for (const auto& earlier : dumps) {
       if (earlier->file.OpenedStatus().reaches &&
           earlier->file.OpenedStatus().reaches == dump->file.OpenedStatus().reaches) {
+        refuse(Refusal::OneDumpTwice);
         frame::Say(Plain(), Message::MendOneDump, {frame::Path("first", earlier->path), frame::Path("other", path)});
         tally.failures.push_back({frame::FailureKind::Other, path});
         return false;
@@ -237,6 +257,7 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
     bool damaged = false;
     if (const d88::OtherFormat format = d88::OtherFormatOf(dump->image, dump->Length(), &damaged);
         format != d88::OtherFormat::None) {
+      refuse(Refusal::NotAD88, format, damaged);
       frame::Say(
           Plain(), Message::MendNotAD88,
           {Composed("why", frame::NotAD88(TheVoice(), format, frame::Path("image", path), dump->Length(), damaged))});
@@ -247,12 +268,14 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
     dump->diskCount = dump->disks.size();
     dump->cutShort = WhereCutShort(dump->image, dump->Length());
     if (dump->image.IoError()) {
+      refuse(Refusal::CannotRead);
       frame::Say(Plain(), Message::CannotReadImage,
                  {frame::Path("image", path), frame::Reason("reason", dump->image.IoError(), TheVoice().language)});
       tally.failures.push_back({frame::FailureKind::ImageUnreadable, path});
       return false;
     }
     if (dump->disks.empty()) {
+      refuse(Refusal::NoDisk);
       frame::Say(Plain(), Message::MendNoDisk, {frame::Path("image", path)});
       tally.failures.push_back({frame::FailureKind::Other, path});
       return false;
@@ -262,6 +285,15 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
   const std::vector<std::string> names = ShortNames(paths);
   for (std::size_t k = 0; k < dumps.size(); ++k) dumps[k]->name = names[k];
   return true;
+}
+
+// The dumps as the data lists them: those opened, named as the text names
+// them once all are.
+void AddDumps(const Dumps& dumps, MendData& data) {
+  for (const auto& dump : dumps) {
+    data.AddDump(
+        {dump->path, dump->name.empty() ? dump->path : dump->name, dump->Length(), dump->diskCount, dump->cutShort});
+  }
 }
 
 // The dumps' lines: each name and path, and where one is cut short.
@@ -284,20 +316,21 @@ void SayDumps(const Dumps& dumps) {
 
 // Says which dumps hold the same bytes: two reads that agree everywhere,
 // mended as any others. False after a diagnostic when a read failed.
-bool SaySameBytes(Dumps& dumps, frame::RunTally& tally) {
+bool SaySameBytes(Dumps& dumps, frame::RunTally& tally, MendData* data) {
   for (std::size_t a = 0; a < dumps.size(); ++a) {
     for (std::size_t b = a + 1; b < dumps.size(); ++b) {
       if (dumps[a]->Length() != dumps[b]->Length()) continue;
       std::error_code error;
       const bool same = SameBytes(dumps[a]->file, dumps[b]->file, dumps[a]->Length(), error);
       if (error) {
+        if (data != nullptr) data->Refuse(Refusal::CannotRead, static_cast<int>(a));
         frame::Say(Plain(), Message::CannotReadImage,
                    {frame::Path("image", dumps[a]->path + ", " + dumps[b]->path),
                     frame::Reason("reason", error, TheVoice().language)});
         tally.failures.push_back({frame::FailureKind::ImageUnreadable, dumps[a]->path});
         return false;
       }
-      if (same) {
+      if (same && data == nullptr) {
         d88os::WriteText(stdout,
                          frame::Compose(TheVoice(), Message::MendSameBytes,
                                         {frame::Path("first", dumps[a]->name), frame::Path("other", dumps[b]->name)}) +
@@ -310,13 +343,14 @@ bool SaySameBytes(Dumps& dumps, frame::RunTally& tally) {
 
 // Whether the output names a file in a folder that is there; false after a
 // diagnostic. Told before any dump is read.
-bool OutputCanBeNamed(const std::string& output, frame::RunTally& tally) {
+bool OutputCanBeNamed(const std::string& output, frame::RunTally& tally, MendData* data) {
   const fs::path target = PathOf(output);
   std::error_code error;
   const bool folderName = output.empty() || target.filename().empty() || target.filename() == "." ||
                           target.filename() == ".." ||
                           d88os::StatusOf(output.c_str(), error).kind == d88os::EntryKind::Directory;
   if (folderName) {
+    if (data != nullptr) data->Refuse(Refusal::OutputNotAFile);
     frame::Say(Plain(), Message::MendOutputNoFile, {frame::Path("image", output)});
     tally.failures.push_back({frame::FailureKind::Other, output});
     return false;
@@ -326,6 +360,7 @@ bool OutputCanBeNamed(const std::string& output, frame::RunTally& tally) {
     if (!error && status.kind == d88os::EntryKind::Missing)
       error = std::make_error_code(std::errc::no_such_file_or_directory);
     if (error) {
+      if (data != nullptr) data->Refuse(Refusal::OutputFolder);
       frame::Say(Plain(), Message::CannotGoToFolder,
                  {frame::Path("image", output), frame::Reason("reason", error, TheVoice().language)});
       tally.failures.push_back({frame::FailureKindOf(error, false), output});
@@ -338,23 +373,27 @@ bool OutputCanBeNamed(const std::string& output, frame::RunTally& tally) {
 // The mend of `paths` into `output`; the exit status, and with `answer` what
 // the image holds.
 int Mend(const std::string& output, const std::vector<std::string>& paths, bool verbose, frame::RunTally& tally,
-         MendAnswer* answer = nullptr) {
-  if (!OutputCanBeNamed(output, tally)) return ExitFailure;
+         MendAnswer* answer = nullptr, MendData* data = nullptr) {
+  if (!OutputCanBeNamed(output, tally, data)) return ExitFailure;
   Dumps dumps;
-  if (!OpenDumps(paths, dumps, tally)) return ExitFailure;
+  const bool opened = OpenDumps(paths, dumps, tally, data);
+  if (data != nullptr) AddDumps(dumps, *data);
+  if (!opened) return ExitFailure;
   std::vector<std::vector<DumpDisk>> disks;
   for (const auto& dump : dumps) disks.push_back(std::move(dump->disks));
   const Pairing pairing = PairDisks(disks);
   if (!pairing.inCommon) {
+    if (data != nullptr) data->Refuse(Refusal::NoDiskInCommon);
     frame::Say(Plain(), Message::MendNoDiskInCommon);
     tally.failures.push_back({frame::FailureKind::Other, output});
     return ExitFailure;
   }
-  SayDumps(dumps);
-  if (!SaySameBytes(dumps, tally)) return ExitFailure;
+  if (data == nullptr) SayDumps(dumps);
+  if (!SaySameBytes(dumps, tally, data)) return ExitFailure;
 
   // A directory lists no more disks than this: one more would be lost.
   if (pairing.disks.size() > static_cast<std::size_t>(d88::MaxDisks)) {
+    if (data != nullptr) data->Refuse(Refusal::TooManyDisks);
     frame::Say(Plain(), Message::MendTooManyDisks,
                {{"count", std::to_string(pairing.disks.size())}, {"max", std::to_string(d88::MaxDisks)}});
     tally.failures.push_back({frame::FailureKind::Other, output});
@@ -367,6 +406,7 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, bool 
   if (const fs::path folder = target.parent_path(); !folder.empty()) {
     std::error_code error;
     if (!d88os::SetCurrentFolder(Utf8Of(folder).c_str(), error)) {
+      if (data != nullptr) data->Refuse(Refusal::OutputFolder);
       frame::Say(Plain(), Message::CannotGoToFolder,
                  {frame::Path("image", output), frame::Reason("reason", error, TheVoice().language)});
       tally.failures.push_back({frame::FailureKindOf(error, false), output});
@@ -389,13 +429,19 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, bool 
       frame::Compose(TheVoice(), Message::MendWritten,
                      {frame::Path("image", output), frame::Counted("count", pairing.disks.size())}) +
       "\n";
-  MendedImage image(dumps, pairing, run, guards, verbose);
+  if (data != nullptr) data->ExpectDisks(pairing.disks.size());
+  MendedImage image(dumps, pairing, run, guards, verbose, data);
   if (!frame::WriteOutput(run, tally, name.c_str(), image, output.c_str()) || !frame::FinishOutputs(run, tally)) {
     if (image.readFailed) tally.failures.back().kind = frame::FailureKind::ImageUnreadable;
+    if (data != nullptr) data->Refuse(Refusal::NotWritten);
     return ExitFailure;
   }
-  d88os::WriteText(stdout, written);
-  d88os::WriteText(stdout, image.answerText);
+  if (data != nullptr) {
+    data->Written(image.answer);
+  } else {
+    d88os::WriteText(stdout, written);
+    d88os::WriteText(stdout, image.answerText);
+  }
   if (answer != nullptr) *answer = image.answer;
   return frame::FinishStandardOutput(run) ? ExitSuccess : ExitFailure;
 }
@@ -450,7 +496,13 @@ int Run(int argc, char** argv) {
     return ExitFailure;
   }
   frame::RunTally tally;
-  return Mend(line.output, line.dumps, line.verbose, tally);
+  if (!line.json) return Mend(line.output, line.dumps, line.verbose, tally);
+  // The account as data, whatever the run's end: a refused run's too.
+  MendData data(line.output);
+  int status = Mend(line.output, line.dumps, line.verbose, tally, nullptr, &data);
+  d88os::WriteText(stdout, data.Document());
+  if (!frame::FinishStandardOutput(Plain()) && status == ExitSuccess) status = ExitFailure;
+  return status;
 }
 
 int RunFromExplorer(int argc, char** argv) {

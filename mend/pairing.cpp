@@ -209,10 +209,15 @@ Pairing PairDisks(const std::vector<std::vector<DumpDisk>>& disks) {
     std::vector<std::size_t> members = groups.Members(root);
     if (members.empty() || *std::min_element(members.begin(), members.end()) != k) continue;
     std::sort(members.begin(), members.end());
-    DiskToMend disk{groups.KindOf(root), {}};
+    DiskToMend disk{groups.KindOf(root), {}, {}};
+    const DumpDisk& first = *nodes[members.front()].disk;
     for (const std::size_t member : members) {
       const DumpDisk& read = *nodes[member].disk;
       disk.reads.push_back({read.dump, read.index, read.kind, {}});
+      PairedBy& by = disk.paired.emplace_back();
+      if (member == members.front()) continue;
+      by.agreement = AgreementOf(first, read, layout[members.front()] == layout[member]);
+      by.byContent = by.agreement.comparable >= MinComparable && by.agreement.same * 2 > by.agreement.comparable;
     }
     pairing.inCommon = pairing.inCommon || disk.reads.size() > 1;
     pairing.disks.push_back(std::move(disk));

@@ -78,11 +78,19 @@ struct Agreement {
 // that their hashes compare side by side.
 Agreement AgreementOf(const DumpDisk& a, const DumpDisk& b, bool oneLayout);
 
+// How a read joined its disk: by content, with its agreement with the
+// disk's first read, or (too little to compare) by kind and place.
+struct PairedBy {
+  bool byContent = false;
+  Agreement agreement;
+};
+
 // One disk of the mended image and its reads, in the order of the dumps (no
-// prints kept).
+// prints kept), and how each read after the first joined it.
 struct DiskToMend {
   const diskset::DiskKind* kind = nullptr;  // null for a disk not of the set
   std::vector<DumpDisk> reads;
+  std::vector<PairedBy> paired;  // one for each read; the first's is empty
 };
 
 struct Pairing {

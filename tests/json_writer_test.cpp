@@ -3,7 +3,7 @@
 // was, escaped where JSON must escape, with U+FFFD for each byte that is no
 // UTF-8; the structure is pinned as text. The reader is held to what it
 // must refuse, since the writer's tests lean on it.
-#include "info/json_writer.h"
+#include "frame/json_writer.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -14,8 +14,8 @@
 
 namespace {
 
-using d88info::JsonWriter;
 using d88test::ReadJson;
+using frame::JsonWriter;
 
 // `text` as the one string of a document, read back.
 std::string RoundTrip(const std::string& text, std::string* document = nullptr) {

@@ -1,8 +1,8 @@
-#include "info/json_writer.h"
+#include "frame/json_writer.h"
 
 #include "platform/text_encoding.h"
 
-namespace d88info {
+namespace frame {
 
 namespace {
 
@@ -130,4 +130,4 @@ void JsonWriter::Quoted(std::string_view utf8) {
   text += '"';
 }
 
-}  // namespace d88info
+}  // namespace frame

@@ -1,5 +1,5 @@
 // A JSON document (RFC 8259) written as it is built, into a string: the
-// writer of d88info's report as data. Objects and arrays nest; the writer
+// writer of the programs' accounts as data (d88info's report, d88mend's). Objects and arrays nest; the writer
 // puts the commas and the colons, and a key only where an object wants one.
 //
 //   JsonWriter json;
@@ -16,8 +16,8 @@
 // is valid UTF-8 whatever it is given (a disk's name, converted from
 // Shift-JIS, is the caller's to convert; its bytes go beside it as hex).
 // Numbers are integers, as everything the report counts is.
-#ifndef D88CUT_INFO_JSON_WRITER_H
-#define D88CUT_INFO_JSON_WRITER_H
+#ifndef D88CUT_FRAME_JSON_WRITER_H
+#define D88CUT_FRAME_JSON_WRITER_H
 
 #include <cstdint>
 #include <string>
@@ -25,7 +25,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace d88info {
+namespace frame {
 
 class JsonWriter {
  public:
@@ -81,6 +81,6 @@ class JsonWriter {
   bool afterKey = false;
 };
 
-}  // namespace d88info
+}  // namespace frame
 
-#endif  // D88CUT_INFO_JSON_WRITER_H
+#endif  // D88CUT_FRAME_JSON_WRITER_H
