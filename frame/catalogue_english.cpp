@@ -322,11 +322,11 @@ constexpr Wording EnglishWords[] = {
     {M::RNotD88AtAll, {"{image} is not a D88 image: its first header reads as no disk"}},
     {M::RNotD88TooShort, {"{image} is too short to be a D88 image ({size} bytes)"}},
     {M::MendUsage,
-     {"Usage: d88mend [--verbose | --json] -o OUTPUT DUMP DUMP [DUMP...]\n       d88mend --help | --version\nMakes one "
-      "D88 "
-      "image from several dumps of the same disks, paired by their\ncontent: of each sector, a copy that no dump marks "
-      "as badly read, and says where\neach came from and which are still marked (--verbose: every sector;\n--json: "
-      "the same as one JSON document).\n"}},
+     {"Usage: d88mend [--verbose | --json | --html] -o OUTPUT DUMP DUMP [DUMP...]\n       d88mend "
+      "--help | --version\nMakes one D88 image from several dumps of the same disks, paired by "
+      "their\ncontent: of each sector, a copy that no dump marks as badly read, and says where\neach "
+      "came from and which are still marked (--verbose: every sector;\n--json: the same as one JSON "
+      "document; --html: as one page).\n"}},
     {M::MendDropTwo,
      {"\nDrop two or more dumps of the same disks on d88mend.exe at once.\nThe mended image goes into the folder of "
       "the dump with the fewest marked sectors.\n"}},
@@ -394,6 +394,18 @@ constexpr Wording EnglishWords[] = {
     {M::PageStatus, {"status"}},
     {M::PageOffset, {"offset"}},
     {M::PageTrack, {"track"}},
+    {M::MendPageTitle, {"d88mend: {image}"}},
+    {M::MendPageNothingWritten, {"No image was written; the run's messages say why."}},
+    {M::MendPageDumps, {"Dumps"}},
+    {M::MendPageMended, {"a sound copy taken over marked ones"}},
+    {M::MendPageStatusDiffers, {"sound copies alike but for deleted data"}},
+    {M::MendPageMajority, {"sound copies differ: the majority's"}},
+    {M::MendPageConflict, {"sound copies differ, no majority: the first dump's"}},
+    {M::MendPageByteMajority, {"every copy marked: each byte by their majority, from no single dump"}},
+    {M::MendPageStillMarked, {"still marked: no dump read it soundly"}},
+    {M::MendPageHint,
+     {"Point at a sector, or tap it, to see its ID, the dump it came from and the status of every copy."}},
+    {M::MendPageLeftOut, {"sectors left out, to keep the data within {max} bytes"}},
 };
 static_assert(IsWholeCatalogue(EnglishWords), "every message, in order, each with its forms");
 

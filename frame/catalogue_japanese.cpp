@@ -335,10 +335,11 @@ constexpr Wording JapaneseWords[] = {
     {M::RNotD88AtAll, {"{image} は D88 イメージではありません。最初のヘッダーがディスクとして読めません"}},
     {M::RNotD88TooShort, {"{image} は D88 イメージとしては短すぎます ({size} バイト)"}},
     {M::MendUsage,
-     {"使い方: d88mend [--verbose | --json] -o 出力 ダンプ ダンプ [ダンプ...]\n        d88mend --help | "
+     {"使い方: d88mend [--verbose | --json | --html] -o 出力 ダンプ ダンプ [ダンプ...]\n        d88mend --help | "
       "--version\n同じディスクの複数のダンプを内容で組み合わせ、D88 イメージを 1 "
       "つ作ります。\nセクターごとに読み取りエラーのないレコードを選び、どこから取ったか、どれが\n読み取りエラーのままか"
-      "を示します。--verbose ではすべてのセクターを示し、\n--json では同じ内容を 1 つの JSON で示します。\n"}},
+      "を示します。--verbose ではすべてのセクターを示します。\n--json では同じ内容を 1 つの JSON で、--html では 1 "
+      "つのページで示します。\n"}},
     {M::MendDropTwo,
      {"\n同じディスクのダンプを 2 つ以上まとめて d88mend.exe "
       "の上にドロップしてください。\n修復したイメージは、読み取りエラーのセクターがいちばん少ないダンプと同じフォルダー"
@@ -420,6 +421,20 @@ constexpr Wording JapaneseWords[] = {
     {M::PageStatus, {"ステータス"}},
     {M::PageOffset, {"位置"}},
     {M::PageTrack, {"トラック"}},
+    {M::MendPageTitle, {"d88mend: {image}"}},
+    {M::MendPageNothingWritten, {"イメージは書き出しませんでした。理由は実行時のメッセージをご覧ください。"}},
+    {M::MendPageDumps, {"ダンプ"}},
+    {M::MendPageMended, {"読み取りエラーのレコードの代わりに、読み取りエラーのないレコードを選んだセクター"}},
+    {M::MendPageStatusDiffers, {"読み取りエラーのないレコードが、削除データかどうかだけ違うセクター"}},
+    {M::MendPageMajority, {"読み取りエラーのないレコードのデータが違い、過半数のものを選んだセクター"}},
+    {M::MendPageConflict,
+     {"読み取りエラーのないレコードのデータが違い、過半数がないため最初のダンプのものを選んだセクター"}},
+    {M::MendPageByteMajority,
+     {"どのレコードも読み取りエラーで、バイトごとの多数決で作ったセクター (どのダンプのものでもありません)"}},
+    {M::MendPageStillMarked, {"読み取りエラーのままのセクター (どのダンプも正しく読み取れませんでした)"}},
+    {M::MendPageHint,
+     {"セクターにポインターを合わせるかタップすると、ID、取ったダンプ、各レコードのステータスを示します。"}},
+    {M::MendPageLeftOut, {"データを {max} バイト以内に収めるため、セクターを省きました"}},
 };
 static_assert(IsWholeCatalogue(JapaneseWords), "every message, in order, each with its forms");
 

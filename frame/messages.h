@@ -393,6 +393,18 @@ enum class Message {
   PageStatus,
   PageOffset,
   PageTrack,
+  // d88mend's page.
+  MendPageTitle,
+  MendPageNothingWritten,
+  MendPageDumps,
+  MendPageMended,
+  MendPageStatusDiffers,
+  MendPageMajority,
+  MendPageConflict,
+  MendPageByteMajority,
+  MendPageStillMarked,
+  MendPageHint,
+  MendPageLeftOut,
   EndOfMessages  // not a message: how many there are
 };
 

@@ -2,62 +2,19 @@
 
 #include "frame/json_writer.h"
 #include "frame/messages.h"
+#include "frame/page_text.h"
 #include "info/report_json.h"
 
 namespace d88info {
 
 namespace {
 
+using frame::Append;
+using frame::Escaped;
+using frame::InScript;
 using frame::JsonWriter;
 
 using frame::Message;
-
-// Appends the parts one by one (GCC 12 misreads "literal" + string, once
-// inlined, as an overlapping copy).
-template <typename... Parts>
-void Append(std::string& html, const Parts&... parts) {
-  (html.append(parts), ...);
-}
-
-// Text as HTML holds it, in an element or an attribute.
-std::string Escaped(std::string_view text) {
-  std::string html;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        html += "&amp;";
-        break;
-      case '<':
-        html += "&lt;";
-        break;
-      case '>':
-        html += "&gt;";
-        break;
-      case '"':
-        html += "&quot;";
-        break;
-      default:
-        html += c;
-    }
-  }
-  return html;
-}
-
-// A JSON document inside a <script> element: a '<' only stands in its
-// strings, where \u003c says the same, so no "</script>" or "<!--" in a
-// disk's name can end the element or change how it is read.
-std::string InScript(std::string_view json) {
-  std::string text;
-  text.reserve(json.size());
-  for (const char c : json) {
-    if (c == '<') {
-      text += "\\u003c";
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
 
 constexpr char Style[] = R"css(<style>
 :root{--bg:#fff;--fg:#1b1b1b;--dim:#666;--line:#ccc;--sound:#d9efd9;--marked:#e0483e;--deleted:#6ea8e8;--odd:#f2c94c;--missing:#fff;--cut:#7a3db8}

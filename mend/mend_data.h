@@ -78,6 +78,11 @@ class MendData {
   // The whole document.
   std::string Document() const;
 
+  const std::string& Output() const { return path; }
+  std::size_t DiskCount() const { return disks.size(); }
+  // What the image holds, once it is written.
+  const std::optional<MendAnswer>& Answer() const { return answer; }
+
  private:
   std::string path;
   std::size_t bound;

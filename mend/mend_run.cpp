@@ -21,6 +21,7 @@
 #include "mend/dump_file.h"
 #include "mend/mend_data.h"
 #include "mend/mend_disk.h"
+#include "mend/mend_page.h"
 #include "mend/mend_report.h"
 #include "mend/mend_summary.h"
 #include "mend/pairing.h"
@@ -95,6 +96,7 @@ struct CommandLine {
   bool version = false;
   bool verbose = false;
   bool json = false;  // the account as data, in place of the text
+  bool html = false;  // the account as a page, in place of the text
   bool wrong = false;
   std::string unknown;  // an option no one knows, said before the usage
 };
@@ -114,6 +116,8 @@ CommandLine Parse(int argc, char** argv) {
       line.verbose = true;
     } else if (options && argument == "--json") {
       line.json = true;
+    } else if (options && argument == "--html") {
+      line.html = true;
     } else if (options && argument == "-o") {
       if (k + 1 >= argc || line.outputGiven) {
         line.wrong = true;
@@ -478,7 +482,7 @@ std::vector<std::string> InContentOrder(const std::vector<std::string>& dumps) {
 
 int Run(int argc, char** argv) {
   const CommandLine line = Parse(argc, argv);
-  if (line.wrong || (!line.help && !line.version && !line.outputGiven)) {
+  if (line.wrong || (line.json && line.html) || (!line.help && !line.version && !line.outputGiven)) {
     if (!line.unknown.empty()) frame::Say(Plain(), Message::UnknownOption, {{"option", line.unknown}});
     SayUsage(stderr);
     return ExitFailure;
@@ -496,11 +500,11 @@ int Run(int argc, char** argv) {
     return ExitFailure;
   }
   frame::RunTally tally;
-  if (!line.json) return Mend(line.output, line.dumps, line.verbose, tally);
-  // The account as data, whatever the run's end: a refused run's too.
+  if (!line.json && !line.html) return Mend(line.output, line.dumps, line.verbose, tally);
+  // The account as data or a page, whatever the run's end: a refused run's too.
   MendData data(line.output);
   int status = Mend(line.output, line.dumps, line.verbose, tally, nullptr, &data);
-  d88os::WriteText(stdout, data.Document());
+  d88os::WriteText(stdout, line.json ? data.Document() : MendPage(data, TheVoice().language));
   if (!frame::FinishStandardOutput(Plain()) && status == ExitSuccess) status = ExitFailure;
   return status;
 }

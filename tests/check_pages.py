@@ -28,22 +28,9 @@ python3-selenium is missing; 1 otherwise, with what does not hold.
 import json
 import os
 import re
-import shutil
 import sys
-import time
 
-try:
-    from selenium import webdriver
-    from selenium.webdriver.chrome.service import Service
-except ImportError:
-    print("python3-selenium is not installed", file=sys.stderr)
-    sys.exit(2)
-
-CHROMIUM = shutil.which("chromium")
-DRIVER = shutil.which("chromedriver")
-if not CHROMIUM or not DRIVER:
-    print("chromium and chromium-driver are not installed", file=sys.stderr)
-    sys.exit(2)
+import browser
 
 MARKED = {"id_crc", "data_crc", "no_address_mark", "no_data_mark", "other"}
 
@@ -144,26 +131,12 @@ def check(driver, folder, artefacts, name):
     with open(os.path.join(folder, name + ".txt"), encoding="utf-8", errors="replace") as f:
         text = f.read()
     url = "file://" + os.path.abspath(os.path.join(folder, name + ".html"))
-    started = time.monotonic()
-    driver.get(url)
-    for _ in range(600):
-        if driver.execute_script("return document.documentElement.dataset.drawn === 'true'"):
-            break
-        time.sleep(0.05)
-    else:
+    drawn = browser.draw(driver, url)
+    if drawn is None:
         problems.append("the page never finished drawing")
-    drawn = time.monotonic() - started
+        drawn = 0.0
     print(f"{name}: opened and drawn in {drawn:.2f} s, {os.path.getsize(url[7:])} bytes")
-
-    for entry in driver.get_log("browser"):
-        if entry["level"] in ("SEVERE", "WARNING"):
-            problems.append("console: " + entry["message"])
-    for entry in driver.get_log("performance"):
-        message = json.loads(entry["message"])["message"]
-        if message["method"] == "Network.requestWillBeSent":
-            request = message["params"]["request"]["url"]
-            if request != url:
-                problems.append("network request: " + request)
+    problems += browser.console_and_network(driver, url)
 
     cells = driver.execute_script(
         "return Array.from(document.querySelectorAll('#disks [data-id]'),"
@@ -241,22 +214,7 @@ def check(driver, folder, artefacts, name):
 def main():
     artefacts, folder, names = sys.argv[1], sys.argv[2], sys.argv[3:]
     os.makedirs(artefacts, exist_ok=True)
-    options = webdriver.ChromeOptions()
-    options.binary_location = CHROMIUM
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
-                     "--window-size=1200,900", "--allow-file-access-from-files"):
-        options.add_argument(argument)
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    driver = webdriver.Chrome(service=Service(DRIVER), options=options)
-    try:
-        problems = []
-        for name in names:
-            problems += check(driver, folder, artefacts, name)
-    finally:
-        driver.quit()
-    for problem in problems:
-        print(problem, file=sys.stderr)
-    sys.exit(1 if problems else 0)
-
+    browser.check_all(lambda driver, name: check(driver, folder, artefacts, name), names,
+                      "--allow-file-access-from-files")
 
 main()

@@ -292,10 +292,11 @@ TEST_F(D88mendTest, CommandLine) {
   const std::string a = Dump("a.d88", {Program()});
   const std::string b = Dump("-b.d88", {Program()});
   const std::string usage =
-      "Usage: d88mend [--verbose | --json] -o OUTPUT DUMP DUMP [DUMP...]\n       d88mend --help | --version\nMakes one "
-      "D88 image from several dumps of the same disks, paired by their\ncontent: of each sector, a copy that no dump "
-      "marks as badly read, and says where\neach came from and which are still marked (--verbose: every sector;\n"
-      "--json: the same as one JSON document).\n";
+      "Usage: d88mend [--verbose | --json | --html] -o OUTPUT DUMP DUMP [DUMP...]\n       d88mend "
+      "--help | --version\nMakes one D88 image from several dumps of the same disks, paired by "
+      "their\ncontent: of each sector, a copy that no dump marks as badly read, and says where\neach "
+      "came from and which are still marked (--verbose: every sector;\n--json: the same as one JSON "
+      "document; --html: as one page).\n";
   struct Line {
     std::vector<std::string> args;
     int status;
@@ -308,6 +309,7 @@ TEST_F(D88mendTest, CommandLine) {
            {{"-x", "-o", "x.d88", a, a}, 1, "", "d88mend: unknown option -x\n" + usage},
            {{"-o"}, 1, "", usage},
            {{"-o", "x.d88", "-o", "y.d88", a, a}, 1, "", usage},
+           {{"--json", "--html", "-o", "x.d88", a, a}, 1, "", usage},  // one form or the other
            {{"--help"}, 0, usage, ""},
            {{"--version"}, 0, "d88mend " D88CUT_VERSION "\n", ""},
        }) {

@@ -47,10 +47,12 @@ class MendData : public ::testing::Test {
     d88test::WriteFile(dir.path() / "dumps" / name, bytes);
     return "dumps/" + name;
   }
-  d88test::ProcessResult Mend(std::vector<std::string> args) {
-    args.insert(args.begin(), {D88MEND_PATH, "--json"});
+  d88test::ProcessResult Mend(std::vector<std::string> args, const std::string& form = "--json",
+                              const std::string& language = "en") {
+    args.insert(args.begin(), {D88MEND_PATH, form});
     d88test::ProcessOptions options;
     options.workingDirectory = dir.path();
+    options.environment = {{"D88_LANG", language}, {"LC_ALL", "C"}};
     return d88test::RunProcess(args, options);
   }
   // Whether the document follows the schema: "" when it does, else what
@@ -72,6 +74,19 @@ class MendData : public ::testing::Test {
 #endif
   }
 
+  // Writes the row's dumps into dumps/, as the mend table has them; their
+  // paths as the tests give them.
+  std::vector<std::string> Dumps(const MendRow& row, const std::string& prefix = "") {
+    std::vector<std::string> paths;
+    for (std::size_t k = 0; k < row.dumps.size(); ++k) {
+      Bytes bytes = d88test::BuildImage(row.dumps[k]);
+      if (k == 0 && row.cut > 0) bytes.resize(row.cut);
+      if (k == 0 && row.padding > 0) bytes.resize(bytes.size() + row.padding, 0);
+      paths.push_back(Dump(prefix + std::string(1, static_cast<char>('a' + k)) + ".d88", bytes));
+    }
+    return paths;
+  }
+
   d88test::TempDir dir;
 };
 
@@ -80,12 +95,7 @@ class MendDataRows : public MendData, public ::testing::WithParamInterface<MendR
 TEST_P(MendDataRows, EverySectorIsTheImagesAndItsDumpHoldsIt) {
   const MendRow& row = GetParam();
   std::vector<std::string> args{"-o", "dumps/out.d88"};
-  for (std::size_t k = 0; k < row.dumps.size(); ++k) {
-    Bytes bytes = d88test::BuildImage(row.dumps[k]);
-    if (k == 0 && row.cut > 0) bytes.resize(row.cut);
-    if (k == 0 && row.padding > 0) bytes.resize(bytes.size() + row.padding, 0);
-    args.push_back(Dump(std::string(1, static_cast<char>('a' + k)) + ".d88", bytes));
-  }
+  for (const std::string& dump : Dumps(row)) args.push_back(dump);
   const auto result = Mend(args);
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
@@ -208,6 +218,40 @@ TEST_F(MendData, ARefusedRunSaysWhyAndWhichDump) {
     EXPECT_EQ(At(*document, "still_marked").kind, JsonValue::Kind::Null) << what;
     EXPECT_FALSE(fs::exists(dir.path() / "out.d88")) << what;
   }
+}
+
+// The page of every row, in English, and of one in Japanese, drawn in
+// headless Chromium: a cell for each sector of the data, in order, with its
+// ID, the dump it came from and its outcome (tests/check_mend_pages.py).
+TEST_F(MendData, EveryPageDrawsTheSectorsOfItsData) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the browser runs where the tests are built for Linux";
+#else
+  const fs::path pages = dir.path() / "pages";
+  fs::create_directory(pages);
+  std::vector<std::string> argv = {D88CUT_PYTHON, D88CUT_SOURCE_DIR "/tests/check_mend_pages.py", pages.string()};
+  const std::vector<MendRow> rows = d88test::MendRows();
+  for (std::size_t k = 0; k <= rows.size(); ++k) {
+    const MendRow& row = rows[k < rows.size() ? k : 1];
+    const std::string name = k < rows.size() ? row.name : row.name + ".ja";
+    const std::string language = k < rows.size() ? "en" : "ja";
+    std::vector<std::string> args{"-o", "dumps/" + name + ".d88"};
+    for (const std::string& dump : Dumps(row, name + "-")) args.push_back(dump);
+    const auto data = Mend(args, "--json", language);
+    fs::remove(dir.path() / "dumps" / (name + ".d88"));
+    const auto page = Mend(args, "--html", language);
+    ASSERT_EQ(page.status, 0) << name << ": " << page.err;
+    d88test::WriteFile(pages / (name + ".json"), Bytes(data.out.begin(), data.out.end()));
+    d88test::WriteFile(pages / (name + ".html"), Bytes(page.out.begin(), page.out.end()));
+    EXPECT_NE(page.out.find(language == "ja" ? "<html lang=\"ja\"" : "<html lang=\"en\""), std::string::npos) << name;
+    argv.push_back(name);
+  }
+  d88test::ProcessOptions options;
+  options.environment.push_back({"PYTHONDONTWRITEBYTECODE", "1"});
+  const auto checked = d88test::RunProcess(argv, options);
+  if (checked.status == 2 && std::getenv("D88CUT_REQUIRE_BROWSER") == nullptr) GTEST_SKIP() << checked.err;
+  EXPECT_EQ(checked.status, 0) << checked.err << checked.out;
+#endif
 }
 
 }  // namespace
