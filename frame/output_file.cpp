@@ -253,11 +253,19 @@ bool WriteOutput(const RunFrame& run, RunTally& tally, const char* name, OutputC
 }
 
 bool WriteOutputsTogether(const RunFrame& run, RunTally& tally, std::span<const WholeOutput> outputs) {
+  std::vector<WholeContent> contents;
+  contents.reserve(outputs.size());
+  std::vector<MadeOutput> made;
+  for (const WholeOutput& output : outputs) made.push_back({output.name, &contents.emplace_back(output.bytes)});
+  return WriteOutputsTogether(run, tally, std::span<const MadeOutput>(made));
+}
+
+bool WriteOutputsTogether(const RunFrame& run, RunTally& tally, std::span<const MadeOutput> outputs) {
   std::vector<TemporaryName> staged;
   staged.reserve(outputs.size());
-  for (const WholeOutput& output : outputs) {
-    WholeContent whole(output.bytes);
-    if (Stage(run, tally, output.name, output.name, whole, staged.emplace_back())) continue;
+  for (const MadeOutput& output : outputs) {
+    const char* shown = output.shownAs != nullptr ? output.shownAs : output.name;
+    if (Stage(run, tally, output.name, shown, *output.content, staged.emplace_back())) continue;
     // One failed: none takes its name, and each staged one is not written.
     staged.pop_back();
     for (std::size_t k = 0; k < staged.size(); ++k) {
@@ -271,7 +279,8 @@ bool WriteOutputsTogether(const RunFrame& run, RunTally& tally, std::span<const 
   }
   bool named = true;
   for (std::size_t k = 0; k < outputs.size(); ++k) {
-    named = TakeName(run, tally, outputs[k].name, outputs[k].name, staged[k]) && named;
+    const char* shown = outputs[k].shownAs != nullptr ? outputs[k].shownAs : outputs[k].name;
+    named = TakeName(run, tally, outputs[k].name, shown, staged[k]) && named;
   }
   return named;
 }

@@ -71,6 +71,15 @@ struct WholeOutput {
   std::span<const std::uint8_t> bytes;
 };
 [[nodiscard]] bool WriteOutputsTogether(const RunFrame& run, RunTally& tally, std::span<const WholeOutput> outputs);
+// The same for outputs made piece by piece, each written in order (a later
+// one may be made of what an earlier one found: d88mend's page of the image
+// it writes).
+struct MadeOutput {
+  const char* name;
+  OutputContent* content;
+  const char* shownAs = nullptr;  // as WriteOutput's
+};
+[[nodiscard]] bool WriteOutputsTogether(const RunFrame& run, RunTally& tally, std::span<const MadeOutput> outputs);
 
 // Flushes the current folder once, after the outputs of a run (when there
 // were any), so that their renames survive a crash. False, after a

@@ -138,13 +138,37 @@ CommandLine Parse(int argc, char** argv) {
 
 void SayUsage(std::FILE* stream) { d88os::WriteText(stream, frame::Compose(TheVoice(), Message::MendUsage)); }
 
+// What a run gives beside the image: the text on standard output, or in its
+// place (`quiet`) the account as data or a page, made of `data`; from
+// Explorer, the text and, beside the image, its page (`page`, the page's
+// file name), written with the image or not at all.
+struct Forms {
+  MendData* data = nullptr;
+  bool quiet = false;
+  std::string page;
+};
+
+// The page of the run's data, made once the image is: written after it.
+class PageOfTheMend final : public frame::OutputContent {
+ public:
+  PageOfTheMend(const MendData& of, frame::Language in) : data(of), language(in) {}
+  bool WriteTo(frame::OutputSink& sink) override {
+    const std::string page = MendPage(data, language);
+    return sink.Put(std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()));
+  }
+
+ private:
+  const MendData& data;
+  frame::Language language;
+};
+
 // The mended image, made disk by disk as it is written: one disk of each
 // dump in memory at a time.
 class MendedImage final : public frame::OutputContent {
  public:
   MendedImage(Dumps& from, const Pairing& paired, const frame::RunFrame& frame, std::span<const frame::ImageGuard> of,
-              bool everyLine, MendData* asData)
-      : dumps(from), pairing(paired), run(frame), guards(of), verbose(everyLine), data(asData) {
+              bool everyLine, const Forms& forms)
+      : dumps(from), pairing(paired), run(frame), guards(of), verbose(everyLine), data(forms.data), quiet(forms.quiet) {
     for (const auto& dump : dumps) names.push_back(dump->name);
   }
 
@@ -164,9 +188,8 @@ class MendedImage final : public frame::OutputContent {
             {frame::Path("image", dump.path), frame::Reason("reason", dump.image.IoError(), TheVoice().language)});
         return false;
       }
-      if (data != nullptr) {
-        data->AddDisk(k, plan, disk.mended);
-      } else {
+      if (data != nullptr) data->AddDisk(k, plan, disk.mended);
+      if (!quiet) {
         for (const std::string& line : DiskLines(TheVoice(), k, plan, disk.mended, names, verbose)) {
           d88os::WriteText(stdout, line + "\n");
         }
@@ -219,7 +242,8 @@ class MendedImage final : public frame::OutputContent {
   const frame::RunFrame& run;
   std::span<const frame::ImageGuard> guards;  // one for each dump
   bool verbose = false;
-  MendData* data;                  // the account as data, or null for the text
+  MendData* data;                  // the account as data, or null
+  bool quiet;                      // no text
   std::vector<std::string> names;  // of the dumps, as the report calls them
 };
 
@@ -320,7 +344,7 @@ void SayDumps(const Dumps& dumps) {
 
 // Says which dumps hold the same bytes: two reads that agree everywhere,
 // mended as any others. False after a diagnostic when a read failed.
-bool SaySameBytes(Dumps& dumps, frame::RunTally& tally, MendData* data) {
+bool SaySameBytes(Dumps& dumps, frame::RunTally& tally, MendData* data, bool quiet) {
   for (std::size_t a = 0; a < dumps.size(); ++a) {
     for (std::size_t b = a + 1; b < dumps.size(); ++b) {
       if (dumps[a]->Length() != dumps[b]->Length()) continue;
@@ -334,7 +358,7 @@ bool SaySameBytes(Dumps& dumps, frame::RunTally& tally, MendData* data) {
         tally.failures.push_back({frame::FailureKind::ImageUnreadable, dumps[a]->path});
         return false;
       }
-      if (same && data == nullptr) {
+      if (same && !quiet) {
         d88os::WriteText(stdout,
                          frame::Compose(TheVoice(), Message::MendSameBytes,
                                         {frame::Path("first", dumps[a]->name), frame::Path("other", dumps[b]->name)}) +
@@ -377,7 +401,8 @@ bool OutputCanBeNamed(const std::string& output, frame::RunTally& tally, MendDat
 // The mend of `paths` into `output`; the exit status, and with `answer` what
 // the image holds.
 int Mend(const std::string& output, const std::vector<std::string>& paths, bool verbose, frame::RunTally& tally,
-         MendAnswer* answer = nullptr, MendData* data = nullptr) {
+         MendAnswer* answer = nullptr, const Forms& forms = {}) {
+  MendData* data = forms.data;
   if (!OutputCanBeNamed(output, tally, data)) return ExitFailure;
   Dumps dumps;
   const bool opened = OpenDumps(paths, dumps, tally, data);
@@ -392,8 +417,8 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, bool 
     tally.failures.push_back({frame::FailureKind::Other, output});
     return ExitFailure;
   }
-  if (data == nullptr) SayDumps(dumps);
-  if (!SaySameBytes(dumps, tally, data)) return ExitFailure;
+  if (!forms.quiet) SayDumps(dumps);
+  if (!SaySameBytes(dumps, tally, data, forms.quiet)) return ExitFailure;
 
   // A directory lists no more disks than this: one more would be lost.
   if (pairing.disks.size() > static_cast<std::size_t>(d88::MaxDisks)) {
@@ -434,15 +459,25 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, bool 
                      {frame::Path("image", output), frame::Counted("count", pairing.disks.size())}) +
       "\n";
   if (data != nullptr) data->ExpectDisks(pairing.disks.size());
-  MendedImage image(dumps, pairing, run, guards, verbose, data);
-  if (!frame::WriteOutput(run, tally, name.c_str(), image, output.c_str()) || !frame::FinishOutputs(run, tally)) {
+  MendedImage image(dumps, pairing, run, guards, verbose, forms);
+  bool wrote = false;
+  if (forms.page.empty() || data == nullptr) {
+    wrote = frame::WriteOutput(run, tally, name.c_str(), image, output.c_str());
+  } else {
+    // The page beside the image: both or neither take their names.
+    PageOfTheMend page(*data, TheVoice().language);
+    const std::string pageShown = frame::PathIn(frame::FolderOf(output), forms.page);
+    const frame::MadeOutput outputs[] = {{name.c_str(), &image, output.c_str()},
+                                         {forms.page.c_str(), &page, pageShown.c_str()}};
+    wrote = frame::WriteOutputsTogether(run, tally, outputs);
+  }
+  if (!wrote || !frame::FinishOutputs(run, tally)) {
     if (image.readFailed) tally.failures.back().kind = frame::FailureKind::ImageUnreadable;
     if (data != nullptr) data->Refuse(Refusal::NotWritten);
     return ExitFailure;
   }
-  if (data != nullptr) {
-    data->Written(image.answer);
-  } else {
+  if (data != nullptr) data->Written(image.answer);
+  if (!forms.quiet) {
     d88os::WriteText(stdout, written);
     d88os::WriteText(stdout, image.answerText);
   }
@@ -503,7 +538,7 @@ int Run(int argc, char** argv) {
   if (!line.json && !line.html) return Mend(line.output, line.dumps, line.verbose, tally);
   // The account as data or a page, whatever the run's end: a refused run's too.
   MendData data(line.output);
-  int status = Mend(line.output, line.dumps, line.verbose, tally, nullptr, &data);
+  int status = Mend(line.output, line.dumps, line.verbose, tally, nullptr, {&data, true, ""});
   d88os::WriteText(stdout, line.json ? data.Document() : MendPage(data, TheVoice().language));
   if (!frame::FinishStandardOutput(Plain()) && status == ExitSuccess) status = ExitFailure;
   return status;
@@ -525,9 +560,13 @@ int RunFromExplorer(int argc, char** argv) {
   const std::string output = frame::PathIn(frame::FolderOf(paths.front()), MendedNameFor(paths.front(), language));
   frame::RunTally tally;
   MendAnswer answer;
-  const int status = Mend(output, paths, false, tally, &answer);
-  const std::string summary =
-      status == ExitSuccess ? MendSummary(output, answer, language) : frame::FailureSummary(output, tally, language);
+  // Its page beside it, named after it: the image's file name and ".d88mend.html".
+  MendData data(output);
+  const std::string page = frame::FileNameOf(output) + ".d88mend.html";
+  const int status = Mend(output, paths, false, tally, &answer, {&data, false, page});
+  const std::string summary = status == ExitSuccess
+                                  ? MendSummary(output, frame::PathIn(frame::FolderOf(output), page), answer, language)
+                                  : frame::FailureSummary(output, tally, language);
   frame::SayAndWait(summary, language);
   return status;
 }

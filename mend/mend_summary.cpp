@@ -8,11 +8,13 @@ namespace d88mend {
 
 using frame::Message;
 
-std::string MendSummary(const std::string& output, const MendAnswer& answer, frame::Language language) {
+std::string MendSummary(const std::string& output, const std::string& page, const MendAnswer& answer,
+                        frame::Language language) {
   const frame::Voice voice = frame::ConsoleVoice(language);
   std::string text = "\n" + output + "\n";
   frame::ComposeTo(text, voice, Message::SummaryMendWritten, {frame::Path("file", output)});
   text += MendAnswerLines(answer, voice);
+  frame::ComposeTo(text, voice, Message::SummaryPageWritten, {frame::Path("file", page)});
   frame::ComposeTo(text, voice, Message::SummaryMendNext);
   return text;
 }

@@ -7,6 +7,8 @@
 //     Mended image written: C:\games\a-dump (mended).d88
 //     2 sectors are still marked as badly read: no dump read them soundly.
 //     d88cut cuts these with badly read sectors: MUS001
+//     Page written: C:\games\a-dump (mended).d88.d88mend.html
+//     Open it (double-click it) to see each disk sector by sector.
 //     Next: drop the mended image on d88cut.exe to cut its files.
 #ifndef D88CUT_MEND_MEND_SUMMARY_H
 #define D88CUT_MEND_MEND_SUMMARY_H
@@ -26,8 +28,10 @@ struct MendAnswer {
   diskset::FileOutcomes files;
 };
 
-// The block for the image written as `output` (UTF-8, "\n" line ends).
-std::string MendSummary(const std::string& output, const MendAnswer& answer, frame::Language language);
+// The block for the image written as `output` and its page as `page`
+// (UTF-8, "\n" line ends).
+std::string MendSummary(const std::string& output, const std::string& page, const MendAnswer& answer,
+                        frame::Language language);
 
 // Its answer alone, in `voice`: what is still marked and the files d88cut
 // will cut with it; the last lines of a run on a terminal too.

@@ -135,6 +135,9 @@ shows mend "  読み取りエラーのまま残ったセクターはありませ
 shows mend "  次に、修復したイメージを d88cut.exe にドロップすると、ファイルを切り出せます。"
 shows mend "何かキーを押すと、このウィンドウを閉じます。"
 [[ -f "$work/ゲーム/a-dump (修復済み).d88" ]] || flunk "mend: no mended image beside the first dump"
+# Its page beside it, in the user's language, written with it.
+grep -q '<html lang="ja"' "$work/ゲーム/a-dump (修復済み).d88.d88mend.html" ||
+  flunk "mend: no page of the mend beside the mended image"
 
 # One dump alone dropped on d88mend.exe: it says so, and what it needs.
 in_own_console onemend "$d88mend" "$(win "$work/ゲーム/a-dump.d88")"
