@@ -209,15 +209,15 @@ std::vector<std::pair<std::string, std::size_t>> CutNameItems(const std::bitset<
   return items;
 }
 
-// Calls visit(track, r) for every sector that the cuts of a plan read, in
-// cutting order (a sector read by two cuts, twice).
+// Calls visit(name, track, r) for every sector each cut of a plan reads,
+// in cutting order (a sector read by two cuts, once for each).
 template <typename Visit>
-void ForEachSectorOf(const CutPlan& plan, Visit&& visit) {
-  ForEachCut(plan, [&](const char*, const CutEntry& row) {
+void ForEachCutSector(const CutPlan& plan, Visit&& visit) {
+  ForEachCut(plan, [&](const char* name, const CutEntry& row) {
     std::int32_t track = row.track;
     std::int32_t r = row.sector;
     for (std::size_t k = 0; k < SectorsOfRun(row); ++k) {
-      visit(track, r);
+      visit(name, track, r);
       if (r == LastSector) {
         ++track;
         r = FirstSector;
@@ -226,6 +226,13 @@ void ForEachSectorOf(const CutPlan& plan, Visit&& visit) {
       }
     }
   });
+}
+
+// Calls visit(track, r) for every sector that the cuts of a plan read, in
+// cutting order (a sector read by two cuts, twice).
+template <typename Visit>
+void ForEachSectorOf(const CutPlan& plan, Visit&& visit) {
+  ForEachCutSector(plan, [&](const char*, std::int32_t track, std::int32_t r) { visit(track, r); });
 }
 
 }  // namespace diskset

@@ -406,6 +406,7 @@ constexpr Wording EnglishWords[] = {
     {M::MendPageHint,
      {"Point at a sector, or tap it, to see its ID, the dump it came from and the status of every copy."}},
     {M::MendPageLeftOut, {"sectors left out, to keep the data within {max} bytes"}},
+    {M::MendPageCut, {"outlined: the sectors of a file d88cut cuts (its name when pointed at)"}},
 };
 static_assert(IsWholeCatalogue(EnglishWords), "every message, in order, each with its forms");
 

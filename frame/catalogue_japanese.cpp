@@ -435,6 +435,7 @@ constexpr Wording JapaneseWords[] = {
     {M::MendPageHint,
      {"セクターにポインターを合わせるかタップすると、ID、取ったダンプ、各レコードのステータスを示します。"}},
     {M::MendPageLeftOut, {"データを {max} バイト以内に収めるため、セクターを省きました"}},
+    {M::MendPageCut, {"枠: d88cut が切り出すファイルのセクター (ポインターを合わせるとファイル名を示します)"}},
 };
 static_assert(IsWholeCatalogue(JapaneseWords), "every message, in order, each with its forms");
 

@@ -405,6 +405,7 @@ enum class Message {
   MendPageStillMarked,
   MendPageHint,
   MendPageLeftOut,
+  MendPageCut,
   EndOfMessages  // not a message: how many there are
 };
 

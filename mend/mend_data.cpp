@@ -1,9 +1,12 @@
 #include "mend/mend_data.h"
 
+#include <map>
 #include <string_view>
+#include <vector>
 
 #include "d88/d88_format.h"
 #include "diskset/cut_catalogue.h"
+#include "diskset/recognition.h"
 #include "frame/json_writer.h"
 
 namespace d88mend {
@@ -79,6 +82,17 @@ void Names(JsonWriter& json, const diskset::NameSet& names) {
   json.EndArray();
 }
 
+// The files d88cut cuts from a disk of `kind`, by the sectors they take
+// (track << 8 | R), each in cutting order.
+std::map<std::uint32_t, std::vector<std::string>> FilesBySector(const diskset::DiskKind* kind) {
+  std::map<std::uint32_t, std::vector<std::string>> files;
+  if (kind == nullptr || kind->cuts == nullptr) return files;
+  diskset::ForEachCutSector(*kind->cuts, [&](const char* name, std::int32_t track, std::int32_t r) {
+    files[static_cast<std::uint32_t>(track) << 8 | static_cast<std::uint32_t>(r)].push_back(name);
+  });
+  return files;
+}
+
 // A disk's object; its sectors only with `sectors`.
 std::string DiskObject(std::size_t index, const DiskToMend& plan, const MendedDisk& mended, bool sectors) {
   JsonWriter json;
@@ -116,11 +130,20 @@ std::string DiskObject(std::size_t index, const DiskToMend& plan, const MendedDi
   if (!sectors) {
     json.Null();
   } else {
+    const auto files = FilesBySector(plan.kind);
     json.BeginArray();
     for (const WrittenSector& sector : mended.written) {
       json.BeginObject();
       json.Field("track", sector.track);
       json.Field("id", IdText(sector.id));
+      // The files d88cut cuts with it, where it takes part in any.
+      if (const auto cut = files.find(static_cast<std::uint32_t>(sector.track) << 8 | (sector.id >> 8 & 0xFF));
+          cut != files.end()) {
+        json.Key("files");
+        json.BeginArray();
+        for (const std::string& name : cut->second) json.String(name);
+        json.EndArray();
+      }
       json.Field("outcome", OutcomeKey(sector));
       const bool single = sector.from >= 0;
       json.Key("dump");

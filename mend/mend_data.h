@@ -10,11 +10,12 @@
 //              "reads":[{"dump":0,"disk":0,"paired":"first"},
 //                       {"dump":1,"disk":0,"paired":"content","comparable":1439,"same":1439}],
 //              "sector_count":1440,"taken":[1439,1],"mended":2,"still_marked":0,
-//              "sectors":[{"track":0,"id":"0/0/1/1","outcome":"agreed","dump":0,"disk":0,"status":0,
+//              "sectors":[{"track":2,"id":"1/0/1/1","files":["PROG"],"outcome":"agreed","dump":0,"disk":0,"status":0,
 //                          "size":256,"others":[{"dump":1,"status":0,"size":256}]},...]},...],
 //    "still_marked":0,"damaged_files":[],"left_out":{"disks":0,"limit":16777216}}
 //
-// A disk's sectors stand in the order the image holds them; "dump" and
+// A disk's sectors stand in the order the image holds them, each with the
+// files d88cut cuts with it where it takes part in any; "dump" and
 // "disk" name the read whose copy was written (null for bytes by majority,
 // which come from no single dump), "others" the status and data size of
 // every copy not taken (either marks a copy). A refused run writes its document too: "refusal" says why, and

@@ -17,8 +17,8 @@ using frame::InScript;
 using frame::Message;
 
 constexpr char Style[] = R"css(<style>
-:root{--bg:#fff;--fg:#1b1b1b;--dim:#666;--line:#ccc;--marked:#e0483e}
-@media (prefers-color-scheme:dark){:root{--bg:#16181b;--fg:#e6e6e6;--dim:#9a9a9a;--line:#3a3d42;--marked:#c0392b}}
+:root{--bg:#fff;--fg:#1b1b1b;--dim:#666;--line:#ccc;--marked:#e0483e;--cut:#7a3db8}
+@media (prefers-color-scheme:dark){:root{--bg:#16181b;--fg:#e6e6e6;--dim:#9a9a9a;--line:#3a3d42;--marked:#c0392b;--cut:#c9a2f2}}
 body{background:var(--bg);color:var(--fg);font:14px/1.45 system-ui,"Yu Gothic UI","Meiryo",sans-serif;margin:1.5em}
 h1{font-size:1.3em;margin:0 0 .6em}h2{font-size:1.1em;margin:1.6em 0 .3em}
 pre{font:13px/1.4 ui-monospace,"MS Gothic",monospace;white-space:pre-wrap;margin:.3em 0}
@@ -33,6 +33,7 @@ ul{list-style:none;padding:0;margin:.3em 0}li{margin:.15em 0}
 .cell.byte_majority{background:repeating-linear-gradient(45deg,#888,#888 3px,#bbb 3px,#bbb 6px)}
 .cell.still_marked{outline:2px solid var(--marked);outline-offset:-2px}
 .cell.still_marked::after{content:"x";color:var(--marked);font-weight:bold}
+.cell.cut{box-shadow:inset 0 0 0 2px var(--cut)}
 .hint{color:var(--dim)}
 </style>)css";
 
@@ -87,10 +88,15 @@ constexpr char Script[] = R"js(<script>
       cell.dataset.dump = sector.dump === null ? "" : String(sector.dump);
       cell.dataset.state = sector.outcome;
       if (sector.dump !== null) cell.style.background = colourOf(sector.dump);
+      if (sector.files) {
+        cell.classList.add("cut");
+        cell.dataset.file = sector.files.join(" ");
+      }
       const copies = [(sector.dump === null ? words.byte_majority : nameOf(sector.dump)) + " " + hex(sector.status)]
         .concat(sector.others.map((other) => nameOf(other.dump) + " " + hex(other.status)));
       cell.title = words.track + " " + sector.track + ", " + sector.id + ": " +
-        (words.states[sector.outcome] || "") + "\n" + words.status + ": " + copies.join(", ");
+        (words.states[sector.outcome] || "") + "\n" + words.status + ": " + copies.join(", ") +
+        (sector.files ? "\n" + sector.files.join(", ") : "");
       row.append(cell);
     }
   }
@@ -149,7 +155,8 @@ std::string MendPage(const MendData& data, frame::Language language) {
                                        {"majority", Message::MendPageMajority},
                                        {"conflict", Message::MendPageConflict},
                                        {"byte_majority", Message::MendPageByteMajority},
-                                       {"still_marked", Message::MendPageStillMarked}}) {
+                                       {"still_marked", Message::MendPageStillMarked},
+                                       {"cut", Message::MendPageCut}}) {
     Append(html, "<li><span class=\"swatch cell ", state, "\"></span>", Escaped(frame::Compose(voice, message)),
            "</li>\n");
   }

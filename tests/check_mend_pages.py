@@ -7,8 +7,8 @@ For each NAME, FOLDER holds NAME.html (d88mend --html) and NAME.json
   - the browser logged no error and made no network request;
   - it has one cell per sector of the data, in order, each with the
     sector's ID (data-id), the dump its copy came from (data-dump, empty for
-    none) and its outcome (data-state), in the row of its track, a row for
-    each track;
+    none), its outcome (data-state) and the files d88cut cuts with it
+    (data-file, outlined), in the row of its track, a row for each track;
   - pointing at a cell names the dump it came from and every other copy's;
   - its legend names every dump, in order.
 
@@ -39,7 +39,7 @@ def check(driver, folder, name):
     cells = driver.execute_script(
         "return Array.from(document.querySelectorAll('#disks [data-id]'),"
         " c => [c.dataset.id, c.dataset.dump, c.dataset.state, c.title,"
-        " c.parentElement.querySelector('.label').textContent])")
+        " c.parentElement.querySelector('.label').textContent, c.dataset.file || ''])")
     if len(cells) != len(expected):
         problems.append(f"{name}: {len(cells)} cells for {len(expected)} sectors")
     names = [dump["name"] for dump in data["dumps"]]
@@ -48,6 +48,9 @@ def check(driver, folder, name):
             problems.append(f"{name}: cell {k} is {cell[:3]}, the data's sector {want[:3]}")
             break
         sector = want[3]
+        if cell[5] != " ".join(sector.get("files", [])):
+            problems.append(f"{name}: cell {k} ({cell[0]}) is outlined as {cell[5]!r}, the data's files {sector.get('files')}")
+            break
         if cell[4] != str(sector["track"]):
             problems.append(f"{name}: cell {k} ({cell[0]}) stands in the row of track {cell[4]}, not {sector['track']}")
             break

@@ -34,6 +34,18 @@ const JsonValue& At(const JsonValue& object, std::string_view key) {
   return member != nullptr ? *member : none;
 }
 
+// The files d88cut cuts from a Program Disk, by the sectors they take, as
+// the set's documentation gives them: PROG 40 sectors from 1/0/1 (tracks 2
+// and 3 whole, R1-4 of track 4), MUS000 R16-18 of track 6, MUS001 R1-15 of
+// track 7, MUS002 R1-8 of track 79.
+std::string ProgramDiskFileOf(int track, int r) {
+  if (track == 2 || track == 3 || (track == 4 && r <= 4)) return "PROG";
+  if (track == 6 && r >= 16) return "MUS000";
+  if (track == 7 && r <= 15) return "MUS001";
+  if (track == 79 && r <= 8) return "MUS002";
+  return "";
+}
+
 std::string IdOf(const Record& record) {
   return std::to_string(record.c) + "/" + std::to_string(record.h) + "/" + std::to_string(record.r) + "/" +
          std::to_string(record.n);
@@ -121,6 +133,14 @@ TEST_P(MendDataRows, EverySectorIsTheImagesAndItsDumpHoldsIt) {
         EXPECT_EQ(At(sector, "id").text, IdOf(written)) << where;
         EXPECT_EQ(At(sector, "status").text, std::to_string(written.status)) << where;
         EXPECT_EQ(At(sector, "size").text, std::to_string(written.data.size())) << where;
+        if (At(disks[k], "kind").text == "Program Disk") {
+          const JsonValue* files = sector.Member("files");
+          const std::string file = files != nullptr && files->items.size() == 1 ? files->items[0].text : "";
+          EXPECT_EQ(file, ProgramDiskFileOf(track, written.r)) << where << ": the file d88cut cuts with it";
+          if (files != nullptr) {
+            EXPECT_EQ(files->items.size(), 1u) << where;
+          }
+        }
         const JsonValue& dump = At(sector, "dump");
         if (dump.kind == JsonValue::Kind::Null) {
           EXPECT_EQ(At(sector, "outcome").text, "byte_majority") << where << ": from no dump";
