@@ -6,7 +6,7 @@
 // track, a track stored as unformatted). No record is written unmarked that
 // no read held unmarked, and the records written marked are those counted.
 // The account as data holds every sector written, within its bound, as
-// JSON that reads back.
+// JSON that reads back, and its page holds the data whole.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -15,11 +15,13 @@
 
 #include "d88/d88_image.h"
 #include "d88/d88_writer.h"
+#include "frame/page_text.h"
 #include "fuzz/fuzz_input.h"
 #include "info/disk_report.h"
 #include "mend/disk_copy.h"
 #include "mend/mend_data.h"
 #include "mend/mend_disk.h"
+#include "mend/mend_page.h"
 #include "mend/pairing.h"
 #include "tests/support/json_reader.h"
 #include "tests/support/report_rules.h"
@@ -114,6 +116,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string document = account.Document();
     if (document.size() > DataLimit) d88fuzz::Fail("the data past its bound");
     if (!d88test::ReadJson(document)) d88fuzz::Fail("the data is no JSON document");
+    // And as a page: the data in it whole, the page ended.
+    const std::string page = d88mend::MendPage(account, frame::Language::Japanese);
+    if (page.find(frame::InScript(document)) == std::string::npos || !page.ends_with("</html>\n")) {
+      d88fuzz::Fail("a page without its data");
+    }
   }
 
   d88::D88Image mended;

@@ -144,7 +144,8 @@ std::string MendPage(const MendData& data, frame::Language language) {
            Escaped(frame::Compose(voice, Message::MendWritten,
                                   {frame::Path("image", data.Output()), frame::Counted("count", data.DiskCount())})),
            "\n");
-    Append(html, Escaped(MendAnswerLines(*data.Answer(), voice)));
+    Append(html, Escaped(MendAnswerLines(*data.Answer(), voice)),
+           Escaped(frame::Compose(voice, Message::SummaryMendNext)));
   } else {
     Append(html, Escaped(frame::Compose(voice, Message::MendPageNothingWritten)));
   }

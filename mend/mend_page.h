@@ -3,8 +3,8 @@
 // (mend_data.h) as it stands, deciding nothing of its own:
 //
 //   - at the top, the answer: the image written, how many sectors are still
-//     marked and the files d88cut cuts with them, the next step (or that
-//     nothing was written);
+//     marked and the files d88cut cuts with them, the next step (to drop the
+//     image on d88cut.exe), or that nothing was written;
 //   - the dumps by their names, each with its colour;
 //   - for each disk of the image, a row per track and a cell per sector in
 //     the image's order, coloured by the dump its copy came from; a sector

@@ -264,6 +264,11 @@ TEST_F(MendData, EveryPageDrawsTheSectorsOfItsData) {
     d88test::WriteFile(pages / (name + ".json"), Bytes(data.out.begin(), data.out.end()));
     d88test::WriteFile(pages / (name + ".html"), Bytes(page.out.begin(), page.out.end()));
     EXPECT_NE(page.out.find(language == "ja" ? "<html lang=\"ja\"" : "<html lang=\"en\""), std::string::npos) << name;
+    // The answer at the top ends with the next step.
+    EXPECT_NE(page.out.find(language == "ja" ? "次に、修復したイメージを d88cut.exe にドロップすると"
+                                             : "Next: drop the mended image on d88cut.exe"),
+              std::string::npos)
+        << name;
     argv.push_back(name);
   }
   d88test::ProcessOptions options;
