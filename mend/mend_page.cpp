@@ -31,8 +31,8 @@ ul{list-style:none;padding:0;margin:.3em 0}li{margin:.15em 0}
 .cell.majority,.cell.status_differs{border:2px dotted var(--fg)}
 .cell.conflict{border:2px dashed var(--marked)}
 .cell.byte_majority{background:repeating-linear-gradient(45deg,#888,#888 3px,#bbb 3px,#bbb 6px)}
-.cell.still_marked{outline:2px solid var(--marked);outline-offset:-2px}
-.cell.still_marked::after{content:"x";color:var(--marked);font-weight:bold}
+.cell.still_marked{background:var(--marked)}
+.cell.still_marked::after{content:"x";font-weight:bold}
 .cell.cut{box-shadow:inset 0 0 0 2px var(--cut)}
 .hint{color:var(--dim)}
 </style>)css";
@@ -85,9 +85,12 @@ constexpr char Script[] = R"js(<script>
       const cell = document.createElement("span");
       cell.className = "cell " + sector.outcome;
       cell.dataset.id = sector.id;
-      cell.dataset.dump = sector.dump === null ? "" : String(sector.dump);
+      // A sector no dump gave soundly is no dump's: bytes by majority, or
+      // still marked (the first read's copy as it stood), drawn marked.
+      const given = sector.dump !== null && sector.outcome !== "still_marked";
+      cell.dataset.dump = given ? String(sector.dump) : "";
       cell.dataset.state = sector.outcome;
-      if (sector.dump !== null) cell.style.background = colourOf(sector.dump);
+      if (given) cell.style.background = colourOf(sector.dump);
       if (sector.files) {
         cell.classList.add("cut");
         cell.dataset.file = sector.files.join(" ");

@@ -12,8 +12,10 @@
 //     majority, or still marked, drawn so.
 //
 // Each cell carries data-id ("C/H/R/N"), data-dump (the dump's place on the
-// command line; empty where no single dump gave the sector) and data-state
-// (the sector's outcome, as the data names it). Pointing at a cell says the
+// command line; empty where no dump gave the sector soundly: bytes by
+// majority, or still marked as a dump stored it, which is drawn in the
+// marked colour as d88info draws a marked record) and data-state (the
+// sector's outcome, as the data names it). Pointing at a cell says the
 // sector, the dump it came from and the status of every copy. In the user's
 // language.
 #ifndef D88CUT_MEND_MEND_PAGE_H

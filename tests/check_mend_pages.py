@@ -6,8 +6,8 @@ For each NAME, FOLDER holds NAME.html (d88mend --html) and NAME.json
 (d88mend --json of the same dumps). A page passes when, once it has drawn:
   - the browser logged no error and made no network request;
   - it has one cell per sector of the data, in order, each with the
-    sector's ID (data-id), the dump its copy came from (data-dump, empty for
-    none), its outcome (data-state) and the files d88cut cuts with it
+    sector's ID (data-id), the dump its copy came from (data-dump, empty
+    where no dump gave it soundly: bytes by majority, or still marked), its outcome (data-state) and the files d88cut cuts with it
     (data-file, outlined), in the row of its track, a row for each track;
   - pointing at a cell names the dump it came from and every other copy's;
   - its legend names every dump, in order.
@@ -34,8 +34,8 @@ def check(driver, folder, name):
     expected = []
     for disk in data["disks"]:
         for sector in disk["sectors"] or []:
-            expected.append([sector["id"], "" if sector["dump"] is None else str(sector["dump"]), sector["outcome"],
-                             sector])
+            given = sector["dump"] is not None and sector["outcome"] != "still_marked"
+            expected.append([sector["id"], str(sector["dump"]) if given else "", sector["outcome"], sector])
     cells = driver.execute_script(
         "return Array.from(document.querySelectorAll('#disks [data-id]'),"
         " c => [c.dataset.id, c.dataset.dump, c.dataset.state, c.title,"
