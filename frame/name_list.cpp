@@ -66,4 +66,12 @@ std::string NamesLine(Message message, const diskset::NameSet& names, const Voic
   return Compose(voice, message, {{"names", NameRanges(names, voice, RoomForNames(message, voice))}});
 }
 
+void WriteNames(JsonWriter& json, const diskset::NameSet& names) {
+  json.BeginArray();
+  for (std::size_t k = 0; k < diskset::CutNameCount; ++k) {
+    if (names.test(k)) json.String(diskset::NameOfCut(k));
+  }
+  json.EndArray();
+}
+
 }  // namespace frame

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "diskset/file_outcomes.h"
+#include "frame/json_writer.h"
 #include "frame/messages.h"
 
 namespace frame {
@@ -47,6 +48,10 @@ std::string NameRanges(const diskset::NameSet& names, Language language, std::si
 // console; in `voice`, or the console's voice of `language`.
 std::string NamesLine(Message message, const diskset::NameSet& names, const Voice& voice);
 std::string NamesLine(Message message, const diskset::NameSet& names, Language language);
+
+// `names` as the data documents list them: an array of every name, in
+// cutting order.
+void WriteNames(JsonWriter& json, const diskset::NameSet& names);
 
 }  // namespace frame
 

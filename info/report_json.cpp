@@ -5,6 +5,7 @@
 
 #include "diskset/cut_catalogue.h"
 #include "frame/json_writer.h"
+#include "frame/name_list.h"
 #include "info/disk_name.h"
 #include "info/track_map.h"
 #include "info/track_survey.h"
@@ -42,14 +43,6 @@ const char* MarkKey(char mark) {
     default:
       return "not_read";
   }
-}
-
-void Names(JsonWriter& json, const std::bitset<diskset::CutNameCount>& names) {
-  json.BeginArray();
-  for (std::size_t k = 0; k < diskset::CutNameCount; ++k) {
-    if (names.test(k)) json.String(diskset::NameOfCut(k));
-  }
-  json.EndArray();
 }
 
 // A disk name as stored: in UTF-8 (what is not Shift-JIS as \xNN), and its bytes.
@@ -276,7 +269,7 @@ void Verdict(JsonWriter& json, const ReportModel& model) {
   json.BeginObject();
   json.Key("whole");
   const diskset::NameSet damaged = files.outcomes.Damaged();
-  Names(json, files.outcomes.Whole());
+  frame::WriteNames(json, files.outcomes.Whole());
   json.Key("damaged");
   json.BeginArray();
   for (std::size_t k = 0; k < diskset::CutNameCount; ++k) {
@@ -291,7 +284,7 @@ void Verdict(JsonWriter& json, const ReportModel& model) {
   }
   json.EndArray();
   json.Key("missed");
-  Names(json, files.outcomes.NotWritten());
+  frame::WriteNames(json, files.outcomes.NotWritten());
   json.Key("hidden");
   json.BeginArray();
   for (const HiddenLoss& loss : files.Losses()) {
@@ -299,7 +292,7 @@ void Verdict(JsonWriter& json, const ReportModel& model) {
     json.Field("offset", loss.disk->offset);
     json.Field("kind", loss.disk->kind->name);
     json.Key("files");
-    Names(json, loss.files);
+    frame::WriteNames(json, loss.files);
     json.EndObject();
   }
   json.EndArray();

@@ -8,6 +8,8 @@
 #include "diskset/cut_catalogue.h"
 #include "diskset/recognition.h"
 #include "frame/json_writer.h"
+#include "frame/messages.h"
+#include "frame/name_list.h"
 
 namespace d88mend {
 
@@ -69,19 +71,6 @@ const char* OutcomeKey(const WrittenSector& sector) {
   return "agreed";
 }
 
-std::string IdText(std::uint32_t id) {
-  return std::to_string(id >> 24) + "/" + std::to_string((id >> 16) & 0xFF) + "/" + std::to_string((id >> 8) & 0xFF) +
-         "/" + std::to_string(id & 0xFF);
-}
-
-void Names(JsonWriter& json, const diskset::NameSet& names) {
-  json.BeginArray();
-  for (std::size_t k = 0; k < diskset::CutNameCount; ++k) {
-    if (names.test(k)) json.String(diskset::NameOfCut(k));
-  }
-  json.EndArray();
-}
-
 // The files d88cut cuts from a disk of `kind`, by the sectors they take
 // (track << 8 | R), each in cutting order.
 std::map<std::uint32_t, std::vector<std::string>> FilesBySector(const diskset::DiskKind* kind) {
@@ -122,9 +111,7 @@ std::string DiskObject(std::size_t index, const DiskToMend& plan, const MendedDi
   json.BeginArray();
   for (const int count : mended.takenFrom) json.Number(static_cast<std::int64_t>(count));
   json.EndArray();
-  int chosen = 0;
-  for (const WrittenSector& sector : mended.written) chosen += sector.choice == Choice::Mended ? 1 : 0;
-  json.Field("mended", chosen);
+  json.Field("mended", mended.mended);
   json.Field("still_marked", mended.stillMarked);
   json.Key("sectors");
   if (!sectors) {
@@ -135,7 +122,8 @@ std::string DiskObject(std::size_t index, const DiskToMend& plan, const MendedDi
     for (const WrittenSector& sector : mended.written) {
       json.BeginObject();
       json.Field("track", sector.track);
-      json.Field("id", IdText(sector.id));
+      json.Field("id",
+                 frame::SectorIdText(sector.id >> 24, sector.id >> 16 & 0xFF, sector.id >> 8 & 0xFF, sector.id & 0xFF));
       // The files d88cut cuts with it, where it takes part in any.
       if (const auto cut = files.find(static_cast<std::uint32_t>(sector.track) << 8 | (sector.id >> 8 & 0xFF));
           cut != files.end()) {
@@ -180,15 +168,23 @@ std::string DiskObject(std::size_t index, const DiskToMend& plan, const MendedDi
   return json.Text();
 }
 
-// The bytes a summary of a disk without its sectors takes at most: its
-// fields, and a read of each of 16 dumps.
-constexpr std::size_t SummaryRoom = 512;
+// The bytes a disk's summary without its sectors takes at most: its fields,
+// and a read of each dump (a disk pairs with at most one disk of each).
+std::size_t SummaryRoom(std::size_t dumps) { return 256 + 128 * dumps; }
+// What the document's end may add once the image is written: its counts,
+// and the names of every file of the set.
+constexpr std::size_t AnswerRoom = 1024;
 
 }  // namespace
 
 void MendData::AddDisk(std::size_t index, const DiskToMend& plan, const MendedDisk& mended) {
+  // Room for the rest of the document: what stands before the disks (the
+  // dumps, with their paths), measured; the summaries of the disks after
+  // this one; the answer.
+  if (fixedBytes == 0) fixedBytes = Document().size();
   const std::size_t after = expected > index + 1 ? expected - index - 1 : 0;
-  const std::size_t room = bound > SummaryRoom * (after + 2) + 4096 ? bound - SummaryRoom * (after + 2) - 4096 : 0;
+  const std::size_t reserve = fixedBytes + SummaryRoom(dumps.size()) * (after + 1) + AnswerRoom;
+  const std::size_t room = bound > reserve ? bound - reserve : 0;
   std::string whole = leftOut == 0 ? DiskObject(index, plan, mended, true) : std::string();
   if (leftOut > 0 || diskBytes + whole.size() > room) {
     whole = DiskObject(index, plan, mended, false);
@@ -275,7 +271,7 @@ std::string MendData::Document() const {
   }
   json.Key("damaged_files");
   if (answer) {
-    Names(json, answer->files.Damaged());
+    frame::WriteNames(json, answer->files.Damaged());
   } else {
     json.Null();
   }

@@ -81,6 +81,7 @@ class MendData {
 
   const std::string& Output() const { return path; }
   std::size_t DiskCount() const { return disks.size(); }
+  std::size_t Limit() const { return bound; }
   // What the image holds, once it is written.
   const std::optional<MendAnswer>& Answer() const { return answer; }
 
@@ -91,6 +92,7 @@ class MendData {
   std::size_t expected = 0;
   std::vector<std::string> disks;  // each disk's object, written as it is mended
   std::size_t diskBytes = 0;
+  std::size_t fixedBytes = 0;  // the document without its disks, once the dumps are known
   std::size_t leftOut = 0;
   Refusal refusal = Refusal::None;
   int refusedDump = -1;

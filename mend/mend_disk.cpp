@@ -147,6 +147,7 @@ MendedDisk MendDisk(std::span<const DiskCopy> reads) {
       }
       if (chosen.from >= 0) ++mended.takenFrom[static_cast<std::size_t>(chosen.from)];
       if (IsMarked(chosen.record)) ++mended.stillMarked;
+      if (chosen.choice == Choice::Mended) ++mended.mended;
       // No count or size of its own: the writer sets them true.
       if (chosen.choice != Choice::Unanimous || !chosen.missing.empty()) {
         out.push_back(chosen.record);

@@ -55,6 +55,7 @@ struct MendedDisk {
   d88::Disk disk;              // header fields from the first read
   std::vector<int> takenFrom;  // per read: the sectors taken from its copies
   int sectors = 0;
+  int mended = 0;                      // sectors whose unmarked copy was chosen over marked ones (Choice::Mended)
   int stillMarked = 0;                 // the records written marked (IsMarked), each in `notes`
   std::vector<SectorNote> notes;       // in track order, then record order
   std::vector<WrittenSector> written;  // every sector written

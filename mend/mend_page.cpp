@@ -95,7 +95,7 @@ constexpr char Script[] = R"js(<script>
         cell.classList.add("cut");
         cell.dataset.file = sector.files.join(" ");
       }
-      const copies = [(sector.dump === null ? words.byte_majority : nameOf(sector.dump)) + " " + hex(sector.status)]
+      const copies = [(sector.dump === null ? words.states.byte_majority : nameOf(sector.dump)) + " " + hex(sector.status)]
         .concat(sector.others.map((other) => nameOf(other.dump) + " " + hex(other.status)));
       cell.title = words.track + " " + sector.track + ", " + sector.id + ": " +
         (words.states[sector.outcome] || "") + "\n" + words.status + ": " + copies.join(", ") +
@@ -108,7 +108,7 @@ constexpr char Script[] = R"js(<script>
 </script>)js";
 
 // The words the script writes, in the page's language.
-std::string Words(const frame::Voice& voice) {
+std::string Words(const frame::Voice& voice, std::size_t limit) {
   frame::JsonWriter json;
   json.BeginObject();
   const auto word = [&](std::string_view key, Message message, std::initializer_list<frame::Argument> arguments = {}) {
@@ -117,8 +117,7 @@ std::string Words(const frame::Voice& voice) {
   word("disk", Message::PageDisk, {{"disk", "{disk}"}});
   word("track", Message::PageTrack);
   word("status", Message::PageStatus);
-  word("byte_majority", Message::MendPageByteMajority);
-  word("left_out", Message::MendPageLeftOut, {{"max", std::to_string(MendData::DefaultLimit)}});
+  word("left_out", Message::MendPageLeftOut, {{"max", std::to_string(limit)}});
   json.Key("states");
   json.BeginObject();
   word("mended", Message::MendPageMended);
@@ -166,8 +165,8 @@ std::string MendPage(const MendData& data, frame::Language language) {
   }
   Append(html, "</ul>\n<p class=\"hint\">", Escaped(frame::Compose(voice, Message::MendPageHint)),
          "</p>\n<div id=\"disks\"></div>\n<script type=\"application/json\" id=\"data\">", InScript(data.Document()),
-         "</script>\n<script type=\"application/json\" id=\"words\">", InScript(Words(voice)), "</script>\n", Script,
-         "\n</body>\n</html>\n");
+         "</script>\n<script type=\"application/json\" id=\"words\">", InScript(Words(voice, data.Limit())),
+         "</script>\n", Script, "\n</body>\n</html>\n");
   return html;
 }
 

@@ -157,8 +157,7 @@ std::vector<std::string> DiskLines(const frame::Voice& voice, std::size_t disk, 
                                     {{"count", std::to_string(mended.takenFrom[read])},
                                      Composed("read", ReadName(voice, dumps, plan.reads[read]))}));
     }
-    const auto repaired = std::count_if(mended.notes.begin(), mended.notes.end(),
-                                        [](const SectorNote& note) { return note.chosen.choice == Choice::Mended; });
+    const int repaired = mended.mended;
     sources = frame::Compose(voice, Message::MendTakenFrom, {Composed("list", Join(voice, from))});
     if (repaired > 0 && mended.stillMarked > 0) {
       frame::ComposeTo(sources, voice, Message::MendTally, {{"mended", std::to_string(repaired)}, {"marked", marked}});

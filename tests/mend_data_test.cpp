@@ -193,6 +193,9 @@ TEST_P(MendDataRows, EverySectorIsTheImagesAndItsDumpHoldsIt) {
       }
     }
     EXPECT_EQ(at, sectors.size()) << "disk " << k << ": sectors the image does not hold";
+    const auto mended = std::count_if(sectors.begin(), sectors.end(),
+                                      [](const JsonValue& sector) { return At(sector, "outcome").text == "mended"; });
+    EXPECT_EQ(At(disks[k], "mended").text, std::to_string(mended)) << "disk " << k;
   }
 }
 

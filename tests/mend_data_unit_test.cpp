@@ -57,4 +57,24 @@ TEST(MendDataBound, SectorsAreLeftOutPastTheRoomAndEverySummaryStays) {
   }
 }
 
+// What stands before the disks counts against the bound too: dumps with
+// long paths leave less room for the disks' sectors.
+TEST(MendDataBound, TheDumpsPathsTakeTheirRoom) {
+  d88mend::DiskToMend plan;
+  plan.reads = {{0, 0, nullptr, {}}, {1, 0, nullptr, {}}};
+  plan.paired = {{}, {true, {1440, 1440}}};
+  const d88mend::MendedDisk disk = DiskOf(1440);
+  constexpr std::size_t Limit = 400000;
+  d88mend::MendData data("out.d88", Limit);
+  for (int dump = 0; dump < 2; ++dump) data.AddDump({std::string(60000, 'd') + ".d88", "d.d88", 1, 1, {}});
+  data.ExpectDisks(4);
+  for (std::size_t k = 0; k < 4; ++k) data.AddDisk(k, plan, disk);
+  data.Written({});
+  const std::string document = data.Document();
+  EXPECT_LE(document.size(), Limit);
+  const std::optional<JsonValue> json = d88test::ReadJson(document);
+  ASSERT_TRUE(json.has_value());
+  EXPECT_EQ(json->Member("left_out")->Member("disks")->text, "3") << "one disk's sectors fit beside the paths";
+}
+
 }  // namespace
