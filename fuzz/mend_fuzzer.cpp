@@ -112,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   if (asData) {
-    account.Written({});
+    account.Made({});
+    account.Written();
     const std::string document = account.Document();
     if (document.size() > DataLimit) d88fuzz::Fail("the data past its bound");
     if (!d88test::ReadJson(document)) d88fuzz::Fail("the data is no JSON document");

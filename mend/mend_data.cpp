@@ -202,7 +202,7 @@ void MendData::Refuse(Refusal why, int dump, d88::OtherFormat format, bool damag
   refusedDamaged = damaged;
 }
 
-void MendData::Written(const MendAnswer& mendAnswer) { answer = mendAnswer; }
+void MendData::Made(const MendAnswer& mendAnswer) { answer = mendAnswer; }
 
 std::string MendData::Document() const {
   JsonWriter json;
@@ -216,7 +216,7 @@ std::string MendData::Document() const {
   json.Key("output");
   json.BeginObject();
   json.Field("path", path);
-  json.Field("written", answer.has_value());
+  json.Field("written", written);
   json.EndObject();
   json.Key("dumps");
   json.BeginArray();

@@ -74,7 +74,11 @@ class MendData {
   // Disk `index` of the image, mended from the reads `plan` names.
   void AddDisk(std::size_t index, const DiskToMend& plan, const MendedDisk& mended);
   void Refuse(Refusal why, int dump = -1, d88::OtherFormat format = d88::OtherFormat::None, bool damaged = false);
-  void Written(const MendAnswer& answer);
+  // What the image holds, once it is made (before it takes its name: a page
+  // written with it shows it); then, once it has its name, that it is
+  // written.
+  void Made(const MendAnswer& answer);
+  void Written() { written = true; }
 
   // The whole document.
   std::string Document() const;
@@ -82,7 +86,7 @@ class MendData {
   const std::string& Output() const { return path; }
   std::size_t DiskCount() const { return disks.size(); }
   std::size_t Limit() const { return bound; }
-  // What the image holds, once it is written.
+  // What the image holds, once it is made.
   const std::optional<MendAnswer>& Answer() const { return answer; }
 
  private:
@@ -99,6 +103,7 @@ class MendData {
   d88::OtherFormat refusedFormat = d88::OtherFormat::None;
   bool refusedDamaged = false;
   std::optional<MendAnswer> answer;
+  bool written = false;
 };
 
 }  // namespace d88mend

@@ -2,7 +2,8 @@
 // request but the page itself, whose script draws the data document
 // (mend_data.h) as it stands, deciding nothing of its own:
 //
-//   - at the top, the answer: the image written, how many sectors are still
+//   - at the top, the answer: the image written (made, for a page written
+//     with it), how many sectors are still
 //     marked and the files d88cut cuts with them, the next step (to drop the
 //     image on d88cut.exe), or that nothing was written;
 //   - the dumps by their names, each with its colour;

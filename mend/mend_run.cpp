@@ -228,6 +228,9 @@ class MendedImage final : public frame::OutputContent {
     // The answer, the run's last lines: made before the image takes its name,
     // after which nothing but the folder's flush may fail the run.
     if (unchanged) answerText = MendAnswerLines(answer, TheVoice());
+    // Known before the image takes its name, so that its page, written
+    // with it, shows it.
+    if (unchanged && data != nullptr) data->Made(answer);
     return unchanged;
   }
 
@@ -476,7 +479,7 @@ int Mend(const std::string& output, const std::vector<std::string>& paths, bool 
     if (data != nullptr) data->Refuse(Refusal::NotWritten);
     return ExitFailure;
   }
-  if (data != nullptr) data->Written(image.answer);
+  if (data != nullptr) data->Written();
   if (!forms.quiet) {
     d88os::WriteText(stdout, written);
     d88os::WriteText(stdout, image.answerText);

@@ -138,6 +138,8 @@ shows mend "何かキーを押すと、このウィンドウを閉じます。"
 # Its page beside it, in the user's language, written with it.
 grep -q '<html lang="ja"' "$work/ゲーム/a-dump (修復済み).d88.d88mend.html" ||
   flunk "mend: no page of the mend beside the mended image"
+grep -q "読み取りエラーのまま残ったセクターはありません" "$work/ゲーム/a-dump (修復済み).d88.d88mend.html" ||
+  flunk "mend: the page beside the mended image does not give its answer"
 
 # One dump alone dropped on d88mend.exe: it says so, and what it needs.
 in_own_console onemend "$d88mend" "$(win "$work/ゲーム/a-dump.d88")"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "mend/mend_data.h"
+#include "mend/mend_page.h"
 #include "tests/support/json_reader.h"
 
 namespace {
@@ -36,7 +37,8 @@ TEST(MendDataBound, SectorsAreLeftOutPastTheRoomAndEverySummaryStays) {
     d88mend::MendData data("out.d88", limit);
     data.ExpectDisks(4);
     for (std::size_t k = 0; k < 4; ++k) data.AddDisk(k, plan, disk);
-    data.Written({});
+    data.Made({});
+    data.Written();
     const std::string document = data.Document();
     EXPECT_LE(document.size(), limit);
     const std::optional<JsonValue> json = d88test::ReadJson(document);
@@ -69,12 +71,25 @@ TEST(MendDataBound, TheDumpsPathsTakeTheirRoom) {
   for (int dump = 0; dump < 2; ++dump) data.AddDump({std::string(60000, 'd') + ".d88", "d.d88", 1, 1, {}});
   data.ExpectDisks(4);
   for (std::size_t k = 0; k < 4; ++k) data.AddDisk(k, plan, disk);
-  data.Written({});
+  data.Made({});
+  data.Written();
   const std::string document = data.Document();
   EXPECT_LE(document.size(), Limit);
   const std::optional<JsonValue> json = d88test::ReadJson(document);
   ASSERT_TRUE(json.has_value());
   EXPECT_EQ(json->Member("left_out")->Member("disks")->text, "3") << "one disk's sectors fit beside the paths";
+}
+
+// A page is made before the image takes its name (from Explorer they take
+// their names together): once the image is made, the page gives its answer.
+TEST(MendPage, GivesTheAnswerOfTheImageMadeWithIt) {
+  d88mend::MendData data("out.d88");
+  EXPECT_NE(d88mend::MendPage(data, frame::Language::English).find("No image was written"), std::string::npos);
+  data.Made({});
+  const std::string page = d88mend::MendPage(data, frame::Language::English);
+  EXPECT_EQ(page.find("No image was written"), std::string::npos);
+  EXPECT_NE(page.find("No sector is still marked"), std::string::npos);
+  EXPECT_NE(page.find("Next: drop the mended image on d88cut.exe"), std::string::npos);
 }
 
 }  // namespace
