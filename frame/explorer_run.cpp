@@ -8,6 +8,7 @@
 #include "frame/diagnostic.h"
 #include "frame/name_list.h"
 #include "platform/console.h"
+#include "platform/line_breaks.h"
 #include "platform/os_file.h"
 #include "platform/text_output.h"
 
@@ -42,7 +43,10 @@ std::string NotAD88Summary(const std::string& image, const RunTally& tally, Lang
 }
 
 void SayAndWait(const std::string& text, Language language) {
-  d88os::SayOnConsole(text + Compose(ConsoleVoice(language), Message::PressAKey));
+  // Broken as the run's own lines are, should the window be narrow.
+  const std::size_t columns = d88os::TerminalColumns(stdout);
+  d88os::SayOnConsole(
+      d88os::BrokenLines(text + Compose(ConsoleVoice(language), Message::PressAKey), columns > 1 ? columns - 1 : 0));
   d88os::WaitForKey();
 }
 

@@ -3,17 +3,9 @@
 #include <vector>
 
 #include "frame/explorer_run.h"
+#include "platform/line_breaks.h"
 
 namespace frame {
-
-std::size_t ColumnsOf(const std::string& text) {
-  std::size_t columns = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) columns += byte < 0x80 ? 1 : 2;
-  }
-  return columns;
-}
 
 std::string NameRanges(const diskset::NameSet& names, Language language, std::size_t room) {
   return NameRanges(names, ConsoleVoice(language), room);
@@ -28,12 +20,12 @@ std::string More(std::size_t count, const Voice& voice) {
 }  // namespace
 
 std::size_t RoomForNames(Message message, const Voice& voice) {
-  const std::size_t label = ColumnsOf(Compose(voice, message, {{"names", ""}})) - 1;  // less its "\n"
+  const std::size_t label = d88os::ColumnsOf(Compose(voice, message, {{"names", ""}})) - 1;  // less its "\n"
   return ConsoleColumns - 1 > label ? ConsoleColumns - 1 - label : 0;
 }
 
 bool FirstFits(const ListItems& items, std::size_t total, const Voice& voice, std::size_t room) {
-  return !items.empty() && ColumnsOf(items.front().first + More(total - items.front().second, voice)) <= room;
+  return !items.empty() && d88os::ColumnsOf(items.front().first + More(total - items.front().second, voice)) <= room;
 }
 
 std::string FittedList(const ListItems& items, std::size_t total, const Voice& voice, std::size_t room) {
@@ -42,7 +34,7 @@ std::string FittedList(const ListItems& items, std::size_t total, const Voice& v
   std::size_t shown = 0;
   for (const auto& [item, count] : items) {
     const std::string next = (text.empty() ? "" : separator) + item;
-    if (ColumnsOf(text + next + More(total - shown - count, voice)) > room && !text.empty()) {
+    if (d88os::ColumnsOf(text + next + More(total - shown - count, voice)) > room && !text.empty()) {
       return text + More(total - shown, voice);
     }
     text += next;

@@ -21,10 +21,6 @@ namespace frame {
 // The columns of a line of the console window.
 inline constexpr std::size_t ConsoleColumns = 80;
 
-// The columns `text` (UTF-8) takes on a console: two for each character
-// beyond ASCII.
-std::size_t ColumnsOf(const std::string& text);
-
 // Items of a list of names, each with how many names it stands for.
 using ListItems = std::vector<std::pair<std::string, std::size_t>>;
 

@@ -65,6 +65,13 @@ int ProgramMain(int argc, char** argv, const Program& program) {
         if (d88os::IsTerminal(stream)) d88os::ConvertLines(stream, voice.charset, terminal);
       }
     }
+    // A terminal's or console's long lines broken where the words allow,
+    // one column short of its width: a line that fills the width exactly
+    // makes an empty one after it on some consoles.
+    for (std::FILE* stream : {stdout, stderr}) {
+      if (const std::size_t columns = d88os::TerminalColumns(stream); columns > 1)
+        d88os::BreakLongLines(stream, voice.charset, columns - 1);
+    }
     notice.line = Compose(voice, Message::OutOfMemory, {{"program", program.name}}) + "\n";
     if (fromExplorer) {
       notice.summary = Compose(ConsoleVoice(voice.language), Message::SummaryOutOfMemory) +

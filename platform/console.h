@@ -9,6 +9,8 @@
 #ifndef D88CUT_PLATFORM_CONSOLE_H
 #define D88CUT_PLATFORM_CONSOLE_H
 
+#include <cstddef>
+#include <cstdio>
 #include <string_view>
 
 namespace d88os {
@@ -30,6 +32,11 @@ constexpr bool IsConsoleOfItsOwn(const ConsoleFacts& facts) {
 
 // The facts now; on POSIX all empty (no console of its own there).
 ConsoleFacts ReadConsoleFacts();
+
+// The columns of the terminal or console window `stream` (standard output
+// or standard error) writes to: where its lines wrap. 0 for a pipe or a
+// file, and where the system does not say.
+std::size_t TerminalColumns(std::FILE* stream);
 
 // Writes UTF-8 `text` ("\n" line ends) on the console through its wide
 // output, so that every character shows as it is; nothing where there is no

@@ -21,6 +21,14 @@ ConsoleFacts ReadConsoleFacts() {
   return facts;
 }
 
+std::size_t TerminalColumns(std::FILE* stream) {
+  const DWORD which = stream == stdout ? STD_OUTPUT_HANDLE : stream == stderr ? STD_ERROR_HANDLE : 0;
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  // A console wraps its lines at its buffer's width.
+  if (which == 0 || !::GetConsoleScreenBufferInfo(::GetStdHandle(which), &info) || info.dwSize.X <= 0) return 0;
+  return static_cast<std::size_t>(info.dwSize.X);
+}
+
 void SayOnConsole(std::string_view text) {
   std::fflush(stdout);
   std::fflush(stderr);

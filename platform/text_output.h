@@ -53,6 +53,16 @@ bool IsTerminal(std::FILE* stream);
 // is. Null `to` ends it.
 void ConvertLines(std::FILE* stream, const char* from, const char* to);
 
+// From now on, each line of text written to `stream` (standard output or
+// standard error) through this module that is wider than `columns` is
+// broken to fit (platform/line_breaks.h): for a terminal or console of that
+// width, which would break it anywhere. The text comes in character set
+// `charset` (null: UTF-8 text, with paths' bytes); a line that is not text
+// of it goes out whole, and so does every line of PrintWholeLines. It is
+// broken before ConvertLines converts it. 0 ends it; pipes and files are
+// never given it, so scripts read whole lines.
+void BreakLongLines(std::FILE* stream, const char* charset, std::size_t columns);
+
 // Why a write to `stream` failed first. A failure can show long after it
 // happened (a later flush finds the stream's error flag set, and errno tells
 // of something else by then), so every write and flush through this module
@@ -68,6 +78,14 @@ __attribute__((format(printf, 2, 3)))
 #endif
 bool PrintText(std::FILE* stream, const char* format, ...);
 bool PrintTextV(std::FILE* stream, const char* format, std::va_list arguments);
+
+// As PrintText, its lines never broken: lines whose bytes are fixed.
+#ifdef __MINGW32__
+__attribute__((format(gnu_printf, 2, 3)))
+#elif defined(__GNUC__)
+__attribute__((format(printf, 2, 3)))
+#endif
+bool PrintWholeLines(std::FILE* stream, const char* format, ...);
 
 }  // namespace d88os
 

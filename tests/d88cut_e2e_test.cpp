@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/line_breaks.h"
 #include "platform/text_encoding.h"
 #include "tests/support/cut_words.h"
 #include "tests/support/d88_writer.h"
@@ -528,6 +529,53 @@ TEST_F(D88cutTest, OnATerminalOfAnotherCharacterSetEveryLineIsInIt) {
       EXPECT_EQ(run.out.find(recognisedSjis), std::string::npos) << c.what << ": no Shift-JIS left";
       EXPECT_EQ(run.out.find(markedSjis), std::string::npos) << c.what << ": no Shift-JIS left";
     }
+  }
+}
+
+// A terminal that says its width gets the long messages broken to fit it,
+// where Japanese allows, each line within it; the fixed lines stay whole
+// whatever their width (the usage with a long path too), and a terminal
+// that says no width gets every line whole.
+TEST_F(D88cutTest, OnANarrowTerminalMessagesAreBrokenToFitAndFixedLinesStayWhole) {
+  Disk disk = CompleteDisk('2', 2);
+  disk.tracks[28][4].status = 0xB0;  // R 5, in MUS113
+  d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(disk));
+  const auto linesOf = [](const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < text.size();) {
+      const std::size_t end = std::min(text.find('\n', from), text.size());
+      lines.push_back(text.substr(from, end - from));
+      from = end + 1;
+    }
+    return lines;
+  };
+  const auto withoutSpaces = [](std::string text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+    return text;
+  };
+  for (const char* language : {"ja", "en"}) {
+    d88test::ProcessOptions options;
+    options.environment = {{"D88_LANG", language}, {"LC_ALL", "ja_JP.UTF-8"}};
+    options.onTerminal = true;
+    const auto whole = RunArgs({(inputs / "image.d88").string()}, options);
+    options.terminalColumns = 41;
+    const auto narrow = RunArgs({(inputs / "image.d88").string()}, options);
+    EXPECT_EQ(narrow.status, 0) << language;
+    const std::vector<std::string> wholeLines = linesOf(whole.out);
+    const std::vector<std::string> narrowLines = linesOf(narrow.out);
+    EXPECT_GT(narrowLines.size(), wholeLines.size()) << language << ": " << narrow.out;
+    for (const std::string& line : narrowLines) {
+      EXPECT_LE(d88os::ColumnsOf(line), 40u) << language << ": " << line;
+    }
+    EXPECT_EQ(withoutSpaces(narrow.out), withoutSpaces(whole.out)) << language;
+    // The fixed lines, each as it was.
+    for (const std::string& line : wholeLines) {
+      if (line.starts_with("Disk A ") || line.starts_with("cutting ... ")) {
+        EXPECT_NE(std::find(narrowLines.begin(), narrowLines.end(), line), narrowLines.end()) << line;
+      }
+    }
+    const auto usage = RunArgs({}, options);
+    EXPECT_EQ(usage.out, std::string("Usage: ") + D88CUT_PATH + " [d88file]\n") << language;
   }
 }
 #endif

@@ -17,6 +17,8 @@
 #include <initializer_list>
 
 #include "platform/os_file.h"
+#include "platform/text_encoding.h"
+#include "tests/support/d88_writer.h"
 #include "tests/support/temp_dir.h"
 #else
 #include <io.h>
@@ -111,6 +113,38 @@ TEST(TextOutput, ConvertedLinesAreConvertedOneByOne) {
   written.resize(std::fread(written.data(), 1, written.size(), in));
   std::fclose(in);
   EXPECT_EQ(written, "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\nbad \x83\nhalf \xE3\x82\xB2");
+}
+
+// Lines broken for a terminal's width in the set they come in: Shift-JIS
+// broken on its characters' boundaries and then converted; a fixed line,
+// and a line that is not Shift-JIS, whole.
+TEST(TextOutput, LongLinesAreBrokenInTheirCharacterSetAndFixedLinesAreNot) {
+  const std::string japanese = "d88cut: MUS001: セクター 3/1/5/1 は読み取りエラーとして記録されています";
+  const std::string sjis = d88os::FromUtf8(japanese, d88os::Cp932).value();
+  const std::string bad = "d88cut: \x83 a line that is not Shift-JIS, as long as the others are";
+  for (const bool converted : {false, true}) {
+    const d88test::TempDir dir;
+    const std::string path = (dir / "out").string();
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (std::freopen(path.c_str(), "w", stdout) == nullptr) ::_exit(100);
+      d88os::BreakLongLines(stdout, d88os::Cp932, 40);
+      if (converted) d88os::ConvertLines(stdout, d88os::Cp932, d88os::Utf8);
+      d88os::WriteText(stdout, sjis + "\n");
+      d88os::PrintWholeLines(stdout, "%s\n", sjis.c_str());
+      d88os::WriteText(stdout, bad + "\n");
+      ::_exit(d88os::FlushText(stdout) ? 0 : 101);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string broken = "d88cut: MUS001: セクター 3/1/5/1 は読み\n  取りエラーとして記録されています\n";
+    const std::string expected = converted ? broken + japanese + "\n" + bad + "\n"
+                                           : d88os::FromUtf8(broken, d88os::Cp932).value() + sjis + "\n" + bad + "\n";
+    const d88test::Bytes written = d88test::ReadFile(path);
+    EXPECT_EQ(std::string(written.begin(), written.end()), expected) << converted;
+  }
 }
 #else
 // Windows: the programs open their files as handles, never as the C

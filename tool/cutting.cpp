@@ -67,7 +67,7 @@ CutResult CutFile(const Workspace& workspace, CutTally& tally, const char* name,
     return CutResult::ShortRun;
   }
 
-  d88os::PrintText(workspace.run.out, "cutting ... %s\n", name);
+  d88os::PrintWholeLines(workspace.run.out, "cutting ... %s\n", name);
   // Said before the write, so that it stands whatever the write gives.
   const bool damaged = WarnOfDamage(workspace, name, delivered, offset, count);
   const auto stretch = workspace.buffer.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));

@@ -15,7 +15,7 @@ bool RecogniseDisk(const Workspace& workspace, CutTally& tally, std::int32_t ind
   const diskset::Recognition recognition = diskset::Recognise(bootSector.first(static_cast<std::size_t>(delivered)));
   if (recognition.verdict != diskset::Verdict::Recognised) return true;
 
-  d88os::PrintText(workspace.run.out, "%s %s\n", recognition.kind->name, diskset::RecognisedText);
+  d88os::PrintWholeLines(workspace.run.out, "%s %s\n", recognition.kind->name, diskset::RecognisedText);
   ++tally.disksFound;
   if (recognition.kind->cuts == nullptr) return true;
   Workspace onDisk = workspace;

@@ -49,13 +49,13 @@ RunOutcome Run(int argc, char** argv) {
     // Linux passes an empty name where a caller gave none.
     const bool named = argc > 0 && argv[0] != nullptr && argv[0][0] != '\0';
     const char* program = named ? argv[0] : ProgramName;
-    d88os::PrintText(stderr, "Usage: %s [d88file]\n", frame::PathText(voice, program).c_str());
+    d88os::PrintWholeLines(stderr, "Usage: %s [d88file]\n", frame::PathText(voice, program).c_str());
     return {};
   }
   std::error_code openError;
   const frame::RunFrame refused{ProgramName, argv[1], {}, stdout, stderr, &d88os::SystemOutputFiles(), voice};
   if (!d88::OpenImageFile(Image, ImageFile, argv[1], openError)) {
-    d88os::PrintText(stderr, "%s\n", OpenFailureText);
+    d88os::PrintWholeLines(stderr, "%s\n", OpenFailureText);
     frame::Say(refused, frame::Message::ImageRefused,
                {frame::Path("image", argv[1]), frame::Reason("reason", openError, voice.language)});
     RunOutcome outcome;

@@ -150,7 +150,10 @@ int Spawn(const std::vector<std::string>& argv, const ProcessOptions& options, c
   int terminal = -1;  // the pseudo-terminal's side that this process reads
   int terminalSide = -1;
   if (options.onTerminal) {
-    if (openpty(&terminal, &terminalSide, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(options.terminalColumns);
+    size.ws_row = size.ws_col == 0 ? 0 : 25;
+    if (openpty(&terminal, &terminalSide, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty failed");
     termios raw{};
     if (tcgetattr(terminalSide, &raw) != 0) throw std::runtime_error("tcgetattr failed");
     cfmakeraw(&raw);  // no "\r" added to a line end: the bytes as written

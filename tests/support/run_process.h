@@ -32,7 +32,8 @@ struct ProcessOptions {
   // they are written): all in `out`, as a terminal window shows them. POSIX
   // only.
   bool onTerminal = false;
-  long fileSizeLimit = -1;  // bytes a file may grow to; -1: no limit
+  unsigned terminalColumns = 0;  // the terminal's width; 0: it says none
+  long fileSizeLimit = -1;       // bytes a file may grow to; -1: no limit
   // Set for the program on top of the test's own environment: by default
   // the English messages and the C locale, whatever the machine's, so that
   // the texts a test pins are those it names.
