@@ -36,7 +36,12 @@
 //   status      ステータス (the FDC status byte a record carries); never 状態
 //   density     密度 (FM, MFM)
 //   offset      位置: a byte offset in the image file ("位置 392368"),
-//               and only that
+//               and only that; bytes within a file: "MUS001 の 1024～1279
+//               バイト目"
+//   size        大きさ: the bytes a thing takes ("大きさ 392368 バイト",
+//               "ディスクの大きさの欄"); never サイズ, but in サイズコード,
+//               the name of a sector's size code N
+//   top bit     最上位ビットが 1 (never 立っている)
 //   order       順番: a place in a sequence ("ディスクを順番で組み合わせる"),
 //               never 位置
 //   directory   ディスクの並び: the chain of disks a D88 file holds; 並び
@@ -50,7 +55,10 @@
 //   exit status 終了ステータス (never 終了コード)
 //   standard stream  標準ストリーム: 標準入力, 標準出力, 標準エラー出力;
 //               the null device: ヌルデバイス
-//   counters    ディスク N 枚; ファイル・レコード N 個; tracks and sectors
+//   labels      nouns, as a column's heading is ("データ不足:", "隠れたディスク",
+//               the map's "レコード不足", "読み込みなし", "構造の不整合"),
+//               never an adjective
+//   counters    ディスク N 枚; ファイル・レコード N 個 (never 件); tracks and sectors
 //               are their own counters ("80 トラック", "18 セクター"); one
 //               thing: 1 つ. Digits always, a space between a number and
 //               the words around it (never ひとつ or 一つ)

@@ -111,7 +111,7 @@ std::string BrokenLine(std::string_view line, std::size_t width) {
     std::size_t brk = 0;
     std::size_t end = 0;  // where the line before `brk` ends, less its spaces
     // The last break after two spaces or more, and the columns before it:
-    // items set apart so ("s 欠け  - 読まない") break between them rather
+    // items set apart so ("s レコード不足  - 読み込みなし") break between them rather
     // than inside one, when that leaves little of the line unused. (A
     // single space stands between a number and its word, "3/1/5/1 は":
     // no better a place than between two Japanese characters.)
