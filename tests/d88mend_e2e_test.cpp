@@ -335,8 +335,8 @@ TEST_F(D88mendTest, SpeaksJapanese) {
 #ifndef _WIN32  // there the console's code page decides
   EXPECT_NE(
       result.out.find(
-          "ディスク 0 (Program Disk) は 1440 セクター。a.d88 のディスク 0 から 1439 セクター、b.d88 のディスク 0 から "
-          "1 セクターを取りました。1 セクターは読み取りエラーのないレコードを選びました\n  トラック 7、3/1/5/1: b.d88 "
+          "ディスク 0 (Program Disk): 1440 セクター。a.d88 のディスク 0 から 1439 セクター、b.d88 のディスク 0 から "
+          "1 セクターを取りました。1 セクターで読み取りエラーのないレコードを選びました\n  トラック 7、3/1/5/1: b.d88 "
           "のディスク 0 "
           "のレコードを選びました。読み取りエラーだったレコード: a.d88 のディスク 0 (データの CRC エラー、0xB0)\n"),
       std::string::npos)
