@@ -58,7 +58,9 @@ void BM_MendTwoDumps(benchmark::State& state) {
   d88mend::DumpFile a;
   d88mend::DumpFile b;
   std::error_code error;
-  if (!a.Open(d88test::Utf8(dir / "a.d88").c_str(), error) || !b.Open(d88test::Utf8(dir / "b.d88").c_str(), error)) {
+  std::uint64_t room = d88mend::DumpFile::HeldRoom;  // held whole, as the program holds them
+  if (!a.Open(d88test::Utf8(dir / "a.d88").c_str(), error, room) ||
+      !b.Open(d88test::Utf8(dir / "b.d88").c_str(), error, room)) {
     state.SkipWithError("the dumps cannot be opened");
     return;
   }

@@ -49,4 +49,33 @@ std::size_t BlockedSource::ReadAt(std::uint64_t position, std::span<std::uint8_t
   return delivered;
 }
 
+HeldSource::HeldSource(ByteSource& of, std::uint64_t bytesHeld, std::size_t blockSize)
+    : inner(of), length(bytesHeld), size(blockSize) {}
+
+void HeldSource::Fill() {
+  filled = true;
+  bytes.resize(static_cast<std::size_t>(length));
+  std::size_t held = 0;
+  while (held < bytes.size()) {
+    const std::size_t want = std::min(size, bytes.size() - held);
+    std::error_code ignored;  // said again by the read that needs the bytes
+    const std::size_t got = inner.ReadAt(held, std::span(bytes).subspan(held, want), ignored);
+    held += got;
+    if (got < want) break;
+  }
+  bytes.resize(held);
+  bytes.shrink_to_fit();
+}
+
+std::size_t HeldSource::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) {
+  if (!filled) Fill();
+  std::size_t delivered = 0;
+  if (position < bytes.size()) {
+    delivered = static_cast<std::size_t>(std::min<std::uint64_t>(destination.size(), bytes.size() - position));
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(position), delivered, destination.begin());
+  }
+  if (delivered == destination.size()) return delivered;
+  return delivered + inner.ReadAt(position + delivered, destination.subspan(delivered), error);
+}
+
 }  // namespace d88

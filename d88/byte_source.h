@@ -6,6 +6,7 @@
 //   MemorySource  bytes the caller holds (tests, fuzzers, programs that have
 //                 an image in memory already)
 //   FileSource    an image file, by path (file_source.h)
+//   BlockedSource, HeldSource  another source read in blocks, or whole
 //
 // Any other source (one that injects faults, say) implements ByteSource. Each
 // read says its own error; the reader keeps the first one since Open
@@ -85,6 +86,29 @@ class BlockedSource final : public ByteSource {
   std::vector<Block> held;
   std::uint64_t clock = 0;
   bool passing = false;
+};
+
+// Another source read whole, once: at the first read, its first `length`
+// bytes in reads of `blockSize`, held from then on; for a reader that walks
+// a whole file more than once (d88mend pairs the dumps' disks by their
+// content, then mends them). Where a read of it fails or ends early, what
+// arrived is held and every read past it goes to the source again, so a
+// failed read is failed again, never taken from memory, and a source that
+// grew is read where it grew.
+class HeldSource final : public ByteSource {
+ public:
+  HeldSource(ByteSource& of, std::uint64_t length, std::size_t blockSize);
+
+  std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) override;
+
+ private:
+  void Fill();
+
+  ByteSource& inner;
+  std::uint64_t length;
+  std::size_t size;
+  std::vector<std::uint8_t> bytes;
+  bool filled = false;
 };
 
 }  // namespace d88

@@ -1,14 +1,17 @@
-// A dump as d88mend reads it: the file, read in blocks (a mend walks every
-// record of every track, twice: for pairing, then for the mend), and the
-// image on it. Sixteen blocks of 64 KiB hold a whole disk of any kind with
-// its header, which the reader goes back to; a block small enough that
-// reading the directory, a header a disk, does not read the whole file.
-// Held in place: the image reads the blocks, which read the file.
+// A dump as d88mend reads it: the file, and the image on it. A mend walks
+// every record of every track twice (for pairing, then for the mend), so a
+// dump is read whole once and held, in reads of a MiB, while the dumps held
+// fit the room the run gives them; a dump past that room is read in blocks
+// instead, sixteen of 64 KiB, which hold a whole disk of any kind with its
+// header, which the reader goes back to, and again for the mend.
+// Held in place: the image reads the held bytes or the blocks, which read
+// the file.
 #ifndef D88CUT_MEND_DUMP_FILE_H
 #define D88CUT_MEND_DUMP_FILE_H
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <system_error>
 
 #include "d88/byte_source.h"
@@ -21,20 +24,40 @@ namespace d88mend {
 struct DumpFile {
   static constexpr std::size_t BlockSize = std::size_t{64} << 10;
   static constexpr std::size_t Blocks = 16;
+  static constexpr std::size_t HeldReadSize = std::size_t{1} << 20;
+  // The dumps of a run held whole together: five dumps of 64 2HD disks and more.
+  static constexpr std::uint64_t HeldRoom = std::uint64_t{512} << 20;
 
   DumpFile() = default;
   DumpFile(const DumpFile&) = delete;
   DumpFile& operator=(const DumpFile&) = delete;
 
-  // Opens `path` and reads its directory. False, with the reason: the
+  // Opens `path` and reads its directory; held whole when it fits `room`,
+  // which it then takes its length from. False, with the reason: the
   // file's own when it cannot be opened, else the reader's.
-  [[nodiscard]] bool Open(const char* path, std::error_code& error) {
-    return d88::OpenImageFile(image, file, blocks, path, error);
+  [[nodiscard]] bool Open(const char* path, std::error_code& error, std::uint64_t& room) {
+    image.Close();
+    if (!file.Open(path, error)) return false;
+    if (Length() <= room) {
+      room -= Length();
+      held.emplace(file, Length(), HeldReadSize);
+      if (image.Open(*held)) return true;
+    } else {
+      blocks.PassThrough(true);
+      const bool open = image.Open(blocks);
+      blocks.PassThrough(false);
+      if (open) return true;
+    }
+    error = image.OpenError();
+    return false;
   }
   std::uint64_t Length() const { return file.OpenedSize(); }  // all of it that is read
   DumpImage View() { return {&image, Length()}; }
+  // What the image reads: the held bytes or the blocks.
+  d88::ByteSource& Source() { return held ? static_cast<d88::ByteSource&>(*held) : blocks; }
 
   d88::FileSource file;
+  std::optional<d88::HeldSource> held;
   d88::BlockedSource blocks{file, BlockSize, Blocks};
   d88::D88Image image;
 };

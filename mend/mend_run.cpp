@@ -66,7 +66,7 @@ using Dumps = std::vector<std::unique_ptr<Dump>>;
 
 // Whether the first `length` bytes of `a` and `b` are the same; a failed
 // read sets `error`.
-bool SameBytes(d88::FileSource& a, d88::FileSource& b, std::uint64_t length, std::error_code& error) {
+bool SameBytes(d88::ByteSource& a, d88::ByteSource& b, std::uint64_t length, std::error_code& error) {
   constexpr std::size_t Chunk = 1 << 16;
   std::vector<std::uint8_t> x(Chunk);
   std::vector<std::uint8_t> y(Chunk);
@@ -252,6 +252,7 @@ class MendedImage final : public frame::OutputContent {
 
 // Opens every dump and lists its disks; false after a diagnostic.
 bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTally& tally, MendData* data) {
+  std::uint64_t room = DumpFile::HeldRoom;
   const auto refuse = [&](Refusal why, d88::OtherFormat format = d88::OtherFormat::None, bool damaged = false) {
     if (data != nullptr) data->Refuse(why, static_cast<int>(dumps.size()), format, damaged);
   };
@@ -259,7 +260,7 @@ bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTa
     auto dump = std::make_unique<Dump>();
     dump->path = path;
     std::error_code error;
-    if (!dump->Open(path.c_str(), error)) {
+    if (!dump->Open(path.c_str(), error, room)) {
       refuse(Refusal::CannotOpen);
       frame::Say(Plain(), Message::CannotOpenImage,
                  {frame::Path("image", path), frame::Reason("reason", error, TheVoice().language)});
@@ -352,7 +353,7 @@ bool SaySameBytes(Dumps& dumps, frame::RunTally& tally, MendData* data, bool qui
     for (std::size_t b = a + 1; b < dumps.size(); ++b) {
       if (dumps[a]->Length() != dumps[b]->Length()) continue;
       std::error_code error;
-      const bool same = SameBytes(dumps[a]->file, dumps[b]->file, dumps[a]->Length(), error);
+      const bool same = SameBytes(dumps[a]->Source(), dumps[b]->Source(), dumps[a]->Length(), error);
       if (error) {
         if (data != nullptr) data->Refuse(Refusal::CannotRead, static_cast<int>(a));
         frame::Say(Plain(), Message::CannotReadImage,
@@ -507,7 +508,8 @@ std::vector<std::string> InContentOrder(const std::vector<std::string>& dumps) {
   for (const std::string& path : dumps) {
     DumpFile dump;
     std::error_code error;
-    const bool open = dump.Open(path.c_str(), error);
+    std::uint64_t room = 0;  // counted and let go: read in blocks
+    const bool open = dump.Open(path.c_str(), error, room);
     ranked.push_back({path, open ? MarkedSectors(dump.image, dump.file.OpenedSize()) : 0});
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {

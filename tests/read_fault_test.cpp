@@ -394,4 +394,51 @@ TEST(BlockedSource, DeliversTheSourceInBlocksAndFailsABadStretchEveryTime) {
   EXPECT_FALSE(end);
 }
 
+// Held whole: every byte read once, in reads of its block size, however
+// often the reader goes back; a bad stretch stops the holding there, and
+// every read that needs it is failed again; bytes past the length held (a
+// file that grew) come from the source.
+TEST(HeldSource, ReadsTheSourceOnceAndFailsABadStretchEveryTime) {
+  d88test::Bytes bytes(10000);
+  for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<std::uint8_t>(k * 7 + k / 256);
+  const auto slice = [&](std::uint64_t at, std::size_t count) {
+    const std::size_t end = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(at) + count);
+    return d88test::Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(at, bytes.size())),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(end));
+  };
+  const auto read = [](d88::ByteSource& source, std::uint64_t at, std::size_t count, std::error_code& error) {
+    d88test::Bytes into(count, 0xAA);
+    into.resize(source.ReadAt(at, into, error));
+    return into;
+  };
+  {
+    d88test::FaultySource source(bytes, std::vector<d88test::BadBytes>{});
+    d88::HeldSource held(source, 9000, 4096);
+    std::error_code error;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::uint64_t at = 0; at < 9000; at += 100) EXPECT_EQ(read(held, at, 100, error), slice(at, 100)) << at;
+    }
+    EXPECT_EQ(source.Reads(), 3) << "9000 bytes in reads of 4096, once";
+    EXPECT_EQ(read(held, 8990, 100, error), slice(8990, 100)) << "past the length held: from the source";
+    EXPECT_EQ(source.Reads(), 4);
+    EXPECT_FALSE(error);
+  }
+  {
+    d88test::FaultySource source(bytes, std::vector<d88test::BadBytes>{{5000, 5100}});
+    d88::HeldSource held(source, bytes.size(), 1024);
+    std::error_code error;
+    EXPECT_EQ(read(held, 0, 16, error), slice(0, 16));
+    EXPECT_FALSE(error) << "the bad stretch is said by the read that needs it";
+    EXPECT_EQ(read(held, 4000, 16, error), slice(4000, 16)) << "held before the bad stretch";
+    for (int time = 0; time < 2; ++time) {
+      std::error_code bad;
+      EXPECT_LT(read(held, 5050, 16, bad).size(), 16u);
+      EXPECT_EQ(bad, std::errc::io_error) << time;
+    }
+    std::error_code after;
+    EXPECT_EQ(read(held, 6000, 16, after), slice(6000, 16)) << "past it, from the source";
+    EXPECT_FALSE(after);
+  }
+}
+
 }  // namespace
