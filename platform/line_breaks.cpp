@@ -83,8 +83,8 @@ Hang HangOf(const std::vector<Character>& characters, std::size_t width) {
   return plain.columns <= width / 2 ? plain : Hang{2, plain.firstBreak};
 }
 
-// How many columns of a line a break between items may leave unused.
-constexpr std::size_t GapWorthColumns = 10;
+// How many columns of a line a better place to break may leave unused.
+constexpr std::size_t BetterPlaceColumns = 10;
 
 std::string BrokenLine(std::string_view line, std::size_t width) {
   if (line.size() <= width || ColumnsOf(line) <= width) return std::string(line);
@@ -94,7 +94,11 @@ std::string BrokenLine(std::string_view line, std::size_t width) {
   const auto mayBreakBefore = [&](std::size_t k) {
     const char32_t code = characters[k].code;
     const char32_t before = characters[k - 1].code;
-    return code != U' ' && (before == U' ' || MayBreakBetween(before, code));
+    if (code == U' ') return false;
+    if (before != U' ') return MayBreakBetween(before, code);
+    // A number keeps its counter: "ディスク 2 枚", "72 セクター".
+    const char32_t word = k >= 2 ? characters[k - 2].code : U' ';
+    return !(word >= U'0' && word <= U'9' && code >= 0x80);
   };
   const auto bytesOf = [&](std::size_t from, std::size_t to) {
     const std::size_t end = to < characters.size() ? characters[to].at : line.size();
@@ -108,28 +112,26 @@ std::string BrokenLine(std::string_view line, std::size_t width) {
     std::size_t columns = indent;
     std::size_t solid = indent;  // to the last character that is not a space
     std::size_t last = start;    // ... which ends here
-    std::size_t brk = 0;
-    std::size_t end = 0;  // where the line before `brk` ends, less its spaces
-    // The last break after two spaces or more, and the columns before it:
-    // items set apart so ("s レコード不足  - 読み込みなし") break between them rather
-    // than inside one, when that leaves little of the line unused. (A
-    // single space stands between a number and its word, "3/1/5/1 は":
-    // no better a place than between two Japanese characters.)
-    std::size_t gapBrk = 0;
-    std::size_t gapEnd = 0;
-    std::size_t gapSolid = 0;
-    std::size_t brkSolid = 0;
+    // Where the line may end: the last place that fits (or, where none
+    // does, the first), and two better places if they leave little of the
+    // line unused: after two spaces or more, between items set apart so
+    // ("s レコード不足  - 読み込みなし"), and before a word or number of ASCII
+    // ("ディスク" / "2 枚"), not inside a Japanese word.
+    struct Place {
+      std::size_t brk = 0;    // the character the next line begins with
+      std::size_t end = 0;    // where this line ends, less its spaces
+      std::size_t solid = 0;  // and its columns
+    };
+    Place any;
+    Place gap;
+    Place word;
     std::size_t k = start;
     for (; k < characters.size(); ++k) {
       if (k > start && k >= firstBreak && mayBreakBefore(k)) {
-        // The last place that fits; or, where none does, the first.
-        brk = k;
-        end = last;
-        brkSolid = solid;
-        if (k >= 2 && characters[k - 1].code == U' ' && characters[k - 2].code == U' ' && solid <= width) {
-          gapBrk = k;
-          gapEnd = last;
-          gapSolid = solid;
+        any = {k, last, solid};
+        if (solid <= width && k >= 2 && characters[k - 1].code == U' ') {
+          if (characters[k - 2].code == U' ') gap = any;
+          if (characters[k].code < 0x80) word = any;
         }
         if (solid > width) break;
       }
@@ -138,16 +140,21 @@ std::string BrokenLine(std::string_view line, std::size_t width) {
         solid = columns;
         last = k + 1;
       }
-      if (solid > width && brk != 0) break;
+      if (solid > width && any.brk != 0) break;
     }
-    if (k == characters.size() && (solid <= width || brk == 0)) {
+    if (k == characters.size() && (solid <= width || any.brk == 0)) {
       out += bytesOf(start, characters.size());
       return out;
     }
-    if (gapBrk != 0 && brkSolid - gapSolid <= GapWorthColumns) {
-      brk = gapBrk;
-      end = gapEnd;
+    Place chosen = any;
+    for (const Place& better : {gap, word}) {
+      if (better.brk != 0 && any.solid - better.solid <= BetterPlaceColumns) {
+        chosen = better;
+        break;
+      }
     }
+    const std::size_t brk = chosen.brk;
+    const std::size_t end = chosen.end;
     out += bytesOf(start, end);
     out += '\n';
     out.append(hang.columns, ' ');

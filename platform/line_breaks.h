@@ -3,7 +3,8 @@
 // last column whatever stands there ("CRC エ" / "ラー"), in the middle of a
 // word or before a "。".
 //
-// A line is broken at a space (the spaces go), or between two Japanese
+// A line is broken at a space (the spaces go; never between a number and
+// the Japanese word it counts, "2 枚"), or between two Japanese
 // characters, or after a Japanese comma or full stop, but never before a
 // character a Japanese line does not begin with (、。」）ー～ and the small
 // kana, and ASCII's closing marks) nor after one it does not end with

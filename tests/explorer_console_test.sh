@@ -69,8 +69,12 @@ in_own_console() {
   wait "$console"
   echo "$name: $((SECONDS - started)) s until the window closed"
 }
-shows() {  # NAME TEXT: the screen of NAME shows TEXT
-  grep -qF -- "$2" "$work/$1.screen" 2>/dev/null || {
+# NAME TEXT: the screen of NAME shows TEXT, wherever the programs broke its
+# lines to fit the window (so the spaces and line ends are not compared).
+shows() {
+  local screen
+  screen=$(tr -d ' \r\n' <"$work/$1.screen" 2>/dev/null)
+  [[ $screen == *"$(printf '%s' "$2" | tr -d ' ')"* ]] || {
     flunk "$1: the screen does not show: $2"
     cat "$work/$1.screen" 2>/dev/null
   }
@@ -93,6 +97,9 @@ done
 # A folder dropped by mistake: the remedy, in Japanese (D88_LANG), on the screen.
 D88_LANG=ja in_own_console folder "$d88cut" "$folder"
 shows folder "  フォルダーがドロップされました。中にあるイメージファイルをドロップしてください。"
+# ... 82 columns, broken to fit the window's 80 where Japanese allows (never
+# before "。"), its rest indented.
+grep -qx '    い。' "$work/folder.screen" || flunk "folder: the long line is not broken before its last word, indented"
 
 in_own_console click "$d88cut"
 shows click "Usage: "
@@ -128,8 +135,8 @@ shows infodamaged "  レポートを書き出しました: $folder\\b-dump.d88.d
 # Two dumps dropped on d88mend.exe: the mended image beside the first by
 # content (each has one damaged sector: then by name), the summary, the wait.
 in_own_console mend "$d88mend" "$(win "$work/ゲーム/b-dump.d88")" "$(win "$work/ゲーム/a-dump.d88")"
-shows mend "ディスク 0 (Disk C) は"
-shows mend "ディスク 1 (Program Disk) は"
+shows mend "ディスク 0 (Disk C): "
+shows mend "ディスク 1 (Program Disk): "
 shows mend "  修復したイメージを書き出しました: $folder\\a-dump (修復済み).d88"
 shows mend "  読み取りエラーのまま残ったセクターはありません。"
 shows mend "  次に、修復したイメージを d88cut.exe にドロップすると、ファイルを切り出せます。"
