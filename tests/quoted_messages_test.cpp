@@ -29,8 +29,12 @@ std::vector<Quote> QuotesOf(const std::string& text) {
       quotes.push_back({line.substr(std::string("・").size()), ""});
       inQuote = true;
     } else if (inQuote && line.starts_with("  ") && !line.starts_with("    ")) {
-      // A line broken to fit: a space before a parenthesis, as the message has.
-      quotes.back().japanese += (line[2] == '(' ? " " : "") + line.substr(2);
+      // A line broken to fit: a space before a parenthesis, as the message
+      // has, and between two words of ASCII (an English line broken).
+      const std::string& sofar = quotes.back().japanese;
+      const bool english = !sofar.empty() && static_cast<unsigned char>(sofar.back()) < 0x80 &&
+                           static_cast<unsigned char>(line[2]) < 0x80;
+      quotes.back().japanese += (line[2] == '(' || english ? " " : "") + line.substr(2);
     } else {
       inQuote = false;
     }
