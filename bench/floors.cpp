@@ -11,6 +11,13 @@
 //   floors cut-lean READS IMAGE LIST   the same, reading only the stretches
 //                                      of READS ("OFFSET SIZE" a line: what
 //                                      d88cut reads, from strace)
+//   floors cut-batched IMAGE LIST      the safe floor in d88cut's order on
+//                                      Linux: a disk's files each written,
+//                                      its write-back started
+//                                      (sync_file_range), fchmod, close; at
+//                                      the disk's end each opened again and
+//                                      fdatasync'd, then each renamed; the
+//                                      folder fsync'd at the end
 //   floors read FILE...                d88info's: read each file once
 //   floors mend OUTPUT DUMP...         d88mend's: read every dump once, then
 //                                      write OUTPUT (the first dump's size)
@@ -19,7 +26,8 @@
 //                                      /dev/null, and prints its peak
 //                                      resident memory in KiB
 //
-// LIST: one "NAME SIZE" per line, the files d88cut writes, in its order.
+// LIST: one "NAME SIZE" per line, the files d88cut writes, in its order;
+// "- 0" where a disk's files begin.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -77,6 +85,38 @@ bool WriteSafe(const char* name, const unsigned char* bytes, std::size_t size) {
   return std::rename(temporary, name) == 0;
 }
 
+// A disk's files the batched way: each written and closed with its
+// write-back started, then each flushed, then each renamed.
+struct Staged {
+  std::string temporary;
+  std::string name;
+};
+bool StageBatched(const char* name, const unsigned char* bytes, std::size_t size, std::vector<Staged>& staged) {
+  char temporary[96];
+  std::snprintf(temporary, sizeof temporary, ".floor-%s-%ld", name, static_cast<long>(getpid()));
+  const int out = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) return false;
+  for (std::size_t done = 0; done < size;) {
+    const ssize_t wrote = write(out, bytes + done, size - done);
+    if (wrote <= 0) return false;
+    done += static_cast<std::size_t>(wrote);
+  }
+  if (sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE) != 0 || fchmod(out, 0644) != 0 || close(out) != 0) return false;
+  staged.push_back({temporary, name});
+  return true;
+}
+bool NameBatch(std::vector<Staged>& staged) {
+  for (const Staged& file : staged) {
+    const int again = open(file.temporary.c_str(), O_RDONLY | O_CLOEXEC);
+    if (again < 0 || fdatasync(again) != 0 || close(again) != 0) return false;
+  }
+  for (const Staged& file : staged) {
+    if (std::rename(file.temporary.c_str(), file.name.c_str()) != 0) return false;
+  }
+  staged.clear();
+  return true;
+}
+
 bool FlushFolder() {
   const int folder = open(".", O_RDONLY | O_DIRECTORY);
   if (folder < 0) return false;
@@ -85,21 +125,28 @@ bool FlushFolder() {
   return flushed;
 }
 
-// The files of LIST, each of its size, from `bytes` in turn.
-bool WriteList(const char* listPath, const Bytes& bytes) {
+// The files of LIST, each of its size, from `bytes` in turn: each replaced
+// the safe way, or a disk's together (`batched`).
+bool WriteList(const char* listPath, const Bytes& bytes, bool batched = false) {
   std::FILE* list = std::fopen(listPath, "r");
   if (list == nullptr || bytes.empty()) return false;
   char name[64];
   std::size_t size = 0;
   std::size_t from = 0;
   bool written = true;
+  std::vector<Staged> staged;
   while (written && std::fscanf(list, "%63s %zu", name, &size) == 2) {
+    if (std::strcmp(name, "-") == 0) {
+      written = NameBatch(staged);
+      continue;
+    }
     if (from + size > bytes.size()) from = 0;
-    written = size <= bytes.size() && WriteSafe(name, bytes.data() + from, size);
+    written = size <= bytes.size() && (batched ? StageBatched(name, bytes.data() + from, size, staged)
+                                               : WriteSafe(name, bytes.data() + from, size));
     from += size;
   }
   std::fclose(list);
-  return written && FlushFolder();
+  return written && NameBatch(staged) && FlushFolder();
 }
 
 // Only the stretches of READS, one pread each, one after another in memory.
@@ -150,6 +197,7 @@ int main(int argc, char** argv) {
   const std::string mode = argv[1];
   Bytes bytes;
   if (mode == "cut-safe" && argc == 4) return ReadWhole(argv[2], bytes) && WriteList(argv[3], bytes) ? 0 : 1;
+  if (mode == "cut-batched" && argc == 4) return ReadWhole(argv[2], bytes) && WriteList(argv[3], bytes, true) ? 0 : 1;
   if (mode == "cut-lean" && argc == 5) {
     return ReadStretches(argv[2], argv[3], bytes) && WriteList(argv[4], bytes) ? 0 : 1;
   }

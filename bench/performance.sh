@@ -106,12 +106,16 @@ turn, so that every cut runs. The safe floor reads the whole image and
 writes the same files the way d88cut replaces a file (a temporary file,
 write, \`fdatasync\`, \`fchmod\`, \`close\`, \`rename\`; the folder flushed
 at the end); the lean floor does the same but reads only the stretches of
-the image that d88cut reads (taken from \`strace\` of a run). The last
-column counts every system call of a run from the first output's name to
-the last rename, less the image's reads, per output file.
+the image that d88cut reads (taken from \`strace\` of a run); the batched
+floor is the safe floor in d88cut's order on Linux, where a disk's files are
+written together (each written, its write-back started with
+\`sync_file_range\`, \`fchmod\`, \`close\`; at the disk's end each
+\`fdatasync\`'d, then each renamed). The last column counts every system
+call of a run from the first output's name to the last rename, less the
+image's reads, per output file.
 
-| where | disks | d88cut | safe floor | ratio | lean floor | ratio | image reads per sector | calls per output |
-|---|---|---|---|---|---|---|---|---|
+| where | disks | d88cut | safe floor | ratio | batched floor | ratio | lean floor | ratio | image reads per sector | calls per output |
+|---|---|---|---|---|---|---|---|---|---|---|
 EOF
 for place in "${places[@]}"; do
   where=${place%%:*} folder=${place#*:}
@@ -120,9 +124,12 @@ for place in "${places[@]}"; do
     sectors=$("$build/bench/make_bench_image" "$disks" "$image")
     # The files of a run in d88cut's order, with their sizes.
     rm -rf "$folder/probe" && mkdir "$folder/probe"
-    (cd "$folder/probe" && "$d88cut" "$image") | sed -n 's/^cutting \.\.\. //p' >"$folder/names"
-    while read -r name; do echo "$name $(stat -c %s "$folder/probe/$name")"; done <"$folder/names" >"$folder/list"
-    files=$(wc -l <"$folder/list")
+    # ("-" where a disk's files begin: its recognition line.)
+    (cd "$folder/probe" && "$d88cut" "$image") | sed -n 's/^cutting \.\.\. //p; /^cutting /!s/.*/-/p' >"$folder/names"
+    while read -r name; do
+      if [[ $name == - ]]; then echo "- 0"; else echo "$name $(stat -c %s "$folder/probe/$name")"; fi
+    done <"$folder/names" >"$folder/list"
+    files=$(grep -vc '^- ' "$folder/list")
     # What d88cut reads of the image, and every call it makes.
     rm -rf "$folder/probe" && mkdir "$folder/probe"
     (cd "$folder/probe" && strace -s 0 -o "$folder/trace" "$d88cut" "$image" >/dev/null)
@@ -144,9 +151,10 @@ for place in "${places[@]}"; do
         printf "%.1f", calls / files
       }' "$folder/trace")
     interleave "$folder" "cut=$d88cut $image" "safe=$floors cut-safe $image $folder/list" \
-      "lean=$floors cut-lean $folder/reads $image $folder/list"
-    printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$where" "$disks" "$(ms "${medians[cut]}")" \
-      "$(ms "${medians[safe]}")" "$(ratio "${medians[cut]}" "${medians[safe]}")" "$(ms "${medians[lean]}")" \
+      "batched=$floors cut-batched $image $folder/list" "lean=$floors cut-lean $folder/reads $image $folder/list"
+    printf '| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n' "$where" "$disks" "$(ms "${medians[cut]}")" \
+      "$(ms "${medians[safe]}")" "$(ratio "${medians[cut]}" "${medians[safe]}")" "$(ms "${medians[batched]}")" \
+      "$(ratio "${medians[cut]}" "${medians[batched]}")" "$(ms "${medians[lean]}")" \
       "$(ratio "${medians[cut]}" "${medians[lean]}")" \
       "$(awk -v r="$reads" -v s="$sectors" 'BEGIN {printf "%.2f (%d/%d)", r / s, r, s}')" "$per_output"
   done

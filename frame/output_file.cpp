@@ -107,12 +107,6 @@ std::optional<Argument> RefusalOf(const RunFrame& run, const char* name, const d
   return std::nullopt;
 }
 
-// The longest part of an output's name a temporary name takes: with the
-// prefix and the random part it stays within the 255 bytes (UTF-16 units on
-// Windows) that a name may have, and within TemporaryName.
-constexpr std::size_t MaxTemporaryBase = 200;
-using TemporaryName = std::array<char, sizeof TemporaryPrefix + MaxTemporaryBase + 1 + 16 + 1>;
-
 // The temporary name for `name`: the prefix, the name (cut short at a
 // character's start where it is long), and a random part no one can guess
 // (temporary_names.h), which is never cut; `fresh` after a name was taken.
@@ -174,11 +168,17 @@ void Discard(const RunFrame& run, const TemporaryName& temporary) {
   }
 }
 
+// When a staged file's bytes reach the disk: before it is closed, or later,
+// its write-back started as it is closed (an output written together with
+// others, flushed with them before they take their names).
+enum class Flushing { Now, Later };
+
 // Writes `content` whole into a new temporary file beside `name`, on the
-// disk, with its mode, closed: ready to take the name. False, after a
-// diagnostic and with no temporary left, when it is not.
+// disk (or on its way there, Flushing::Later), with its mode, closed: ready
+// to take the name. False, after a diagnostic and with no temporary left,
+// when it is not.
 bool Stage(const RunFrame& run, RunTally& tally, const char* name, const char* shown, OutputContent& content,
-           TemporaryName& temporary) {
+           TemporaryName& temporary, Flushing flushing = Flushing::Now) {
   d88os::OutputFiles& files = *run.files;
   std::error_code error;
   const d88os::EntryStatus older = files.Status(name, error);
@@ -217,7 +217,8 @@ bool Stage(const RunFrame& run, RunTally& tally, const char* name, const char* s
   Sink sink(files, error);
   const bool made = content.WriteTo(sink);
   const bool sinkFailed = sink.failed;
-  if (made && files.Flush(error) && SetModeOf(files, older, error) && files.Close(error)) return true;
+  const auto onItsWay = [&] { return flushing == Flushing::Now ? files.Flush(error) : files.StartWriteBack(error); };
+  if (made && onItsWay() && SetModeOf(files, older, error) && files.Close(error)) return true;
 
   // Content that gave up has said why itself.
   if (made || sinkFailed) {
@@ -283,6 +284,59 @@ bool WriteOutputsTogether(const RunFrame& run, RunTally& tally, std::span<const 
     named = TakeName(run, tally, outputs[k].name, shown, staged[k]) && named;
   }
   return named;
+}
+
+OutputBatch::OutputBatch(const RunFrame& frame, RunTally& counts)
+    : run(frame), tally(counts), together(frame.files->StartsWriteBack()) {}
+
+bool OutputBatch::Add(const char* name, std::span<const std::uint8_t> bytes) {
+  if (added == MaxAdded) return WriteOutput(run, tally, name, bytes);  // beyond what it can tell
+  Output& output = outputs[added++];
+  const std::size_t length = std::strlen(name);
+  if (!together || staged == MaxStaged || length > MaxName) {
+    output.named = WriteOutput(run, tally, name, bytes);
+    return output.named;
+  }
+  std::memcpy(output.name.data(), name, length + 1);
+  WholeContent whole(bytes);
+  output.staged = Stage(run, tally, name, name, whole, output.temporary, Flushing::Later);
+  staged += output.staged ? 1 : 0;
+  return output.staged;
+}
+
+bool OutputBatch::Finish() {
+  bool all = true;
+  // Every one on the disk, then every one named: at every moment a name
+  // holds its older file or the whole new one.
+  for (std::size_t k = 0; k < added; ++k) {
+    Output& output = outputs[k];
+    if (!output.staged) continue;
+    std::error_code error;
+    if (run.files->FlushClosed(output.temporary.data(), error)) continue;
+    output.staged = false;
+    Report(run, tally, output.name.data(), error);
+    Discard(run, output.temporary);
+    all = false;
+  }
+  for (std::size_t k = 0; k < added; ++k) {
+    Output& output = outputs[k];
+    if (!output.staged) continue;
+    output.staged = false;
+    output.named = TakeName(run, tally, output.name.data(), output.name.data(), output.temporary);
+    all = output.named && all;
+  }
+  staged = 0;
+  return all;
+}
+
+OutputBatch::~OutputBatch() {
+  // One given up without Finish (memory ran out on the way): none of it takes
+  // a name. Quietly, as a destructor may run while an exception unwinds: a
+  // removal that fails leaves a temporary no run takes for an output.
+  for (std::size_t k = 0; k < added; ++k) {
+    std::error_code ignored;
+    if (outputs[k].staged) static_cast<void>(run.files->Remove(outputs[k].temporary.data(), ignored));
+  }
 }
 
 bool FinishOutputs(const RunFrame& run, const RunTally& tally) {

@@ -19,15 +19,23 @@
 #ifndef D88CUT_FRAME_OUTPUT_FILE_H
 #define D88CUT_FRAME_OUTPUT_FILE_H
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "frame/run_frame.h"
+#include "platform/output_files.h"
 
 namespace frame {
 
 // Temporary names start with this, which no output name does.
 inline constexpr char TemporaryPrefix[] = ".d88cut-";
+// The longest part of an output's name a temporary name takes: with the
+// prefix and the random part it stays within the 255 bytes (UTF-16 units on
+// Windows) that a name may have, and within TemporaryName.
+inline constexpr std::size_t MaxTemporaryBase = 200;
+using TemporaryName = std::array<char, sizeof TemporaryPrefix + MaxTemporaryBase + 1 + 16 + 1>;
 
 // Writes `bytes` as the file `name` in the current directory and counts it in
 // the tally. False, after a diagnostic on the run's error stream, when it was
@@ -80,6 +88,60 @@ struct MadeOutput {
   const char* shownAs = nullptr;  // as WriteOutput's
 };
 [[nodiscard]] bool WriteOutputsTogether(const RunFrame& run, RunTally& tally, std::span<const MadeOutput> outputs);
+
+// Outputs written together, each as WriteOutput writes it but for when its
+// bytes reach the disk: d88cut's files of one disk. Each is written whole to
+// its temporary and closed, one open at a time, its write-back started as
+// it is closed, so that the disk writes one while the next is made; Finish
+// then flushes each, and then each that is on the disk takes its name (the
+// folder is flushed once at the run's end, as ever). So at every moment a
+// name holds its older file or the whole new one, and a crash leaves at most
+// the batch's temporaries, which no later run takes for an output. A flush
+// or a rename that fails is said, and that output is not written; the rest
+// are. Where the system cannot start a write-back (OutputFiles::
+// StartsWriteBack), and past MaxStaged at once, each output is written and
+// named at once, as WriteOutput does. Allocates nothing.
+class OutputBatch {
+ public:
+  // Outputs staged at once: what the interrupt's cleanup can hold, less the
+  // one being written beside them by anything else.
+  static constexpr std::size_t MaxStaged = d88os::MaxPendingTemporaries - 1;
+  // Outputs a batch tells of (Named); more are written at once, not told of.
+  static constexpr std::size_t MaxAdded = 64;
+  // The longest name it stages; a longer one is written at once.
+  static constexpr std::size_t MaxName = 63;
+
+  OutputBatch(const RunFrame& run, RunTally& tally);
+  OutputBatch(const OutputBatch&) = delete;
+  OutputBatch& operator=(const OutputBatch&) = delete;
+  // A batch left without Finish (a run given up) names none of its staged
+  // outputs and removes their temporaries.
+  ~OutputBatch();
+
+  // Writes `bytes` as the file `name`: staged, or, where it is written at
+  // once, named. False, after a diagnostic, when
+  // it was not written.
+  [[nodiscard]] bool Add(const char* name, std::span<const std::uint8_t> bytes);
+  // Flushes every staged output, then names each. False when one of them
+  // was not written (said).
+  [[nodiscard]] bool Finish();
+  // Whether the output added `k`th (from 0) has taken its name, after Finish.
+  bool Named(std::size_t k) const { return k < added && outputs[k].named; }
+
+ private:
+  struct Output {
+    std::array<char, MaxName + 1> name{};
+    TemporaryName temporary{};
+    bool staged = false;  // written to its temporary, waiting for its flush and name
+    bool named = false;
+  };
+  const RunFrame& run;
+  RunTally& tally;
+  bool together;  // the system starts write-backs
+  std::array<Output, MaxAdded> outputs{};
+  std::size_t added = 0;
+  std::size_t staged = 0;
+};
 
 // Flushes the current folder once, after the outputs of a run (when there
 // were any), so that their renames survive a crash. False, after a

@@ -7,7 +7,7 @@
 // the operating system's own.
 //
 // At most one output file is open at a time: CreateNew opens it; Write,
-// Flush, SetMode and Close act on it. Every call reports through its result
+// Flush, StartWriteBack, SetMode and Close act on it. Every call reports through its result
 // and an std::error_code, like the calls of os_file.h beneath it.
 #ifndef D88CUT_PLATFORM_OUTPUT_FILES_H
 #define D88CUT_PLATFORM_OUTPUT_FILES_H
@@ -35,6 +35,20 @@ class OutputFiles {
   // Puts the open output file's bytes on the disk (fdatasync,
   // FlushFileBuffers), so that a crash after the rename finds them there.
   [[nodiscard]] virtual bool Flush(std::error_code& error) = 0;
+  // Whether the system can start putting a file's bytes on the disk without
+  // waiting for them (Linux's sync_file_range): outputs written together
+  // then have their write-back started as each is closed, and are flushed
+  // together later (FlushClosed), so the disk writes one while the next is
+  // made. Where it cannot, each output is flushed before it is closed. On
+  // Linux only, and only where the current folder's file system keeps POSIX
+  // modes (KeepsModes: not FAT, exFAT, NTFS nor FUSE).
+  virtual bool StartsWriteBack() = 0;
+  // Starts the write-back of the open output file's bytes, and returns
+  // without waiting for it.
+  [[nodiscard]] virtual bool StartWriteBack(std::error_code& error) = 0;
+  // Puts the bytes of the closed file `name` on the disk, as Flush does for
+  // the open one (it is opened again, read-only, for it).
+  [[nodiscard]] virtual bool FlushClosed(const char* name, std::error_code& error) = 0;
   // Gives the open output file the mode a replacement of `older` gets
   // (mode_rules.h: the permission bits of a file of the user's own, and its
   // group where the user may set it; else what a new file gets, 0666 less
@@ -70,15 +84,17 @@ class OutputFiles {
 OutputFiles& SystemOutputFiles();
 
 // From now on, SIGINT, SIGTERM and SIGHUP (on Windows Ctrl-C, Ctrl-Break and
-// the console's closing) remove the temporary file that SystemOutputFiles is
-// writing, if any, and then end the program as that signal does by default
-// (on Windows with the status of Ctrl-C). No older file is touched.
+// the console's closing) remove every temporary file SystemOutputFiles has
+// created and not yet renamed or removed (the one being written, and those
+// of outputs written together that wait for their names: at most
+// MaxPendingTemporaries), and then end the program as that signal does by
+// default (on Windows with the status of Ctrl-C). No older file is touched.
 // A signal that was ignored when the program started stays ignored.
 void RemoveTemporaryOnInterrupt();
+inline constexpr std::size_t MaxPendingTemporaries = 32;
 
-// Removes the temporary file that SystemOutputFiles is writing, if any, as
-// an interrupt does, for a run given up on the way (memory ran out): no
-// older file is touched. Allocates nothing.
+// Removes those temporary files as an interrupt does, for a run given up on
+// the way (memory ran out): no older file is touched. Allocates nothing.
 void RemoveTemporaryInProgress();
 
 // For tests: SystemOutputFiles calls `hook` in CreateNew between the file's

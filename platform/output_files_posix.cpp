@@ -1,6 +1,7 @@
-// POSIX: O_EXCL for new files, fdatasync and fchmod on the open file,
-// rename(2) for the replacement, fsync of the folder at the end; signal
-// handlers that unlink the temporary file in progress.
+// POSIX: O_EXCL for new files, fdatasync and fchmod on the open file (on
+// Linux sync_file_range to start a write-back, and fdatasync of a closed
+// file opened again), rename(2) for the replacement, fsync of the folder at
+// the end; signal handlers that unlink the temporary files not yet renamed.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -21,12 +22,28 @@ namespace {
 
 std::error_code LastError() { return {errno != 0 ? errno : EIO, std::generic_category()}; }
 
-// The temporary file in progress, for the signal handler: a name it can
-// unlink without anything a handler may not call. Empty while there is none.
-std::array<char, 4096> pendingName{};
-volatile sig_atomic_t pending = 0;
+// The temporary files not yet renamed or removed, for the signal handler:
+// names it can unlink without anything a handler may not call. A slot is
+// written while it is free and marked taken after; it is freed before it
+// may be written again.
+struct PendingName {
+  std::array<char, 4096> name{};
+  volatile sig_atomic_t taken = 0;
+};
+std::array<PendingName, MaxPendingTemporaries> pendingNames{};
 
-void Forget() { pending = 0; }
+// Frees the slot of `name`.
+void Forget(const char* name) {
+  for (PendingName& slot : pendingNames) {
+    if (slot.taken != 0 && std::strcmp(slot.name.data(), name) == 0) slot.taken = 0;
+  }
+}
+
+void RemovePending() {
+  for (PendingName& slot : pendingNames) {
+    if (slot.taken != 0) ::unlink(slot.name.data());
+  }
+}
 
 void (*creationHook)() = nullptr;
 
@@ -57,11 +74,28 @@ constexpr long NtfsMagic = 0x5346544e;
 constexpr long Ntfs3Magic = 0x7366746e;
 constexpr long FuseMagic = 0x65735546;
 
-void Remember(const char* name) {
+// False when there is no room to remember it: the file is then not made.
+bool Remember(const char* name) {
   const std::size_t length = std::strlen(name);
-  if (length >= pendingName.size()) return;
-  std::memcpy(pendingName.data(), name, length + 1);
-  pending = 1;
+  for (PendingName& slot : pendingNames) {
+    if (slot.taken != 0 || length >= slot.name.size()) continue;
+    std::memcpy(slot.name.data(), name, length + 1);
+    slot.taken = 1;
+    return true;
+  }
+  return false;
+}
+
+// Whether the current folder's file system is one of those, as far as it
+// can be told.
+enum class Foreign { Yes, No, Unknown };
+Foreign ForeignFolder() {
+  struct statfs folder {};
+  if (::statfs(".", &folder) != 0) return Foreign::Unknown;
+  const long type = static_cast<long>(folder.f_type);
+  const bool foreign =
+      type == MsdosMagic || type == ExfatMagic || type == NtfsMagic || type == Ntfs3Magic || type == FuseMagic;
+  return foreign ? Foreign::Yes : Foreign::No;
 }
 
 class SystemFiles final : public OutputFiles {
@@ -76,12 +110,15 @@ class SystemFiles final : public OutputFiles {
     // back for every output. One before the create finds nothing to remove
     // (the name is new and random, temporary_names.h); the record goes when
     // the create fails.
-    Remember(name);
+    if (!Remember(name)) {
+      error = std::make_error_code(std::errc::too_many_files_open);
+      return false;
+    }
     // Private until it has its mode: the bytes may be of a file only its owner may read.
     const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       error = LastError();
-      Forget();
+      Forget(name);
       return false;
     }
     if (creationHook != nullptr) creationHook();
@@ -116,6 +153,42 @@ class SystemFiles final : public OutputFiles {
     return false;
   }
 
+  bool StartsWriteBack() override {
+#ifdef __linux__
+    // Not where the folder is FAT, exFAT or NTFS, nor through FUSE: drivers
+    // there are less tried with many new files at once (one FUSE driver of
+    // FAT was seen to write a growing folder's entries over another file's
+    // clusters), and gain little.
+    return ForeignFolder() == Foreign::No;
+#else
+    return false;
+#endif
+  }
+
+  bool StartWriteBack(std::error_code& error) override {
+#ifdef __linux__
+    if (::sync_file_range(file.Native(), 0, 0, SYNC_FILE_RANGE_WRITE) == 0) return true;
+    error = LastError();
+    return false;
+#else
+    error = std::make_error_code(std::errc::operation_not_supported);
+    return false;
+#endif
+  }
+
+  bool FlushClosed(const char* name, std::error_code& error) override {
+    FileHandle closed;
+    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      error = LastError();
+      return false;
+    }
+    closed.Adopt(fd);
+    if (::fdatasync(fd) == 0) return true;
+    error = LastError();
+    return false;
+  }
+
   bool SetMode(const EntryStatus& older, std::error_code& error) override {
     ModeFacts facts{.olderIsFile = older.kind == EntryKind::RegularFile,
                     .olderMode = older.mode,
@@ -143,12 +216,7 @@ class SystemFiles final : public OutputFiles {
     return false;
   }
 
-  bool KeepsModes() override {
-    struct statfs folder {};
-    if (::statfs(".", &folder) != 0) return true;
-    const long type = static_cast<long>(folder.f_type);
-    return type != MsdosMagic && type != ExfatMagic && type != NtfsMagic && type != Ntfs3Magic && type != FuseMagic;
-  }
+  bool KeepsModes() override { return ForeignFolder() != Foreign::Yes; }
 
   std::size_t ReadFrom(const char* name, std::uint64_t position, std::span<std::uint8_t> destination,
                        std::error_code& error) override {
@@ -164,14 +232,14 @@ class SystemFiles final : public OutputFiles {
       error = LastError();
       return false;
     }
-    Forget();
+    Forget(from);
     return true;
   }
 
   bool Remove(const char* name, std::error_code& error) override {
     const bool removed = ::unlink(name) == 0;
     if (!removed) error = LastError();
-    Forget();  // after the unlink: a signal between the two finds nothing left to do
+    Forget(name);  // after the unlink: a signal between the two finds nothing left to do
     return removed;
   }
 
@@ -203,7 +271,7 @@ class SystemFiles final : public OutputFiles {
 };
 
 extern "C" void RemoveAndEnd(int signal) {
-  if (pending != 0) ::unlink(pendingName.data());
+  RemovePending();
   ::signal(signal, SIG_DFL);
   ::raise(signal);
 }
@@ -231,8 +299,8 @@ void RemoveTemporaryOnInterrupt() {
 
 void RemoveTemporaryInProgress() {
   const InterruptsHeld held;
-  if (pending != 0) ::unlink(pendingName.data());
-  Forget();
+  RemovePending();
+  for (PendingName& slot : pendingNames) slot.taken = 0;
 }
 
 void SetCreationHookForTesting(void (*hook)()) { creationHook = hook; }

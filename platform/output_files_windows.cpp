@@ -99,6 +99,18 @@ class SystemFiles final : public OutputFiles {
   }
 
   // The folder's ACL gives a new file its rights; nothing to carry over.
+  // Windows has no call that starts a write-back without waiting for it:
+  // each output is flushed before it is closed, one by one.
+  bool StartsWriteBack() override { return false; }
+  bool StartWriteBack(std::error_code& error) override {
+    error = std::make_error_code(std::errc::operation_not_supported);
+    return false;
+  }
+  bool FlushClosed(const char*, std::error_code& error) override {
+    error = std::make_error_code(std::errc::operation_not_supported);
+    return false;
+  }
+
   bool SetMode(const EntryStatus&, std::error_code&) override { return true; }
 
   bool Close(std::error_code& error) override {

@@ -686,54 +686,92 @@ TEST_F(D88cutTest, TheImageIsNeverWrittenWhateverNameLeadsToIt) {
   EXPECT_EQ(File("MUS002"), StandardRun(1, 79, 1, 8));
 }
 
-// A crash right after a run, as a power cut leaves the disk: an XFS file
-// system on a loop device shut down without writing its log back. Every name
-// must then hold its older file or its whole cut. Needs root, xfsprogs and
+// A crash, as a power cut leaves the disk: the file system on a loop device
+// shut down without writing its log back, XFS and ext4, right after a run
+// and in the middle of one (the program killed at a disk's k-th flush or
+// k-th rename, then the shutdown). Every name must then hold its older file
+// or its whole cut, and a run after it cuts every file whole, whatever
+// temporaries the crash left. Needs root, xfsprogs, e2fsprogs, strace and
 // loop devices; skipped, saying which is missing, elsewhere.
-TEST_F(D88cutTest, CrashRightAfterARunLeavesEveryNameWhole) {
+TEST_F(D88cutTest, ACrashAtAnyMomentLeavesEveryNameWhole) {
 #ifdef _WIN32
   GTEST_SKIP() << "no loop mounts on Windows";
 #else
   if (geteuid() != 0) GTEST_SKIP() << "mounting a file system needs root";
-  if (std::system("command -v mkfs.xfs >/dev/null && command -v xfs_io >/dev/null") != 0) {
-    GTEST_SKIP() << "xfsprogs is not installed";
+  if (std::system("command -v mkfs.xfs >/dev/null && command -v xfs_io >/dev/null && command -v mkfs.ext4 >/dev/null "
+                  "&& command -v strace >/dev/null") != 0) {
+    GTEST_SKIP() << "xfsprogs, e2fsprogs or strace is not installed";
   }
-  const fs::path disk = inputs / "xfs.img";
-  const fs::path mount = inputs / "mnt";
-  fs::create_directory(mount);
-  const std::string quoted = "'" + disk.string() + "' '" + mount.string() + "'";
-  if (std::system(("truncate -s 320M '" + disk.string() + "' && mkfs.xfs -q '" + disk.string() + "' && mount -o loop " +
-                   quoted + " 2>/dev/null")
-                      .c_str()) != 0) {
-    GTEST_SKIP() << "this machine cannot mount a loop device";
-  }
-  struct Unmount {
-    std::string mount;
-    ~Unmount() { std::system(("umount '" + mount + "' 2>/dev/null").c_str()); }
-  } unmount{mount.string()};
-
   const std::vector<std::string> names =
       Concat({{"PROG"}, Names("MUS0", 0, 2), Names("MUS1", 0, 13), Names("MUS3", 0, 7)});
   ASSERT_EQ(names.size(), 26u);
-  for (const std::string& name : names) d88test::WriteFile(mount / name, Bytes(1000, 'o'));
-  ASSERT_EQ(std::system(("sync -f '" + mount.string() + "'").c_str()), 0);
-
   d88test::WriteFile(inputs / "image.d88", d88test::BuildImage(std::vector{CompleteDisk('1', 1), CompleteDisk('2', 2),
                                                                            CompleteDisk('4', 4)}));
-  d88test::ProcessOptions options;
-  options.workingDirectory = mount;
-  const auto result = d88test::RunProcess({D88CUT_PATH, (inputs / "image.d88").string()}, options);
-  ASSERT_EQ(result.status, 0) << result.err;
-  // The crash: nothing more reaches the disk, not even the log.
-  ASSERT_EQ(std::system(("xfs_io -x -c shutdown '" + mount.string() + "'").c_str()), 0);
-  ASSERT_EQ(std::system(("umount '" + mount.string() + "' && mount -o loop " + quoted).c_str()), 0);
-
   d88test::ProcessOptions fresh;
   fresh.workingDirectory = work.path();
   ASSERT_EQ(d88test::RunProcess({D88CUT_PATH, (inputs / "image.d88").string()}, fresh).status, 0);
-  for (const std::string& name : names) {
-    const Bytes after = d88test::ReadFile(mount / name);
-    EXPECT_TRUE(after == Bytes(1000, 'o') || after == File(name)) << name << ": " << after.size() << " bytes";
+
+  struct Crash {
+    const char* what;
+    const char* call;  // the calls the program is killed at, the k-th of them; none: after the run
+    int k;
+  };
+  const std::vector<Crash> crashes = {{"after the run", nullptr, 0},
+                                      {"at the first flush", "fdatasync", 1},
+                                      {"at a later disk's flush", "fdatasync", 9},
+                                      {"at the first rename", "rename,renameat,renameat2", 1},
+                                      {"at a rename inside a disk's batch", "rename,renameat,renameat2", 10}};
+  for (const char* system : {"xfs", "ext4"}) {
+    const fs::path disk = inputs / (std::string(system) + ".img");
+    const fs::path mount = inputs / "mnt";
+    fs::create_directories(mount);
+    const std::string quoted = "'" + disk.string() + "' '" + mount.string() + "'";
+    const std::string make = std::string(system) == "xfs" ? "mkfs.xfs -q" : "mkfs.ext4 -q -F";
+    for (const Crash& crash : crashes) {
+      const std::string where = std::string(system) + ", " + crash.what;
+      if (std::system(("rm -f '" + disk.string() + "' && truncate -s 320M '" + disk.string() + "' && " + make + " '" +
+                       disk.string() + "' && mount -o loop " + quoted + " 2>/dev/null")
+                          .c_str()) != 0) {
+        GTEST_SKIP() << "this machine cannot make and mount " << system << " on a loop device";
+      }
+      struct Unmount {
+        std::string mount;
+        ~Unmount() { std::system(("umount '" + mount + "' 2>/dev/null").c_str()); }
+      } unmount{mount.string()};
+      for (const std::string& name : names) d88test::WriteFile(mount / name, Bytes(1000, 'o'));
+      ASSERT_EQ(std::system(("sync -f '" + mount.string() + "'").c_str()), 0) << where;
+
+      std::vector<std::string> argv = {D88CUT_PATH, (inputs / "image.d88").string()};
+      if (crash.call != nullptr) {
+        const std::string calls = crash.call;
+        argv.insert(argv.begin(), {"/usr/bin/env", "strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + calls,
+                                   "-e", "inject=" + calls + ":signal=SIGKILL:when=" + std::to_string(crash.k)});
+      }
+      d88test::ProcessOptions options;
+      options.workingDirectory = mount;
+      const auto run = d88test::RunProcess(argv, options);
+      if (crash.call == nullptr) {
+        ASSERT_EQ(run.status, 0) << where << ": " << run.err;
+      }
+      // The crash: nothing more reaches the disk, not even the log.
+      ASSERT_EQ(std::system(("xfs_io -x -c shutdown '" + mount.string() + "'").c_str()), 0) << where;
+      ASSERT_EQ(std::system(("umount '" + mount.string() + "' && mount -o loop " + quoted).c_str()), 0) << where;
+
+      int older = 0;
+      for (const std::string& name : names) {
+        const Bytes after = d88test::ReadFile(mount / name);
+        EXPECT_TRUE(after == Bytes(1000, 'o') || after == File(name))
+            << where << ", " << name << ": " << after.size() << " bytes";
+        older += after == Bytes(1000, 'o') ? 1 : 0;
+      }
+      if (crash.call == nullptr) {
+        EXPECT_EQ(older, 0) << where << ": every cut on the disk";
+      }
+      // A run after the crash: every name whole and new.
+      const auto again = d88test::RunProcess({D88CUT_PATH, (inputs / "image.d88").string()}, options);
+      EXPECT_EQ(again.status, 0) << where << ": " << again.err;
+      for (const std::string& name : names) EXPECT_EQ(d88test::ReadFile(mount / name), File(name)) << where;
+    }
   }
 #endif
 }

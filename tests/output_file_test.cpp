@@ -187,6 +187,112 @@ TEST_F(OutputFileTest, OutputsWrittenTogetherReplaceTheirOlderFilesOnlyBoth) {
   EXPECT_EQ(Entries(), (std::vector<std::string>{"PAGE", "PROG"}));
 }
 
+// A batch (a disk's cuts) of PROG, which holds `Older`, and two new names,
+// each `Newer`, then the flush at the end of the run; what went to the error
+// stream. `named` says which took their names.
+struct BatchRun {
+  std::string err;
+  std::vector<bool> named;
+  bool finished = false;
+};
+BatchRun WriteBatch(FaultyOutputFiles& files, bool abandon = false) {
+  const d88test::CapturedStream out;
+  const d88test::CapturedStream err;
+  const frame::RunFrame run{"d88cut", "image", {}, out.Stream(), err.Stream(), &files};
+  frame::RunTally tally;
+  BatchRun result;
+  {
+    frame::OutputBatch batch(run, tally);
+    for (const char* name : {"PROG", "MUS000", "MUS001"}) static_cast<void>(batch.Add(name, Newer));
+    if (!abandon) static_cast<void>(batch.Finish());
+    for (std::size_t k = 0; k < 3; ++k) result.named.push_back(batch.Named(k));
+  }
+  result.finished = frame::FinishOutputs(run, tally);
+  EXPECT_EQ(tally.filesWritten, std::count(result.named.begin(), result.named.end(), true));
+  result.err = err.Contents();
+  return result;
+}
+
+// Where the system cannot start a write-back, a batch writes each output as
+// WriteOutput does, at once.
+TEST_F(OutputFileTest, ABatchWithoutWriteBackWritesEachAtOnce) {
+  files.SayStartsWriteBack(false);
+  const BatchRun run = WriteBatch(files);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.named, (std::vector{true, true, true}));
+  const std::vector<Step> one = {Step::Status,  Step::CreateNew, Step::Write,     Step::Flush,
+                                 Step::SetMode, Step::Close,     Step::RenameOver};
+  std::vector<Step> expected;
+  for (int k = 0; k < 3; ++k) expected.insert(expected.end(), one.begin(), one.end());
+  expected.push_back(Step::FlushFolder);
+  EXPECT_EQ(files.Calls(), expected);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"MUS000", "MUS001", "PROG"}));
+}
+
+#ifndef _WIN32
+// Linux: a batch's outputs are each written and closed with their
+// write-back started, then each flushed, then each named, then the folder
+// flushed once; until the first rename every name holds what it held, and
+// every temporary is there.
+TEST_F(OutputFileTest, ABatchFlushesEveryOutputBeforeItNamesAny) {
+  files.SayStartsWriteBack(true);
+  bool checked = false;
+  files.Before(Step::RenameOver, [&](const std::string&) {
+    if (checked) return;
+    checked = true;
+    EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older);
+    EXPECT_EQ(Entries().size(), 4u) << "PROG and three temporaries";
+  });
+  const BatchRun run = WriteBatch(files);
+  EXPECT_TRUE(checked);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.named, (std::vector{true, true, true}));
+  const std::vector<Step> one = {Step::Status,         Step::CreateNew, Step::Write,
+                                 Step::StartWriteBack, Step::SetMode,   Step::Close};
+  std::vector<Step> expected;
+  for (int k = 0; k < 3; ++k) expected.insert(expected.end(), one.begin(), one.end());
+  expected.insert(expected.end(), {Step::FlushClosed, Step::FlushClosed, Step::FlushClosed, Step::RenameOver,
+                                   Step::RenameOver, Step::RenameOver, Step::FlushFolder});
+  EXPECT_EQ(files.Calls(), expected);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"MUS000", "MUS001", "PROG"}));
+  for (const char* name : {"PROG", "MUS000", "MUS001"}) EXPECT_EQ(d88test::ReadFile(dir / name), Newer) << name;
+}
+
+// Each step failing for the batch's first output, PROG: it alone is not
+// written, said once, its older file untouched; the others are named; no
+// temporary is left. A batch given up before Finish names none.
+TEST_F(OutputFileTest, AFailedStepInABatchCostsThatOutputAlone) {
+  struct Case {
+    Step step;
+    std::errc error;
+  };
+  for (const Case c :
+       {Case{Step::Status, std::errc::io_error}, Case{Step::CreateNew, std::errc::no_space_on_device},
+        Case{Step::Write, std::errc::no_space_on_device}, Case{Step::StartWriteBack, std::errc::io_error},
+        Case{Step::SetMode, std::errc::operation_not_permitted}, Case{Step::Close, std::errc::io_error},
+        Case{Step::FlushClosed, std::errc::io_error}, Case{Step::RenameOver, std::errc::permission_denied}}) {
+    for (const std::string name : {"MUS000", "MUS001"}) fs::remove(dir / name);
+    files = FaultyOutputFiles();
+    files.SayStartsWriteBack(true);
+    files.Fail(c.step, c.error);
+    const BatchRun run = WriteBatch(files);
+    const char* step = d88test::NameOf(c.step);
+    EXPECT_EQ(run.err, "d88cut: cannot write PROG: " + Words(c.error) + "\n") << step;
+    EXPECT_EQ(run.named, (std::vector{false, true, true})) << step;
+    EXPECT_TRUE(run.finished) << step;
+    EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older) << step;
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"MUS000", "MUS001", "PROG"})) << step;
+  }
+  for (const std::string name : {"MUS000", "MUS001"}) fs::remove(dir / name);
+  files = FaultyOutputFiles();
+  files.SayStartsWriteBack(true);
+  const BatchRun abandoned = WriteBatch(files, true);
+  EXPECT_EQ(abandoned.named, (std::vector{false, false, false}));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"PROG"});
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older);
+}
+#endif
+
 // The image guard: an image whose identity is unknown refuses every output;
 // a file under the image's own name, ignoring case, with the image's size and
 // modification time is the image whatever its identity.
@@ -483,6 +589,20 @@ TEST_F(OutputFileTest, InterruptBetweenCreateAndRecordLeavesNoTemporary) {
     const frame::RunFrame run{"d88cut", "image", {}, stdout, stderr};
     frame::RunTally tally;
     static_cast<void>(frame::WriteOutput(run, tally, "PROG", Newer));
+  });
+  EXPECT_EQ(ended, -SIGINT);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"PROG"});
+  EXPECT_EQ(d88test::ReadFile(dir / "PROG"), Older);
+}
+
+// An interruption while a batch's outputs wait for their names removes
+// every one of their temporaries; the older file stays as it was.
+TEST_F(OutputFileTest, InterruptedBatchLeavesNoTemporary) {
+  const int ended = InChild([&] {
+    d88os::RemoveTemporaryOnInterrupt();
+    files.SayStartsWriteBack(true);
+    files.Before(Step::FlushClosed, [](const std::string&) { ::raise(SIGINT); });
+    WriteBatch(files);  // not done: the signal ends it
   });
   EXPECT_EQ(ended, -SIGINT);
   EXPECT_EQ(Entries(), std::vector<std::string>{"PROG"});

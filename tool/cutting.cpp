@@ -71,6 +71,11 @@ CutResult CutFile(const Workspace& workspace, CutTally& tally, const char* name,
   // Said before the write, so that it stands whatever the write gives.
   const bool damaged = WarnOfDamage(workspace, name, delivered, offset, count);
   const auto stretch = workspace.buffer.subspan(static_cast<std::size_t>(offset), static_cast<std::size_t>(count));
+  if (CutBatch* batch = workspace.batch; batch != nullptr && batch->count < batch->added.size()) {
+    // Counted once it has its name, at the disk's end.
+    batch->added[batch->count++] = {index, damaged};
+    return batch->outputs.Add(name, stretch) ? CutResult::Written : CutResult::WriteFailed;
+  }
   if (!frame::WriteOutput(workspace.run, tally, name, stretch)) return CutResult::WriteFailed;
   if (index >= 0) tally.files.Wrote(static_cast<std::size_t>(index), damaged);
   return CutResult::Written;
@@ -91,10 +96,19 @@ bool CutCatalogue(const Workspace& workspace, CutTally& tally, std::span<const d
 }
 
 bool CutAll(const Workspace& workspace, CutTally& tally, const diskset::CutPlan& plan) {
+  CutBatch batch(workspace.run, tally);
+  Workspace together = workspace;
+  together.batch = &batch;
   // The catalogue is cut whatever the named cut gave.
-  const bool firstDone =
-      plan.first == nullptr || !Failed(CutRow(workspace, tally, plan.first->name, plan.first->entry));
-  return CutCatalogue(workspace, tally, plan.catalogue, plan.pattern) && firstDone;
+  const bool firstDone = plan.first == nullptr || !Failed(CutRow(together, tally, plan.first->name, plan.first->entry));
+  const bool catalogueDone = CutCatalogue(together, tally, plan.catalogue, plan.pattern);
+  const bool named = batch.outputs.Finish();
+  for (std::size_t k = 0; k < batch.count; ++k) {
+    const CutBatch::Added& added = batch.added[k];
+    if (batch.outputs.Named(k) && added.index >= 0)
+      tally.files.Wrote(static_cast<std::size_t>(added.index), added.damaged);
+  }
+  return catalogueDone && firstDone && named;
 }
 
 }  // namespace d88cut

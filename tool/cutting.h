@@ -1,5 +1,7 @@
 // Cutting: one run read into the workspace's buffer, its stretch written as
-// one file in the current directory, raw, without any header.
+// one file in the current directory, raw, without any header. A disk's
+// files are written together (frame::OutputBatch): each made in turn, and
+// all named at the disk's end, once all are on the disk.
 //
 // A file of the same name is replaced only when its cut is complete, and
 // never is it the image itself (frame/output_file.h). A run that breaks off
@@ -11,16 +13,31 @@
 #ifndef D88CUT_TOOL_CUTTING_H
 #define D88CUT_TOOL_CUTTING_H
 
+#include <array>
 #include <cstdint>
 #include <span>
 
 #include "diskset/cut_catalogue.h"
+#include "frame/output_file.h"
 #include "tool/tool_state.h"
 
 namespace d88cut {
 
+// A disk's cuts written together, and what each tells the tally once it
+// has taken its name.
+struct CutBatch {
+  CutBatch(const frame::RunFrame& run, CutTally& tally) : outputs(run, tally) {}
+  frame::OutputBatch outputs;
+  struct Added {
+    int index;  // diskset::IndexOfCut of its name
+    bool damaged;
+  };
+  std::array<Added, frame::OutputBatch::MaxAdded> added{};
+  std::size_t count = 0;
+};
+
 enum class CutResult {
-  Written,      // announced on standard output, written in full and counted
+  Written,      // announced on standard output, written in full and counted (in a batch: staged)
   NothingRead,  // the run's first sector could not be read: silent, no file
   ShortRun,     // the run broke off before offset + count: warned, no file
   ReadFailed,   // a read of the image failed: said once, no file
@@ -44,7 +61,8 @@ CutResult CutRow(const Workspace& workspace, CutTally& tally, const char* name, 
 [[nodiscard]] bool CutCatalogue(const Workspace& workspace, CutTally& tally,
                                 std::span<const diskset::CutEntry> catalogue, const char* pattern);
 
-// Runs a whole plan. False when any file could not be written or a read failed.
+// Runs a whole plan, its files written together. False when any file could
+// not be written or a read failed.
 [[nodiscard]] bool CutAll(const Workspace& workspace, CutTally& tally, const diskset::CutPlan& plan);
 
 }  // namespace d88cut

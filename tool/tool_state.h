@@ -25,6 +25,8 @@ struct DiskAtWork {
   const char* kind = nullptr;
 };
 
+struct CutBatch;
+
 struct Workspace {
   d88::D88Image& image;  // the selected disk is the one worked on
   // Never cleared: what one read leaves there stays until the next overwrites it.
@@ -32,6 +34,8 @@ struct Workspace {
   // The program name, the image's name and guard, the streams, the output files.
   frame::RunFrame run;
   DiskAtWork disk{};
+  // Where the disk's cuts are written together (cutting.h); none: each at once.
+  CutBatch* batch = nullptr;
 };
 
 // What a run of d88cut did, for its exit status and the summary of a run

@@ -24,6 +24,10 @@ const char* NameOf(Step step) {
       return "Remove";
     case Step::FlushFolder:
       return "FlushFolder";
+    case Step::StartWriteBack:
+      return "StartWriteBack";
+    case Step::FlushClosed:
+      return "FlushClosed";
   }
   return "?";
 }
@@ -67,6 +71,14 @@ bool FaultyOutputFiles::Flush(std::error_code& error) {
 
 bool FaultyOutputFiles::SetMode(const d88os::EntryStatus& older, std::error_code& error) {
   return !Breaks(Step::SetMode, "", error) && system->SetMode(older, error);
+}
+
+bool FaultyOutputFiles::StartWriteBack(std::error_code& error) {
+  return !Breaks(Step::StartWriteBack, "", error) && system->StartWriteBack(error);
+}
+
+bool FaultyOutputFiles::FlushClosed(const char* name, std::error_code& error) {
+  return !Breaks(Step::FlushClosed, name, error) && system->FlushClosed(name, error);
 }
 
 bool FaultyOutputFiles::Close(std::error_code& error) {

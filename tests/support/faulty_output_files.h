@@ -16,7 +16,19 @@
 
 namespace d88test {
 
-enum class Step { Status, CreateNew, Write, Flush, SetMode, Close, RenameOver, Remove, FlushFolder };
+enum class Step {
+  Status,
+  CreateNew,
+  Write,
+  Flush,
+  SetMode,
+  Close,
+  RenameOver,
+  Remove,
+  FlushFolder,
+  StartWriteBack,
+  FlushClosed
+};
 
 const char* NameOf(Step step);
 
@@ -44,6 +56,9 @@ class FaultyOutputFiles final : public d88os::OutputFiles {
   bool CreateNew(const char* name, std::error_code& error) override;
   bool Write(std::span<const std::uint8_t> bytes, std::error_code& error) override;
   bool Flush(std::error_code& error) override;
+  bool StartsWriteBack() override { return startsWriteBack.value_or(system->StartsWriteBack()); }
+  bool StartWriteBack(std::error_code& error) override;
+  bool FlushClosed(const char* name, std::error_code& error) override;
   bool SetMode(const d88os::EntryStatus& older, std::error_code& error) override;
   bool Close(std::error_code& error) override;
   bool RenameOver(const char* from, const char* to, std::error_code& error) override;
@@ -55,6 +70,9 @@ class FaultyOutputFiles final : public d88os::OutputFiles {
 
   // Says the folder keeps POSIX modes, or not, whatever it is.
   void SayKeepsModes(bool keeps) { keepsModes = keeps; }
+  // Says the system can start a write-back, or not, whatever it can (a
+  // system that cannot is never asked to).
+  void SayStartsWriteBack(bool starts) { startsWriteBack = starts; }
   // Fails every ReadFrom with `error`.
   void FailReads(std::errc error) { readFailure = error; }
 
@@ -76,6 +94,7 @@ class FaultyOutputFiles final : public d88os::OutputFiles {
   std::vector<Hook> hooks;
   std::function<void(d88os::EntryStatus&)> lie;
   std::optional<bool> keepsModes;
+  std::optional<bool> startsWriteBack;
   std::optional<std::errc> readFailure;
   std::vector<Step> calls;
   std::vector<std::string> created;

@@ -27,6 +27,9 @@ class MemoryOutputFiles final : public d88os::OutputFiles {
   bool CreateNew(const char* name, std::error_code& error) override;
   bool Write(std::span<const std::uint8_t> bytes, std::error_code& error) override;
   bool Flush(std::error_code&) override { return true; }
+  bool StartsWriteBack() override { return false; }
+  bool StartWriteBack(std::error_code&) override { return true; }
+  bool FlushClosed(const char*, std::error_code&) override { return true; }
   bool SetMode(const d88os::EntryStatus&, std::error_code&) override { return true; }
   bool Close(std::error_code&) override {
     open.clear();
