@@ -125,7 +125,7 @@ for place in "${places[@]}"; do
     # The files of a run in d88cut's order, with their sizes.
     rm -rf "$folder/probe" && mkdir "$folder/probe"
     # ("-" where a disk's files begin: its recognition line.)
-    (cd "$folder/probe" && "$d88cut" "$image") | sed -n 's/^cutting \.\.\. //p; /^cutting /!s/.*/-/p' >"$folder/names"
+    (cd "$folder/probe" && "$d88cut" "$image") | LC_ALL=C sed -n '/^cutting \.\.\. /{s///p;b;}; s/.*/-/p' >"$folder/names"
     while read -r name; do
       if [[ $name == - ]]; then echo "- 0"; else echo "$name $(stat -c %s "$folder/probe/$name")"; fi
     done <"$folder/names" >"$folder/list"

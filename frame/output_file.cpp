@@ -290,6 +290,11 @@ OutputBatch::OutputBatch(const RunFrame& frame, RunTally& counts)
     : run(frame), tally(counts), together(frame.files->StartsWriteBack()) {}
 
 bool OutputBatch::Add(const char* name, std::span<const std::uint8_t> bytes) {
+  if (finished) {  // the next batch
+    outputs = {};
+    added = 0;
+    finished = false;
+  }
   if (added == MaxAdded) return WriteOutput(run, tally, name, bytes);  // beyond what it can tell
   Output& output = outputs[added++];
   const std::size_t length = std::strlen(name);
@@ -326,6 +331,7 @@ bool OutputBatch::Finish() {
     all = output.named && all;
   }
   staged = 0;
+  finished = true;
   return all;
 }
 

@@ -90,7 +90,9 @@ struct MadeOutput {
 [[nodiscard]] bool WriteOutputsTogether(const RunFrame& run, RunTally& tally, std::span<const MadeOutput> outputs);
 
 // Outputs written together, each as WriteOutput writes it but for when its
-// bytes reach the disk: d88cut's files of one disk. Each is written whole to
+// bytes reach the disk: d88cut's files of one disk, a batch after another
+// (one OutputBatch for the run, whose folder it asks once whether it starts
+// write-backs). Each is written whole to
 // its temporary and closed, one open at a time, its write-back started as
 // it is closed, so that the disk writes one while the next is made; Finish
 // then flushes each, and then each that is on the disk takes its name (the
@@ -123,9 +125,10 @@ class OutputBatch {
   // it was not written.
   [[nodiscard]] bool Add(const char* name, std::span<const std::uint8_t> bytes);
   // Flushes every staged output, then names each. False when one of them
-  // was not written (said).
+  // was not written (said). The next Add begins another batch.
   [[nodiscard]] bool Finish();
-  // Whether the output added `k`th (from 0) has taken its name, after Finish.
+  // Whether the output added `k`th (from 0) to the batch has taken its name,
+  // after its Finish.
   bool Named(std::size_t k) const { return k < added && outputs[k].named; }
 
  private:
@@ -141,6 +144,7 @@ class OutputBatch {
   std::array<Output, MaxAdded> outputs{};
   std::size_t added = 0;
   std::size_t staged = 0;
+  bool finished = false;
 };
 
 // Flushes the current folder once, after the outputs of a run (when there

@@ -96,18 +96,21 @@ bool CutCatalogue(const Workspace& workspace, CutTally& tally, std::span<const d
 }
 
 bool CutAll(const Workspace& workspace, CutTally& tally, const diskset::CutPlan& plan) {
-  CutBatch batch(workspace.run, tally);
-  Workspace together = workspace;
-  together.batch = &batch;
   // The catalogue is cut whatever the named cut gave.
-  const bool firstDone = plan.first == nullptr || !Failed(CutRow(together, tally, plan.first->name, plan.first->entry));
-  const bool catalogueDone = CutCatalogue(together, tally, plan.catalogue, plan.pattern);
-  const bool named = batch.outputs.Finish();
-  for (std::size_t k = 0; k < batch.count; ++k) {
-    const CutBatch::Added& added = batch.added[k];
-    if (batch.outputs.Named(k) && added.index >= 0)
+  const bool firstDone =
+      plan.first == nullptr || !Failed(CutRow(workspace, tally, plan.first->name, plan.first->entry));
+  const bool catalogueDone = CutCatalogue(workspace, tally, plan.catalogue, plan.pattern);
+  CutBatch* batch = workspace.batch;
+  if (batch == nullptr) return catalogueDone && firstDone;
+  // The disk's files take their names together.
+  const bool named = batch->outputs.Finish();
+  for (std::size_t k = 0; k < batch->count; ++k) {
+    const CutBatch::Added& added = batch->added[k];
+    if (batch->outputs.Named(k) && added.index >= 0) {
       tally.files.Wrote(static_cast<std::size_t>(added.index), added.damaged);
+    }
   }
+  batch->count = 0;
   return catalogueDone && firstDone && named;
 }
 

@@ -10,6 +10,7 @@
 #include "frame/diagnostic.h"
 #include "frame/language.h"
 #include "frame/output_file.h"
+#include "tool/cutting.h"
 #include "platform/file_source.h"
 #include "platform/locale_facts.h"
 #include "platform/text_output.h"
@@ -29,11 +30,15 @@ std::array<std::uint8_t, diskset::DataBufferSize> DataBuffer{};
 
 bool CutDisks(const Workspace& workspace, CutTally& tally) {
   bool allDone = true;
+  // Each disk's files written together (cutting.h).
+  CutBatch batch(workspace.run, tally);
+  Workspace together = workspace;
+  together.batch = &batch;
   const std::int32_t diskCount = workspace.image.DiskCount();
   for (std::int32_t index = 0; index < diskCount; ++index) {
     workspace.image.SelectDisk(index);  // one that cannot be selected reads nothing
     workspace.image.SetSectorRange(diskset::FirstSector, diskset::LastSector);
-    if (!RecogniseDisk(workspace, tally, index)) allDone = false;
+    if (!RecogniseDisk(together, tally, index)) allDone = false;
     // A read that failed outside a cut (a disk header, a boot sector) is said
     // after its disk: what could not be read is not simply missing.
     frame::SayReadError(workspace.run, tally, workspace.image.IoError());
