@@ -1,6 +1,7 @@
 #include "d88/byte_source.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace d88 {
 
@@ -54,25 +55,24 @@ HeldSource::HeldSource(ByteSource& of, std::uint64_t bytesHeld, std::size_t bloc
 
 void HeldSource::Fill() {
   filled = true;
-  bytes.resize(static_cast<std::size_t>(length));
-  std::size_t held = 0;
-  while (held < bytes.size()) {
-    const std::size_t want = std::min(size, bytes.size() - held);
+  // Not cleared first: every byte held is read over.
+  const auto all = static_cast<std::size_t>(length);
+  bytes = std::make_unique_for_overwrite<std::uint8_t[]>(all);
+  while (held < all) {
+    const std::size_t want = std::min(size, all - held);
     std::error_code ignored;  // said again by the read that needs the bytes
-    const std::size_t got = inner.ReadAt(held, std::span(bytes).subspan(held, want), ignored);
+    const std::size_t got = inner.ReadAt(held, std::span(bytes.get() + held, want), ignored);
     held += got;
     if (got < want) break;
   }
-  bytes.resize(held);
-  bytes.shrink_to_fit();
 }
 
 std::size_t HeldSource::ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) {
   if (!filled) Fill();
   std::size_t delivered = 0;
-  if (position < bytes.size()) {
-    delivered = static_cast<std::size_t>(std::min<std::uint64_t>(destination.size(), bytes.size() - position));
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(position), delivered, destination.begin());
+  if (position < held) {
+    delivered = static_cast<std::size_t>(std::min<std::uint64_t>(destination.size(), held - position));
+    std::copy_n(bytes.get() + position, delivered, destination.begin());
   }
   if (delivered == destination.size()) return delivered;
   return delivered + inner.ReadAt(position + delivered, destination.subspan(delivered), error);

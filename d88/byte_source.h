@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -107,7 +108,8 @@ class HeldSource final : public ByteSource {
   ByteSource& inner;
   std::uint64_t length;
   std::size_t size;
-  std::vector<std::uint8_t> bytes;
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t held = 0;  // of them, the bytes that arrived
   bool filled = false;
 };
 

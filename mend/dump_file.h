@@ -25,8 +25,9 @@ struct DumpFile {
   static constexpr std::size_t BlockSize = std::size_t{64} << 10;
   static constexpr std::size_t Blocks = 16;
   static constexpr std::size_t HeldReadSize = std::size_t{1} << 20;
-  // The dumps of a run held whole together: five dumps of 64 2HD disks and more.
-  static constexpr std::uint64_t HeldRoom = std::uint64_t{512} << 20;
+  // What the dumps of a run held whole may take together: five dumps of 64
+  // 2D disks, and more of the few disks a set is.
+  static constexpr std::uint64_t HeldRoom = std::uint64_t{256} << 20;
 
   DumpFile() = default;
   DumpFile(const DumpFile&) = delete;
