@@ -1,6 +1,7 @@
 #include "mend/pairing.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <tuple>
@@ -102,13 +103,28 @@ Prints PrintsOf(std::span<const SectorPrint> copies) {
 
 std::uint32_t DataHash(std::span<const std::uint8_t> data) {
   constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15;
-  std::uint64_t hash = data.size();
+  const auto mix = [](std::uint64_t hash, std::uint64_t word) {
+    hash = (hash ^ word) * Multiplier;
+    return hash ^ (hash >> 32);
+  };
+  // Four words at a time in four lanes, which the processor multiplies side
+  // by side: every dump's every sector is hashed, and one lane waits on each
+  // multiply.
+  std::array<std::uint64_t, 4> lanes = {data.size(), data.size() + 1, data.size() + 2, data.size() + 3};
   std::size_t at = 0;
+  for (; at + 32 <= data.size(); at += 32) {
+    for (std::size_t lane = 0; lane < lanes.size(); ++lane) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, data.data() + at + 8 * lane, 8);
+      lanes[lane] = mix(lanes[lane], word);
+    }
+  }
+  std::uint64_t hash = lanes[0];
+  for (std::size_t lane = 1; lane < lanes.size(); ++lane) hash = mix(hash, lanes[lane]);
   for (; at + 8 <= data.size(); at += 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, data.data() + at, 8);
-    hash = (hash ^ word) * Multiplier;
-    hash ^= hash >> 32;
+    hash = mix(hash, word);
   }
   for (; at < data.size(); ++at) hash = (hash ^ data[at]) * Multiplier;
   hash ^= hash >> 29;
