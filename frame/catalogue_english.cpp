@@ -228,23 +228,23 @@ constexpr Wording EnglishWords[] = {
     {M::RHiddenLine, {"  hidden      {text}"}},
     {M::RDisks, {"{count} disk in a file of {size} bytes", "{count} disks in a file of {size} bytes"}},
     {M::RDistinct, {", {count} of them distinct"}},
-    {M::RDiskOne, {"disk {disk}"}},
+    {M::RDiskSingle, {"disk {disk}"}},
     {M::RDiskRange, {"disks {first}-{last}"}},
     {M::RSameStart,
      {"{disks}: starts at offset {offset}, where disk {reference} does (a disk size of 0): the same bytes, not listed "
       "again",
       "{disks}: start at offset {offset}, where disk {reference} does (a disk size of 0): the same bytes, not listed "
       "again"}},
-    {M::RInsideHeaderOne,
+    {M::RInsideHeaderAt,
      {"{disks}: starts at offset {offset}, inside the header of disk {before} (a disk size below {size} bytes): not "
       "listed; d88cut passes it silently"}},
-    {M::RInsideHeaderMany,
+    {M::RInsideHeadersInTurn,
      {"{disks}: each starts inside the header of the disk before it (a disk size below {size} bytes): not listed; "
       "d88cut passes them silently"}},
-    {M::RInsideTracksOne,
+    {M::RInsideTracksAt,
      {"{disks}: offset {offset}, inside track {track} of disk {owner}: disk {owner}'s size field, {size}, is smaller "
       "than where its tracks lie; read as a disk from there, it is none: not listed; d88cut passes it silently"}},
-    {M::RInsideTracksMany,
+    {M::RInsideTracksEach,
      {"{disks}: each starts inside the tracks of disk {owner}: disk {owner}'s size field, {size}, is smaller than "
       "where its tracks lie; read as disks from there, they are none: not listed; d88cut passes them silently"}},
     {M::RInsideLastTrack,

@@ -238,23 +238,23 @@ constexpr Wording JapaneseWords[] = {
     {M::RHiddenLine, {"  隠れたディスク  {text}"}},
     {M::RDisks, {"{size} バイトのファイルにディスク {count} 枚"}},
     {M::RDistinct, {"、うち異なるもの {count} 枚"}},
-    {M::RDiskOne, {"ディスク {disk}"}},
+    {M::RDiskSingle, {"ディスク {disk}"}},
     {M::RDiskRange, {"ディスク {first}～{last}"}},
     {M::RSameStart,
      {"{disks}: ディスク {reference} と同じ位置 {offset} から始まります (ディスクの大きさが 0)。"
       "同じ内容なので、繰り返し示しません"}},
-    {M::RInsideHeaderOne,
+    {M::RInsideHeaderAt,
      {"{disks}: ディスク {before} のヘッダーの中、位置 {offset} から始まります (ディスクの大きさが {size} バイト未満)。"
       "示しません。d88cut は何も出さずに読み飛ばします"}},
-    {M::RInsideHeaderMany,
+    {M::RInsideHeadersInTurn,
      {"{disks}: どれも前のディスクのヘッダーの中から始まります (ディスクの大きさが {size} バイト未満)。"
       "示しません。d88cut は何も出さずに読み飛ばします"}},
-    {M::RInsideTracksOne,
+    {M::RInsideTracksAt,
      {"{disks}: 位置 {offset}、ディスク {owner} のトラック {track} の中です。"
       "ディスク {owner} の大きさの欄 ({size}) が、トラックのある位置より小さいためです。"
       "そこから読むとディスクとして成り立たないので、示しません。"
       "d88cut は何も出さずに読み飛ばします"}},
-    {M::RInsideTracksMany,
+    {M::RInsideTracksEach,
      {"{disks}: どれもディスク {owner} のトラックの中から始まります。"
       "ディスク {owner} の大きさの欄 ({size}) が、トラックのある位置より小さいためです。"
       "そこから読むとディスクとして成り立たないので、示しません。"

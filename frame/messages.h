@@ -271,13 +271,16 @@ enum class Message {
   RHiddenLine,
   RDisks,
   RDistinct,
-  RDiskOne,
+  // A listing of one disk says where it starts; of several, how each does:
+  // two sentences of their own, not a count's forms (which PluralForm
+  // chooses, as RSameStart's).
+  RDiskSingle,
   RDiskRange,
   RSameStart,
-  RInsideHeaderOne,
-  RInsideHeaderMany,
-  RInsideTracksOne,
-  RInsideTracksMany,
+  RInsideHeaderAt,
+  RInsideHeadersInTurn,
+  RInsideTracksAt,
+  RInsideTracksEach,
   RInsideLastTrack,
   RZeros,
   RNoDisk,

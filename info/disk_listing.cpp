@@ -95,7 +95,7 @@ std::optional<DiskListing> InsideTracksOf(D88Image& image, std::int32_t k, std::
 }
 
 std::string DiskRange(const frame::Voice& voice, std::int32_t first, std::int32_t last) {
-  return first == last ? Compose(voice, frame::Message::RDiskOne, {{"disk", Number(first)}})
+  return first == last ? Compose(voice, frame::Message::RDiskSingle, {{"disk", Number(first)}})
                        : Compose(voice, frame::Message::RDiskRange, {{"first", Number(first)}, {"last", Number(last)}});
 }
 
@@ -173,8 +173,8 @@ std::string Summary(const frame::Voice& voice, const D88Image& image, const Disk
                       frame::Counted("count", static_cast<std::uint64_t>(last - first + 1))});
     case Listing::InsideHeader:
       if (one)
-        return Compose(voice, Message::RInsideHeaderOne, {disks, offset, {"before", Number(first - 1)}, headerSize});
-      return Compose(voice, Message::RInsideHeaderMany, {disks, headerSize});
+        return Compose(voice, Message::RInsideHeaderAt, {disks, offset, {"before", Number(first - 1)}, headerSize});
+      return Compose(voice, Message::RInsideHeadersInTurn, {disks, headerSize});
     case Listing::InsideTracks: {
       const frame::Argument owner{"owner", Number(listing.reference)};
       const frame::Argument sizeField{"size", Number(listing.size)};
@@ -184,9 +184,9 @@ std::string Summary(const frame::Voice& voice, const D88Image& image, const Disk
             {disks, offset, {"track", Number(listing.track)}, owner, {"end", Number(listing.trackEnd)}, sizeField});
       }
       if (one)
-        return Compose(voice, Message::RInsideTracksOne,
+        return Compose(voice, Message::RInsideTracksAt,
                        {disks, offset, {"track", Number(listing.track)}, owner, sizeField});
-      return Compose(voice, Message::RInsideTracksMany, {disks, owner, sizeField});
+      return Compose(voice, Message::RInsideTracksEach, {disks, owner, sizeField});
     }
     case Listing::Empty:
       return Compose(voice, Message::RZeros, {disks, offset, headerSize});
