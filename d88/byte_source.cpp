@@ -1,7 +1,6 @@
 #include "d88/byte_source.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace d88 {
 
@@ -50,18 +49,15 @@ std::size_t BlockedSource::ReadAt(std::uint64_t position, std::span<std::uint8_t
   return delivered;
 }
 
-HeldSource::HeldSource(ByteSource& of, std::uint64_t bytesHeld, std::size_t blockSize)
-    : inner(of), length(bytesHeld), size(blockSize) {}
+HeldSource::HeldSource(ByteSource& of, std::span<std::uint8_t> into, std::size_t blockSize)
+    : inner(of), bytes(into), size(blockSize) {}
 
 void HeldSource::Fill() {
   filled = true;
-  // Not cleared first: every byte held is read over.
-  const auto all = static_cast<std::size_t>(length);
-  bytes = std::make_unique_for_overwrite<std::uint8_t[]>(all);
-  while (held < all) {
-    const std::size_t want = std::min(size, all - held);
+  while (held < bytes.size()) {
+    const std::size_t want = std::min(size, bytes.size() - held);
     std::error_code ignored;  // said again by the read that needs the bytes
-    const std::size_t got = inner.ReadAt(held, std::span(bytes.get() + held, want), ignored);
+    const std::size_t got = inner.ReadAt(held, bytes.subspan(held, want), ignored);
     held += got;
     if (got < want) break;
   }
@@ -72,7 +68,7 @@ std::size_t HeldSource::ReadAt(std::uint64_t position, std::span<std::uint8_t> d
   std::size_t delivered = 0;
   if (position < held) {
     delivered = static_cast<std::size_t>(std::min<std::uint64_t>(destination.size(), held - position));
-    std::copy_n(bytes.get() + position, delivered, destination.begin());
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(position), delivered, destination.begin());
   }
   if (delivered == destination.size()) return delivered;
   return delivered + inner.ReadAt(position + delivered, destination.subspan(delivered), error);

@@ -17,7 +17,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <system_error>
 #include <vector>
@@ -89,16 +88,17 @@ class BlockedSource final : public ByteSource {
   bool passing = false;
 };
 
-// Another source read whole, once: at the first read, its first `length`
-// bytes in reads of `blockSize`, held from then on; for a reader that walks
-// a whole file more than once (d88mend pairs the dumps' disks by their
-// content, then mends them). Where a read of it fails or ends early, what
-// arrived is held and every read past it goes to the source again, so a
-// failed read is failed again, never taken from memory, and a source that
-// grew is read where it grew.
+// Another source read whole, once: at the first read, its first
+// `into.size()` bytes in reads of `blockSize`, into the caller's memory
+// `into`, held there from then on; for a reader that walks a whole file more
+// than once (d88mend pairs the dumps' disks by their content, then mends
+// them). Where a read of it fails or ends early, what arrived is held and
+// every read past it goes to the source again, so a failed read is failed
+// again, never taken from memory, and a source that grew is read where it
+// grew.
 class HeldSource final : public ByteSource {
  public:
-  HeldSource(ByteSource& of, std::uint64_t length, std::size_t blockSize);
+  HeldSource(ByteSource& of, std::span<std::uint8_t> into, std::size_t blockSize);
 
   std::size_t ReadAt(std::uint64_t position, std::span<std::uint8_t> destination, std::error_code& error) override;
 
@@ -106,9 +106,8 @@ class HeldSource final : public ByteSource {
   void Fill();
 
   ByteSource& inner;
-  std::uint64_t length;
+  std::span<std::uint8_t> bytes;
   std::size_t size;
-  std::unique_ptr<std::uint8_t[]> bytes;
   std::size_t held = 0;  // of them, the bytes that arrived
   bool filled = false;
 };

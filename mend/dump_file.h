@@ -18,6 +18,7 @@
 #include "d88/d88_image.h"
 #include "mend/mend_disk.h"
 #include "platform/file_source.h"
+#include "platform/large_memory.h"
 
 namespace d88mend {
 
@@ -41,7 +42,8 @@ struct DumpFile {
     if (!file.Open(path, error)) return false;
     if (Length() <= room) {
       room -= Length();
-      held.emplace(file, Length(), HeldReadSize);
+      memory = d88os::LargeMemory(static_cast<std::size_t>(Length()));
+      held.emplace(file, memory.Bytes(), HeldReadSize);
       if (image.Open(*held)) return true;
     } else {
       blocks.PassThrough(true);
@@ -58,6 +60,7 @@ struct DumpFile {
   d88::ByteSource& Source() { return held ? static_cast<d88::ByteSource&>(*held) : blocks; }
 
   d88::FileSource file;
+  d88os::LargeMemory memory;  // what `held` holds
   std::optional<d88::HeldSource> held;
   d88::BlockedSource blocks{file, BlockSize, Blocks};
   d88::D88Image image;

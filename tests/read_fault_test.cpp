@@ -413,7 +413,8 @@ TEST(HeldSource, ReadsTheSourceOnceAndFailsABadStretchEveryTime) {
   };
   {
     d88test::FaultySource source(bytes, std::vector<d88test::BadBytes>{});
-    d88::HeldSource held(source, 9000, 4096);
+    d88test::Bytes memory(9000);
+    d88::HeldSource held(source, memory, 4096);
     std::error_code error;
     for (int pass = 0; pass < 2; ++pass) {
       for (std::uint64_t at = 0; at < 9000; at += 100) EXPECT_EQ(read(held, at, 100, error), slice(at, 100)) << at;
@@ -425,7 +426,8 @@ TEST(HeldSource, ReadsTheSourceOnceAndFailsABadStretchEveryTime) {
   }
   {
     d88test::FaultySource source(bytes, std::vector<d88test::BadBytes>{{5000, 5100}});
-    d88::HeldSource held(source, bytes.size(), 1024);
+    d88test::Bytes memory(bytes.size());
+    d88::HeldSource held(source, memory, 1024);
     std::error_code error;
     EXPECT_EQ(read(held, 0, 16, error), slice(0, 16));
     EXPECT_FALSE(error) << "the bad stretch is said by the read that needs it";
