@@ -11,6 +11,20 @@
 
 namespace d88info {
 
+namespace {
+
+// `text` with each "\r\n" as "\n".
+std::string EndingInNewlines(const std::string& text) {
+  std::string lines;
+  lines.reserve(text.size());
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    if (text[k] != '\r' || k + 1 == text.size() || text[k + 1] != '\n') lines += text[k];
+  }
+  return lines;
+}
+
+}  // namespace
+
 int Report(d88::D88Image& image, const frame::RunFrame& run, std::uint64_t fileLength, const ReportRequest& request) {
   if (request.form == Form::Text && request.files == nullptr) {
     ReportImage(image, fileLength, run.out, run.voice, request.blocks);  // printed as it is made
@@ -32,7 +46,10 @@ int Report(d88::D88Image& image, const frame::RunFrame& run, std::uint64_t fileL
     if (request.form == Form::Page || request.files != nullptr) page = ReportPage(model, name, run.voice.language);
     switch (request.form) {
       case Form::Text:
-        d88os::WriteBytes(run.out, text);  // its line ends are already the stream's
+        // Made with the stream's line ends for the file beside the image; to
+        // the stream through its own, so that a console breaks its long
+        // lines as it breaks every other.
+        d88os::WriteText(run.out, EndingInNewlines(text));
         break;
       // With the stream's line ends, as every text the programs write.
       case Form::Json:
