@@ -91,18 +91,18 @@ struct MadeOutput {
 
 // Outputs written together, each as WriteOutput writes it but for when its
 // bytes reach the disk: d88cut's files of one disk, a batch after another
-// (one OutputBatch for the run, whose folder it asks once whether it starts
-// write-backs). Each is written whole to
-// its temporary and closed, one open at a time, its write-back started as
-// it is closed, so that the disk writes one while the next is made; Finish
-// then flushes each, and then each that is on the disk takes its name (the
-// folder is flushed once at the run's end, as ever). So at every moment a
-// name holds its older file or the whole new one, and a crash leaves at most
-// the batch's temporaries, which no later run takes for an output. A flush
-// or a rename that fails is said, and that output is not written; the rest
-// are. Where the system cannot start a write-back (OutputFiles::
-// StartsWriteBack), and past MaxStaged at once, each output is written and
-// named at once, as WriteOutput does. Allocates nothing.
+// (one OutputBatch for the run, which asks once whether the system starts
+// write-backs there). Each is written whole to its temporary and closed,
+// one open at a time, its write-back started as it is closed, so that the
+// disk writes one while the next is made; Finish then flushes each, and then
+// each that is on the disk takes its name (the folder is flushed once at the
+// run's end, as ever). So at every moment a name holds its older file or the
+// whole new one, and a crash leaves at most the batch's temporaries, which
+// no later run takes for an output. A flush or a rename that fails is said,
+// and that output is not written; the rest are. Where the system cannot
+// start a write-back (OutputFiles::StartsWriteBack), and past MaxStaged at
+// once, each output is written and named at once, as WriteOutput does.
+// Allocates nothing.
 class OutputBatch {
  public:
   // Outputs staged at once: what the interrupt's cleanup can hold, less the
@@ -121,8 +121,7 @@ class OutputBatch {
   ~OutputBatch();
 
   // Writes `bytes` as the file `name`: staged, or, where it is written at
-  // once, named. False, after a diagnostic, when
-  // it was not written.
+  // once, named. False, after a diagnostic, when it was not written.
   [[nodiscard]] bool Add(const char* name, std::span<const std::uint8_t> bytes);
   // Flushes every staged output, then names each. False when one of them
   // was not written (said). The next Add begins another batch.

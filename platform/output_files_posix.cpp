@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +81,7 @@ bool Remember(const char* name) {
   for (PendingName& slot : pendingNames) {
     if (slot.taken != 0 || length >= slot.name.size()) continue;
     std::memcpy(slot.name.data(), name, length + 1);
+    std::atomic_signal_fence(std::memory_order_release);  // the name whole before a handler may read it
     slot.taken = 1;
     return true;
   }
