@@ -4,7 +4,6 @@
 #include "mend/dump_file.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

@@ -10,10 +10,10 @@
 #include "frame/diagnostic.h"
 #include "frame/language.h"
 #include "frame/output_file.h"
-#include "tool/cutting.h"
 #include "platform/file_source.h"
 #include "platform/locale_facts.h"
 #include "platform/text_output.h"
+#include "tool/cutting.h"
 #include "tool/recognise_disk.h"
 
 namespace d88cut {
