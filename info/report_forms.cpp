@@ -46,10 +46,10 @@ int Report(d88::D88Image& image, const frame::RunFrame& run, std::uint64_t fileL
     if (request.form == Form::Page || request.files != nullptr) page = ReportPage(model, name, run.voice.language);
     switch (request.form) {
       case Form::Text:
-        // Made with the stream's line ends for the file beside the image; to
-        // the stream through its own, so that a console breaks its long
-        // lines as it breaks every other.
-        d88os::WriteText(run.out, EndingInNewlines(text));
+        // Made with standard output's line ends, for the file beside the
+        // image too; to a stream that makes its own through them, so that a
+        // console's long lines are broken as every other line is.
+        d88os::WriteText(run.out, d88os::EndsLinesWithCrLf(run.out) ? EndingInNewlines(text) : text);
         break;
       // With the stream's line ends, as every text the programs write.
       case Form::Json:
