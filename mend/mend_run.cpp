@@ -250,23 +250,42 @@ class MendedImage final : public frame::OutputContent {
   std::vector<std::string> names;  // of the dumps, as the report calls them
 };
 
-// Opens every dump and lists its disks; false after a diagnostic.
-bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTally& tally, MendData* data) {
+// The dump of `path` among those opened ahead, taken from them; null when
+// it is not there.
+std::unique_ptr<Dump> TakeOpened(Dumps& opened, const std::string& path) {
+  for (auto it = opened.begin(); it != opened.end(); ++it) {
+    if ((*it)->path != path) continue;
+    std::unique_ptr<Dump> dump = std::move(*it);
+    opened.erase(it);
+    return dump;
+  }
+  return nullptr;
+}
+
+// Opens every dump and lists its disks; false after a diagnostic. A dump
+// `opened` ahead (to order the dumps by their content) is taken as it is,
+// not read again.
+bool OpenDumps(const std::vector<std::string>& paths, Dumps& dumps, frame::RunTally& tally, MendData* data,
+               Dumps& opened) {
   std::uint64_t room = DumpFile::HeldRoom;
+  for (const auto& dump : opened) room -= dump->held ? std::min(room, dump->Length()) : 0;
   const auto refuse = [&](Refusal why, d88::OtherFormat format = d88::OtherFormat::None, bool damaged = false) {
     if (data != nullptr) data->Refuse(why, static_cast<int>(dumps.size()), format, damaged);
   };
   for (const std::string& path : paths) {
-    auto dump = std::make_unique<Dump>();
-    dump->path = path;
+    std::unique_ptr<Dump> dump = TakeOpened(opened, path);  // open already, when it was opened ahead
     std::error_code error;
-    if (!dump->Open(path.c_str(), error, room)) {
-      refuse(Refusal::CannotOpen);
-      frame::Say(Plain(), Message::CannotOpenImage,
-                 {frame::Path("image", path), frame::Reason("reason", error, TheVoice().language)});
-      tally.failures.push_back({frame::FailureKindOf(error, true), path});
-      return false;
+    if (dump == nullptr) {
+      dump = std::make_unique<Dump>();
+      if (!dump->Open(path.c_str(), error, room)) {
+        refuse(Refusal::CannotOpen);
+        frame::Say(Plain(), Message::CannotOpenImage,
+                   {frame::Path("image", path), frame::Reason("reason", error, TheVoice().language)});
+        tally.failures.push_back({frame::FailureKindOf(error, true), path});
+        return false;
+      }
     }
+    dump->path = path;
     // Its guard is made once the output's folder is the current one: by a
     // name that does not depend on the current folder.
     dump->absolute = Utf8Of(fs::absolute(PathOf(path), error));
@@ -405,11 +424,11 @@ bool OutputCanBeNamed(const std::string& output, frame::RunTally& tally, MendDat
 // The mend of `paths` into `output`; the exit status, and with `answer` what
 // the image holds.
 int Mend(const std::string& output, const std::vector<std::string>& paths, bool verbose, frame::RunTally& tally,
-         MendAnswer* answer = nullptr, const Forms& forms = {}) {
+         MendAnswer* answer = nullptr, const Forms& forms = {}, Dumps openedAhead = {}) {
   MendData* data = forms.data;
   if (!OutputCanBeNamed(output, tally, data)) return ExitFailure;
   Dumps dumps;
-  const bool opened = OpenDumps(paths, dumps, tally, data);
+  const bool opened = OpenDumps(paths, dumps, tally, data, openedAhead);
   if (data != nullptr) AddDumps(dumps, *data);
   if (!opened) return ExitFailure;
   std::vector<std::vector<DumpDisk>> disks;
@@ -499,18 +518,29 @@ std::string MendedNameFor(const std::string& dump, frame::Language language) {
   return stem + frame::Compose(frame::ConsoleVoice(language), Message::MendedNameSuffix) + ".d88";
 }
 
-std::vector<std::string> InContentOrder(const std::vector<std::string>& dumps) {
+namespace {
+
+// The dumps in the order InContentOrder says; each that opens is kept open
+// in `opened`, held whole as the mend holds it, so that the mend reads it no
+// more.
+std::vector<std::string> InContentOrder(const std::vector<std::string>& dumps, Dumps& opened) {
   struct Ranked {
     std::string path;
     std::int64_t marked;
   };
   std::vector<Ranked> ranked;
+  std::uint64_t room = DumpFile::HeldRoom;
   for (const std::string& path : dumps) {
-    DumpFile dump;
+    auto dump = std::make_unique<Dump>();
     std::error_code error;
-    std::uint64_t room = 0;  // counted and let go: read in blocks
-    const bool open = dump.Open(path.c_str(), error, room);
-    ranked.push_back({path, open ? MarkedSectors(dump.image, dump.file.OpenedSize()) : 0});
+    std::int64_t marked = 0;
+    // One that does not open is opened again by the mend, which says why.
+    if (dump->Open(path.c_str(), error, room)) {
+      marked = MarkedSectors(dump->image, dump->Length());
+      dump->path = path;
+      opened.push_back(std::move(dump));
+    }
+    ranked.push_back({path, marked});
   }
   std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
     return a.marked != b.marked ? a.marked < b.marked : frame::FileNameOf(a.path) < frame::FileNameOf(b.path);
@@ -518,6 +548,13 @@ std::vector<std::string> InContentOrder(const std::vector<std::string>& dumps) {
   std::vector<std::string> paths;
   for (const Ranked& dump : ranked) paths.push_back(dump.path);
   return paths;
+}
+
+}  // namespace
+
+std::vector<std::string> InContentOrder(const std::vector<std::string>& dumps) {
+  Dumps opened;
+  return InContentOrder(dumps, opened);
 }
 
 int Run(int argc, char** argv) {
@@ -561,14 +598,15 @@ int RunFromExplorer(int argc, char** argv) {
     return ExitFailure;
   }
   std::vector<std::string> dropped(argv + 1, argv + argc);
-  const std::vector<std::string> paths = InContentOrder(dropped);
+  Dumps opened;
+  const std::vector<std::string> paths = InContentOrder(dropped, opened);
   const std::string output = frame::PathIn(frame::FolderOf(paths.front()), MendedNameFor(paths.front(), language));
   frame::RunTally tally;
   MendAnswer answer;
   // Its page beside it, named after it: the image's file name and ".d88mend.html".
   MendData data(output);
   const std::string page = frame::FileNameOf(output) + ".d88mend.html";
-  const int status = Mend(output, paths, false, tally, &answer, {&data, false, page});
+  const int status = Mend(output, paths, false, tally, &answer, {&data, false, page}, std::move(opened));
   const std::string summary = status == ExitSuccess
                                   ? MendSummary(output, frame::PathIn(frame::FolderOf(output), page), answer, language)
                                   : frame::FailureSummary(output, tally, language);

@@ -2,8 +2,10 @@
 // dumps, what it says and the image it writes, cut by d88cut to the files a
 // sound dump of the disks gives.
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -325,6 +327,56 @@ TEST_F(D88mendTest, CommandLine) {
 }
 
 // In Japanese, the report's words are the catalogue's.
+#ifndef _WIN32
+// Each dump is read once, from the command line and as Explorer starts it
+// (which ranks the dumps by their marked sectors first): the bytes read of
+// every dump, counted by strace, within 1.05 times its size. Skipped,
+// saying so, where strace is not installed.
+TEST_F(D88mendTest, EveryDumpIsReadOnce) {
+  if (std::system("command -v strace >/dev/null") != 0) GTEST_SKIP() << "strace is not installed";
+  std::vector<Disk> first;
+  std::vector<Disk> second;
+  for (int k = 0; k < 6; ++k) {
+    first.push_back(k == 0 ? Marked(Program(), 7, 5, 0xB0) : d88test::CompleteDisk('U', static_cast<std::uint8_t>(k)));
+    second.push_back(k == 0 ? Program() : d88test::CompleteDisk('U', static_cast<std::uint8_t>(k)));
+  }
+  const std::string a = Dump("a.d88", first);
+  const std::string b = Dump("b.d88", second);
+  const std::uint64_t size = fs::file_size(dir.path() / a);
+  struct Way {
+    const char* what;
+    std::vector<std::string> argv;
+  };
+  for (const Way& way :
+       {Way{"the command line", {D88MEND_PATH, "-o", "out.d88", a, b}},
+        Way{"from Explorer", {D88MEND_FROM_EXPLORER_PATH, (dir.path() / a).string(), (dir.path() / b).string()}}}) {
+    const fs::path trace = dir.path() / "trace";
+    std::vector<std::string> argv = {
+        "/usr/bin/env", "strace", "-f", "-qq", "-y", "-e", "trace=read,pread64,preadv,preadv2", "-o", trace.string()};
+    argv.insert(argv.end(), way.argv.begin(), way.argv.end());
+    d88test::ProcessOptions options;
+    options.workingDirectory = dir.path();
+    EXPECT_EQ(d88test::RunProcess(argv, options).status, 0) << way.what;
+    // "pread64(3</.../dumps/a.d88>, "..., 65536, 0) = 65536"
+    std::map<std::string, std::uint64_t> read;
+    std::ifstream lines(trace);
+    static const std::regex call(R"(^(?:\d+ +)?(?:read|pread64|preadv|preadv2)\(\d+<([^>]*)>.*= (\d+)$)");
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch match;
+      if (std::regex_match(line, match, call))
+        read[fs::path(match[1].str()).filename().string()] += std::stoull(match[2]);
+    }
+    for (const char* dump : {"a.d88", "b.d88"}) {
+      EXPECT_GE(read[dump], size) << way.what << ": " << dump << " read whole";
+      EXPECT_LE(static_cast<double>(read[dump]), 1.05 * static_cast<double>(size)) << way.what << ": " << dump;
+    }
+    fs::remove(dir.path() / "out.d88");
+    fs::remove(dir.path() / "dumps" / "a (mended).d88");
+    fs::remove(dir.path() / "dumps" / "a (mended).d88.d88mend.html");
+  }
+}
+#endif
+
 TEST_F(D88mendTest, SpeaksJapanese) {
   const std::string a = Dump("a.d88", {Marked(Program(), 7, 5, 0xB0)});
   const std::string b = Dump("b.d88", {Program()});
