@@ -1,6 +1,7 @@
 // d88mend as a user runs it, on dumps made with the writer: for each set of
 // dumps, what it says and the image it writes, cut by d88cut to the files a
 // sound dump of the disks gives.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -356,7 +357,12 @@ TEST_F(D88mendTest, EveryDumpIsReadOnce) {
     argv.insert(argv.end(), way.argv.begin(), way.argv.end());
     d88test::ProcessOptions options;
     options.workingDirectory = dir.path();
-    EXPECT_EQ(d88test::RunProcess(argv, options).status, 0) << way.what;
+    // The leak check of a sanitizer build cannot run under a tracer.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    options.environment.push_back(
+        {"ASAN_OPTIONS", std::string(sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0"});
+    const auto run = d88test::RunProcess(argv, options);
+    EXPECT_EQ(run.status, 0) << way.what << ": " << run.err;
     // "pread64(3</.../dumps/a.d88>, "..., 65536, 0) = 65536"
     std::map<std::string, std::uint64_t> read;
     std::ifstream lines(trace);
