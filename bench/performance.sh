@@ -225,13 +225,17 @@ cat <<EOF
 Dumps of whole disks not of the set (each pairs with the disk at its place),
 every disk of each dump marked in one sector that the other dumps hold
 soundly, mended into one image, against reading every dump once and writing
-and flushing an image of the same size once.
+and flushing an image of the same size once. Below it, what each dump of a
+disk beyond the fewest costs: the difference between the most and the
+fewest dumps, per dump and disk.
 
 | where | dumps | d88mend | floor | ratio | peak memory |
 |---|---|---|---|---|---|
 EOF
+extra_rows=""
 for place in "${places[@]}"; do
   where=${place%%:*} folder=${place#*:}
+  first=""
   for set in "${mend_sets[@]}"; do
     read -r count disks <<<"$set"
     dumps=()
@@ -246,8 +250,19 @@ for place in "${places[@]}"; do
       "$(ms "${medians[floor]}")" "$(ratio "${medians[mend]}" "${medians[floor]}")" \
       "$(awk -v k="$peak" 'BEGIN {printf "%.1f MB", k / 1024}')"
     rm -f "${dumps[@]}"
+    [[ -z $first ]] && first="$count ${medians[mend]} ${medians[floor]}"
+    last="$count ${medians[mend]} ${medians[floor]}"
   done
+  read -r c0 m0 f0 <<<"$first"
+  read -r c1 m1 f1 <<<"$last"
+  if ((c1 > c0)); then
+    extra_rows+=$(awk -v w="$where" -v n="$(((c1 - c0) * disks))" -v m="$((m1 - m0))" -v f="$((f1 - f0))" \
+      'BEGIN {printf "| %s | %.3f ms | %.3f ms | %.2f |", w, m / n / 1000, f / n / 1000, m / f}')$'\n'
+  fi
 done
+if [[ -n $extra_rows ]]; then
+  printf '\n| where | an extra dump of a disk | floor | ratio |\n|---|---|---|---|\n%s' "$extra_rows"
+fi
 
 cat <<EOF
 
