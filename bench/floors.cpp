@@ -70,19 +70,29 @@ bool ReadThrough(const char* path) {
   return true;
 }
 
-// One file, replaced the safe way.
-bool WriteSafe(const char* name, const unsigned char* bytes, std::size_t size) {
-  char temporary[96];
-  std::snprintf(temporary, sizeof temporary, ".floor-%s-%ld", name, static_cast<long>(getpid()));
-  const int out = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (out < 0) return false;
+// A new temporary beside `name`, holding `bytes`, still open; -1 when it
+// could not be made.
+int WriteTemporary(const char* name, const unsigned char* bytes, std::size_t size, std::string& temporary) {
+  temporary = ".floor-" + std::string(name) + "-" + std::to_string(getpid());
+  const int out = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (out < 0) return -1;
   for (std::size_t done = 0; done < size;) {
     const ssize_t wrote = write(out, bytes + done, size - done);
-    if (wrote <= 0) return false;
+    if (wrote <= 0) {
+      close(out);
+      return -1;
+    }
     done += static_cast<std::size_t>(wrote);
   }
-  if (fdatasync(out) != 0 || fchmod(out, 0644) != 0 || close(out) != 0) return false;
-  return std::rename(temporary, name) == 0;
+  return out;
+}
+
+// One file, replaced the safe way.
+bool WriteSafe(const char* name, const unsigned char* bytes, std::size_t size) {
+  std::string temporary;
+  const int out = WriteTemporary(name, bytes, size, temporary);
+  if (out < 0 || fdatasync(out) != 0 || fchmod(out, 0644) != 0 || close(out) != 0) return false;
+  return std::rename(temporary.c_str(), name) == 0;
 }
 
 // A disk's files the batched way: each written and closed with its
@@ -92,16 +102,11 @@ struct Staged {
   std::string name;
 };
 bool StageBatched(const char* name, const unsigned char* bytes, std::size_t size, std::vector<Staged>& staged) {
-  char temporary[96];
-  std::snprintf(temporary, sizeof temporary, ".floor-%s-%ld", name, static_cast<long>(getpid()));
-  const int out = open(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (out < 0) return false;
-  for (std::size_t done = 0; done < size;) {
-    const ssize_t wrote = write(out, bytes + done, size - done);
-    if (wrote <= 0) return false;
-    done += static_cast<std::size_t>(wrote);
+  std::string temporary;
+  const int out = WriteTemporary(name, bytes, size, temporary);
+  if (out < 0 || sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE) != 0 || fchmod(out, 0644) != 0 || close(out) != 0) {
+    return false;
   }
-  if (sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE) != 0 || fchmod(out, 0644) != 0 || close(out) != 0) return false;
   staged.push_back({temporary, name});
   return true;
 }

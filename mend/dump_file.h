@@ -40,17 +40,11 @@ struct DumpFile {
   [[nodiscard]] bool Open(const char* path, std::error_code& error, std::uint64_t& room) {
     image.Close();
     if (!file.Open(path, error)) return false;
-    if (Length() <= room) {
-      room -= Length();
-      memory = d88os::LargeMemory(static_cast<std::size_t>(Length()));
-      held.emplace(file, memory.Bytes(), HeldReadSize);
-      if (image.Open(*held)) return true;
-    } else {
-      blocks.PassThrough(true);
-      const bool open = image.Open(blocks);
-      blocks.PassThrough(false);
-      if (open) return true;
-    }
+    if (Length() > room) return d88::OpenImageOn(image, blocks, error);
+    room -= Length();
+    memory = d88os::LargeMemory(static_cast<std::size_t>(Length()));
+    held.emplace(file, memory.Bytes(), HeldReadSize);
+    if (image.Open(*held)) return true;
     error = image.OpenError();
     return false;
   }

@@ -66,16 +66,20 @@ class FileSource final : public ByteSource {
 // The same for a reader that walks the whole file in small steps: `image`
 // reads `blocks`, a BlockedSource on `file`, which reads the directory a
 // header at a time and everything after it in blocks.
-[[nodiscard]] inline bool OpenImageFile(D88Image& image, FileSource& file, BlockedSource& blocks, const char* path,
-                                        std::error_code& error) {
-  image.Close();
-  if (!file.Open(path, error)) return false;
+// Opens `image` on `blocks`, whose file is open: the directory a header at a
+// time, past the blocks. False, with the reader's reason.
+[[nodiscard]] inline bool OpenImageOn(D88Image& image, BlockedSource& blocks, std::error_code& error) {
   blocks.PassThrough(true);
   const bool open = image.Open(blocks);
   blocks.PassThrough(false);
   if (open) return true;
   error = image.OpenError();
   return false;
+}
+[[nodiscard]] inline bool OpenImageFile(D88Image& image, FileSource& file, BlockedSource& blocks, const char* path,
+                                        std::error_code& error) {
+  image.Close();
+  return file.Open(path, error) && OpenImageOn(image, blocks, error);
 }
 
 }  // namespace d88

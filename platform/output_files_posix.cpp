@@ -100,6 +100,21 @@ Foreign ForeignFolder() {
   return foreign ? Foreign::Yes : Foreign::No;
 }
 
+// Opens `name` with `flags` and puts what it holds on the disk with `flush`
+// (fdatasync, fsync).
+bool FlushNamed(const char* name, int flags, int (*flush)(int), std::error_code& error) {
+  FileHandle named;
+  const int fd = ::open(name, flags | O_CLOEXEC);
+  if (fd < 0) {
+    error = LastError();
+    return false;
+  }
+  named.Adopt(fd);
+  if (flush(fd) == 0) return true;
+  error = LastError();
+  return false;
+}
+
 class SystemFiles final : public OutputFiles {
  public:
   EntryStatus Status(const char* name, std::error_code& error) override { return StatusOf(name, error); }
@@ -179,16 +194,7 @@ class SystemFiles final : public OutputFiles {
   }
 
   bool FlushClosed(const char* name, std::error_code& error) override {
-    FileHandle closed;
-    const int fd = ::open(name, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      error = LastError();
-      return false;
-    }
-    closed.Adopt(fd);
-    if (::fdatasync(fd) == 0) return true;
-    error = LastError();
-    return false;
+    return FlushNamed(name, O_RDONLY, ::fdatasync, error);
   }
 
   bool SetMode(const EntryStatus& older, std::error_code& error) override {
@@ -245,18 +251,7 @@ class SystemFiles final : public OutputFiles {
     return removed;
   }
 
-  bool FlushFolder(std::error_code& error) override {
-    FileHandle folder;
-    const int fd = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-      error = LastError();
-      return false;
-    }
-    folder.Adopt(fd);
-    if (::fsync(fd) == 0) return true;
-    error = LastError();
-    return false;
-  }
+  bool FlushFolder(std::error_code& error) override { return FlushNamed(".", O_RDONLY | O_DIRECTORY, ::fsync, error); }
 
  private:
   // What a new file gets, read once: umask() can only be read by setting it.

@@ -21,6 +21,7 @@
 #include "platform/text_encoding.h"
 #include "tests/support/cut_words.h"
 #include "tests/support/d88_writer.h"
+#include "tests/support/report_rules.h"
 #include "tests/support/run_process.h"
 #include "tests/support/temp_dir.h"
 
@@ -540,15 +541,6 @@ TEST_F(D88cutTest, OnANarrowTerminalMessagesAreBrokenToFitAndFixedLinesStayWhole
   Disk disk = CompleteDisk('2', 2);
   disk.tracks[28][4].status = 0xB0;  // R 5, in MUS113
   d88test::WriteFile(inputs / "image.d88", d88test::BuildDisk(disk));
-  const auto linesOf = [](const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t from = 0; from < text.size();) {
-      const std::size_t end = std::min(text.find('\n', from), text.size());
-      lines.push_back(text.substr(from, end - from));
-      from = end + 1;
-    }
-    return lines;
-  };
   const auto withoutSpaces = [](std::string text) {
     std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
     return text;
@@ -561,8 +553,8 @@ TEST_F(D88cutTest, OnANarrowTerminalMessagesAreBrokenToFitAndFixedLinesStayWhole
     options.terminalColumns = 41;
     const auto narrow = RunArgs({(inputs / "image.d88").string()}, options);
     EXPECT_EQ(narrow.status, 0) << language;
-    const std::vector<std::string> wholeLines = linesOf(whole.out);
-    const std::vector<std::string> narrowLines = linesOf(narrow.out);
+    const std::vector<std::string> wholeLines = d88test::LinesOf(whole.out);
+    const std::vector<std::string> narrowLines = d88test::LinesOf(narrow.out);
     EXPECT_GT(narrowLines.size(), wholeLines.size()) << language << ": " << narrow.out;
     for (const std::string& line : narrowLines) {
       EXPECT_LE(d88os::ColumnsOf(line), 40u) << language << ": " << line;

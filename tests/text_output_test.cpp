@@ -15,6 +15,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
+#include <string>
 
 #include "platform/os_file.h"
 #include "platform/text_encoding.h"
@@ -48,6 +50,26 @@ long ReachedAfterOneLine(const char* path, bool lineByLine) {
   int status = 0;
   ::waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What `write` puts on standard output, a file here, run in a child (the
+// module's settings stay the child's); null where it or the child failed.
+template <typename Write>
+std::optional<std::string> StandardOutputOf(Write write) {
+  const d88test::TempDir dir;
+  const std::string path = (dir / "out").string();
+  std::fflush(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (std::freopen(path.c_str(), "w", stdout) == nullptr) ::_exit(100);
+    write();
+    ::_exit(d88os::FlushText(stdout) ? 0 : 101);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+  const d88test::Bytes written = d88test::ReadFile(path);
+  return std::string(written.begin(), written.end());
 }
 
 // In a child whose standard streams `closed` are closed at its start: 0 when
@@ -92,27 +114,14 @@ TEST(TextOutput, LineByLineEachLineIsOutAtOnceOtherwiseItWaitsInTheBuffer) {
 // line that is not Shift-JIS goes out as its bytes and takes no other line
 // with it; the rest of a line waits for its end, or for a flush.
 TEST(TextOutput, ConvertedLinesAreConvertedOneByOne) {
-  const d88test::TempDir dir;
-  const std::string path = (dir / "out").string();
-  std::fflush(nullptr);
-  const pid_t child = ::fork();
-  if (child == 0) {
-    if (std::freopen(path.c_str(), "w", stdout) == nullptr) ::_exit(100);
+  const std::optional<std::string> written = StandardOutputOf([] {
     d88os::ConvertLines(stdout, "CP932", "UTF-8");
     // "ゲーム" in Shift-JIS, a lead byte alone, then half a line.
     d88os::WriteText(stdout, "\x83Q\x81[\x83\x80\nbad \x83\nhalf ");
     d88os::WriteText(stdout, "\x83Q");
-    ::_exit(d88os::FlushText(stdout) ? 0 : 101);
-  }
-  int status = 0;
-  ::waitpid(child, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  std::FILE* in = std::fopen(path.c_str(), "rb");
-  ASSERT_NE(in, nullptr);
-  std::string written(256, '\0');
-  written.resize(std::fread(written.data(), 1, written.size(), in));
-  std::fclose(in);
-  EXPECT_EQ(written, "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\nbad \x83\nhalf \xE3\x82\xB2");
+  });
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(*written, "\xE3\x82\xB2\xE3\x83\xBC\xE3\x83\xA0\nbad \x83\nhalf \xE3\x82\xB2");
 }
 
 // Lines broken for a terminal's width in the set they come in: Shift-JIS
@@ -123,27 +132,18 @@ TEST(TextOutput, LongLinesAreBrokenInTheirCharacterSetAndFixedLinesAreNot) {
   const std::string sjis = d88os::FromUtf8(japanese, d88os::Cp932).value();
   const std::string bad = "d88cut: \x83 a line that is not Shift-JIS, as long as the others are";
   for (const bool converted : {false, true}) {
-    const d88test::TempDir dir;
-    const std::string path = (dir / "out").string();
-    std::fflush(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-      if (std::freopen(path.c_str(), "w", stdout) == nullptr) ::_exit(100);
+    const std::optional<std::string> written = StandardOutputOf([&] {
       d88os::BreakLongLines(stdout, d88os::Cp932, 40);
       if (converted) d88os::ConvertLines(stdout, d88os::Cp932, d88os::Utf8);
       d88os::WriteText(stdout, sjis + "\n");
       d88os::PrintWholeLines(stdout, "%s\n", sjis.c_str());
       d88os::WriteText(stdout, bad + "\n");
-      ::_exit(d88os::FlushText(stdout) ? 0 : 101);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    });
+    ASSERT_TRUE(written.has_value()) << converted;
     const std::string broken = "d88cut: MUS001: セクター 3/1/5/1 は読み\n  取りエラーとして記録されています\n";
     const std::string expected = converted ? broken + japanese + "\n" + bad + "\n"
                                            : d88os::FromUtf8(broken, d88os::Cp932).value() + sjis + "\n" + bad + "\n";
-    const d88test::Bytes written = d88test::ReadFile(path);
-    EXPECT_EQ(std::string(written.begin(), written.end()), expected) << converted;
+    EXPECT_EQ(*written, expected) << converted;
   }
 }
 #else
